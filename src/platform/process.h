@@ -1,0 +1,16 @@
+#pragma once
+// The command line as delivered, and ending the program.
+
+#include <cstdint>
+#include <string_view>
+
+// Keeps the arguments main() was given; called once, before anything else.
+void KeepCommandLine(int argc, char** argv);
+
+// Number of arguments after the program's own name.
+uint16_t ArgumentCount();
+// Argument `index`, counting from 1; the program's own name is 0.
+std::string_view Argument(uint16_t index);
+
+// Ends the program with `exitCode`, closing the reader window first when one is open.
+[[noreturn]] void EndProgram(int exitCode);

@@ -1,0 +1,275 @@
+#include "platform/fake_platform.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+
+namespace fake {
+namespace {
+
+struct FakeFile {
+  std::string bytes;
+  ptrdiff_t readErrorAt;
+  size_t chunk;
+};
+
+constexpr uint32_t millisecondsPerDay = 24 * 3600 * 1000;
+
+struct FakeState {
+  std::vector<std::string> log;
+  std::vector<std::string> arguments;
+  std::map<std::string, FakeFile, std::less<>> files;
+  const FakeFile* openFile = nullptr;
+  size_t handedOut = 0;
+  std::deque<uint8_t> keys;
+  int closePoll = 0;  // 0: never
+  int closePolls = 0;
+  LocalDate date{2026, 12, 22};
+  uint32_t millisecondOfDay = 12 * 3600 * 1000;
+  bool pauseAdvancesClock = false;
+  std::function<void(int)> onPause;
+  int pauses = 0;
+  uint16_t windowWidth = 470;
+  uint16_t windowHeight = 70;
+  bool windowOpen = false;
+  uint16_t cellHeight = 16;
+} state;
+
+std::string Format(std::string_view text) { return std::string(text); }
+std::string Format(uint32_t colour) {
+  if (colour == black) return "black";
+  if (colour == yellow) return "yellow";
+  if (colour == white) return "white";
+  return std::to_string(colour);
+}
+template <typename Number>
+std::string Format(Number number) {
+  return std::to_string(number);
+}
+
+template <typename... Arguments>
+void Record(std::string_view name, Arguments... arguments) {
+  std::string call(name);
+  call += '(';
+  bool first = true;
+  ((call += (first ? "" : ","), call += Format(arguments), first = false), ...);
+  call += ')';
+  state.log.push_back(std::move(call));
+}
+
+std::string_view NameOf(std::string_view call) { return call.substr(0, call.find('(')); }
+
+}  // namespace
+
+void Reset() { state = FakeState{}; }
+
+const std::vector<std::string>& Log() { return state.log; }
+
+std::vector<std::string> Calls(std::initializer_list<std::string_view> names) {
+  std::vector<std::string> calls;
+  for (const std::string& call : state.log)
+    if (std::find(names.begin(), names.end(), NameOf(call)) != names.end()) calls.push_back(call);
+  return calls;
+}
+
+std::vector<std::string> Drawing() {
+  return Calls({"GraphClear", "GraphDrawTextAt", "GraphSetColor", "GraphSetTextStyle",
+                "GraphSetTextJustify"});
+}
+
+void ClearLog() { state.log.clear(); }
+
+void SetCommandLine(std::initializer_list<std::string_view> arguments) {
+  state.arguments.assign(arguments.begin(), arguments.end());
+}
+
+void AddFile(std::string_view name, std::string_view bytes, ptrdiff_t readErrorAt, size_t chunk) {
+  state.files[std::string(name)] = FakeFile{std::string(bytes), readErrorAt, chunk};
+}
+
+bool FileIsOpen() { return state.openFile != nullptr; }
+
+void QueueKeys(std::initializer_list<uint8_t> codes) {
+  state.keys.insert(state.keys.end(), codes.begin(), codes.end());
+}
+
+size_t PendingKeys() { return state.keys.size(); }
+
+void RequestCloseAtPoll(int poll) { state.closePoll = poll; }
+
+void SetClock(LocalDate date, LocalTime time) {
+  state.date = date;
+  SetTimeOfDay(time.hour, time.minute, time.second, time.hundredths);
+}
+
+void SetTimeOfDay(uint16_t hour, uint16_t minute, uint16_t second, uint16_t hundredths) {
+  state.millisecondOfDay = ((hour * 60u + minute) * 60u + second) * 1000u + hundredths * 10u;
+}
+
+void SetDate(uint16_t year, uint16_t month, uint16_t day) { state.date = {year, month, day}; }
+
+void AdvanceClock(uint32_t milliseconds) {
+  const uint64_t later = uint64_t{state.millisecondOfDay} + milliseconds;
+  state.date.day = static_cast<uint16_t>(state.date.day + later / millisecondsPerDay);
+  state.millisecondOfDay = static_cast<uint32_t>(later % millisecondsPerDay);
+}
+
+void SetPauseAdvancesClock(bool advances) { state.pauseAdvancesClock = advances; }
+
+void OnPause(std::function<void(int pause)> action) { state.onPause = std::move(action); }
+
+bool WindowOpen() { return state.windowOpen; }
+
+}  // namespace fake
+
+using fake::state;
+
+void GraphStartUp() { fake::Record("GraphStartUp"); }
+
+void GraphSetWindowSize(uint16_t width, uint16_t height) {
+  fake::Record("GraphSetWindowSize", width, height);
+  state.windowWidth = width;
+  state.windowHeight = height;
+}
+
+void InitGraph(int16_t& driver, int16_t& mode, std::string_view caption) {
+  fake::Record("InitGraph", driver, mode, caption);
+  state.windowOpen = true;
+}
+
+void GraphClose() {
+  fake::Record("GraphClose");
+  state.windowOpen = false;
+}
+
+int16_t GraphMaxX() {
+  fake::Record("GraphMaxX");
+  return static_cast<int16_t>(state.windowWidth - 1);
+}
+
+int16_t GraphMaxY() {
+  fake::Record("GraphMaxY");
+  return static_cast<int16_t>(state.windowHeight - 1);
+}
+
+void GraphSetColor(uint32_t colour) { fake::Record("GraphSetColor", colour); }
+
+void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
+  fake::Record("GraphSetTextStyle", font, direction, size);
+  state.cellHeight = static_cast<uint16_t>(size <= 5 ? 8 * size : size);
+}
+
+void GraphSetTextJustify(int16_t horizontal, int16_t vertical) {
+  fake::Record("GraphSetTextJustify", horizontal, vertical);
+}
+
+// The fake's font: every character is half as wide as the cell is high.
+uint16_t GraphTextWidth(std::string_view text) {
+  fake::Record("GraphTextWidth", text);
+  return static_cast<uint16_t>(text.size() * (state.cellHeight / 2));
+}
+
+uint16_t GraphTextHeight(std::string_view text) {
+  fake::Record("GraphTextHeight", text);
+  return state.cellHeight;
+}
+
+void GraphDrawTextAt(int16_t x, int16_t y, std::string_view text) {
+  fake::Record("GraphDrawTextAt", x, y, text);
+}
+
+void GraphClear() { fake::Record("GraphClear"); }
+
+bool GraphCloseRequested() {
+  fake::Record("GraphCloseRequested");
+  ++state.closePolls;
+  return state.closePoll != 0 && state.closePolls >= state.closePoll;
+}
+
+void KeyStartUp() { fake::Record("KeyStartUp"); }
+
+bool KeyWaiting() {
+  fake::Record("KeyWaiting");
+  return !state.keys.empty();
+}
+
+uint8_t ReadKeyCode() {
+  uint8_t code = 0;
+  if (!state.keys.empty()) {
+    code = state.keys.front();
+    state.keys.pop_front();
+  }
+  fake::Record("ReadKeyCode", code);
+  return code;
+}
+
+void PauseMs(uint16_t milliseconds) {
+  fake::Record("PauseMs", milliseconds);
+  if (state.pauseAdvancesClock) fake::AdvanceClock(milliseconds);
+  ++state.pauses;
+  if (state.onPause) state.onPause(state.pauses);
+}
+
+LocalDate ReadLocalDate() {
+  fake::Record("ReadLocalDate");
+  return state.date;
+}
+
+LocalTime ReadLocalTime() {
+  fake::Record("ReadLocalTime");
+  const uint32_t ms = state.millisecondOfDay;
+  return LocalTime{static_cast<uint16_t>(ms / 3600000), static_cast<uint16_t>(ms / 60000 % 60),
+                   static_cast<uint16_t>(ms / 1000 % 60), static_cast<uint16_t>(ms % 1000 / 10)};
+}
+
+void KeepCommandLine(int argc, char** argv) {
+  fake::Record("KeepCommandLine", argc);
+  state.arguments.assign(argv, argv + argc);
+}
+
+uint16_t ArgumentCount() {
+  return static_cast<uint16_t>(state.arguments.empty() ? 0 : state.arguments.size() - 1);
+}
+
+std::string_view Argument(uint16_t index) {
+  return index < state.arguments.size() ? std::string_view(state.arguments[index])
+                                         : std::string_view();
+}
+
+void EndProgram(int exitCode) {
+  fake::Record("EndProgram", exitCode);
+  throw fake::ProgramEnded{exitCode};
+}
+
+bool FileOpen(std::string_view name) {
+  fake::Record("FileOpen", name);
+  const auto file = state.files.find(name);
+  if (file == state.files.end()) return false;
+  state.openFile = &file->second;
+  state.handedOut = 0;
+  return true;
+}
+
+ptrdiff_t FileRead(uint8_t* buffer, size_t capacity) {
+  const fake::FakeFile& file = *state.openFile;
+  size_t count = std::min({capacity, file.chunk, file.bytes.size() - state.handedOut});
+  if (file.readErrorAt >= 0) {
+    const size_t left = static_cast<size_t>(file.readErrorAt) - state.handedOut;
+    if (left == 0) return -1;
+    count = std::min(count, left);
+  }
+  std::copy_n(file.bytes.data() + state.handedOut, count, buffer);
+  state.handedOut += count;
+  return static_cast<ptrdiff_t>(count);
+}
+
+void FileClose() {
+  fake::Record("FileClose");
+  state.openFile = nullptr;
+}

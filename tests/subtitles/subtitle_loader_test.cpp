@@ -1,0 +1,326 @@
+#include "subtitles/subtitle_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fake_platform.h"
+#include "playback/playback_state.h"
+
+namespace {
+
+struct Entry {
+  int32_t startFrame;
+  int32_t endFrame;
+  std::string text;
+  bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& entry) {
+  return out << "{" << entry.startFrame << "}{" << entry.endFrame << "}" << entry.text;
+}
+
+// What a load left behind: the entries, or the exit code it ended the program with.
+struct Outcome {
+  std::optional<int> exitCode;
+  std::vector<Entry> entries;
+};
+
+std::vector<Entry> LoadedEntries() {
+  std::vector<Entry> entries;
+  for (uint16_t i = 0; i < subtitleTable.entryCount; ++i) {
+    const SubtitleEntry& slot = subtitleTable.slots[i];
+    entries.push_back({slot.startFrame, slot.endFrame, std::string(EntryText(slot))});
+  }
+  return entries;
+}
+
+class Loading : public testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Reset();
+    subtitleTable = SubtitleTable{};
+    playback = PlaybackState{};
+  }
+
+  // Loads `bytes` as film.sub with the given arguments after the file name.
+  Outcome Load(std::string_view bytes, size_t chunk = SIZE_MAX, ptrdiff_t readErrorAt = -1) {
+    fake::AddFile("film.sub", bytes, readErrorAt, chunk);
+    fake::SetCommandLine({"kestrova", "film.sub"});
+    return Run();
+  }
+
+  Outcome Run() {
+    Outcome outcome;
+    try {
+      LoadSubtitles();
+    } catch (const fake::ProgramEnded& ended) {
+      outcome.exitCode = ended.exitCode;
+    }
+    EXPECT_FALSE(fake::FileIsOpen()) << "the subtitle file was left open";
+    outcome.entries = LoadedEntries();
+    return outcome;
+  }
+};
+
+struct LineCase {
+  const char* line;
+  std::optional<Entry> entry;  // nullopt: the line is rejected
+};
+
+const LineCase lineCases[] = {
+    {"{250}{300}Hello|world", Entry{250, 300, "Hello|world"}},
+    {"{250}{250}x", Entry{250, 250, "x"}},
+    {"{ 250}{300}x", Entry{250, 300, "x"}},
+    {"{\t250}{300}x", Entry{250, 300, "x"}},
+    {"{250}{\t300}x", Entry{250, 300, "x"}},
+    {"{+5}{5}x", Entry{5, 5, "x"}},
+    {"{-5}{5}x", Entry{-5, 5, "x"}},
+    {"{-9}{-7}x", Entry{-9, -7, "x"}},
+    {"{$FA}{0x12C}x", Entry{250, 300, "x"}},
+    {"{%11}{&17}x", Entry{3, 15, "x"}},
+    {"{$FFFFFFFF}{0}x", Entry{-1, 0, "x"}},
+    {"{-2147483648}{2147483647}x", Entry{INT32_MIN, INT32_MAX, "x"}},
+    {"{007}{0008}x", Entry{7, 8, "x"}},
+    {"{1}{2}a}b{c", Entry{1, 2, "a}b{c"}},
+    {"{1}{2} ", Entry{1, 2, " "}},
+    {"{1}{2}  padded  ", Entry{1, 2, "  padded  "}},
+    {"{1}{2}{3}", Entry{1, 2, "{3}"}},
+    {"{1}{2}\x1a", Entry{1, 2, "\x1a"}},
+    {"{1}{2}caf\xe9", Entry{1, 2, "caf\xe9"}},
+    {"{300}{250}x", std::nullopt},
+    {"{250}{300}", std::nullopt},
+    {"{}{300}x", std::nullopt},
+    {"{250}{}x", std::nullopt},
+    {"250}{300}x", std::nullopt},
+    {" {250}{300}x", std::nullopt},
+    {"{250} {300}x", std::nullopt},
+    {"{250}x{300}y", std::nullopt},
+    {"{250}{300x", std::nullopt},
+    {"{250", std::nullopt},
+    {"{250}", std::nullopt},
+    {"{250 }{300}x", std::nullopt},
+    {"{1A}{2}x", std::nullopt},
+    {"{0}{2147483648}x", std::nullopt},
+    {"{1.5}{2}x", std::nullopt},
+    {"{+ 5}{6}x", std::nullopt},
+    {"", std::nullopt},
+    {"\xEF\xBB\xBF{1}{2}x", std::nullopt},
+};
+
+TEST_F(Loading, ChecksEachLine) {
+  for (const LineCase& row : lineCases) {
+    SubtitleEntry slot{};
+    const bool accepted = CheckLine(row.line, slot);
+    EXPECT_EQ(accepted, row.entry.has_value()) << "line \"" << row.line << "\"";
+    if (accepted && row.entry) {
+      EXPECT_EQ((Entry{slot.startFrame, slot.endFrame, std::string(EntryText(slot))}), *row.entry)
+          << "line \"" << row.line << "\"";
+    }
+  }
+}
+
+TEST_F(Loading, CutsTextTo111Characters) {
+  const std::string text(200, 't');
+  SubtitleEntry slot{};
+  ASSERT_TRUE(CheckLine("{1}{2}" + text, slot));
+  EXPECT_EQ(EntryText(slot), text.substr(0, 111));
+}
+
+struct FileCase {
+  const char* name;
+  std::string bytes;
+  Outcome outcome;
+};
+
+const Entry hello{250, 300, "Hello|world"};
+const Entry second{400, 500, "Second"};
+
+const FileCase fileCases[] = {
+    {"LF", "{250}{300}Hello|world\n", {std::nullopt, {hello}}},
+    {"CR LF", "{250}{300}Hello|world\r\n", {std::nullopt, {hello}}},
+    {"lone CR", "{250}{300}Hello|world\r", {std::nullopt, {hello}}},
+    {"no terminator", "{250}{300}Hello|world", {std::nullopt, {hello}}},
+    {"mixed terminators",
+     "{250}{300}Hello|world\r{400}{500}Second\r\n{250}{300}Hello|world\n{400}{500}Second",
+     {std::nullopt, {hello, second, hello, second}}},
+    {"empty file", "", {std::nullopt, {}}},
+    {"only byte 26", "\x1a", {std::nullopt, {}}},
+    {"byte 26 ends the file", "{250}{300}Hello|world\n\x1a{bad\nworse", {std::nullopt, {hello}}},
+    {"byte 26 after CR LF", "{250}{300}Hello|world\r\n\x1a\r\n", {std::nullopt, {hello}}},
+    {"byte 26 inside a text", "{1}{2}a\x1a" "b\n", {std::nullopt, {{1, 2, "a\x1a" "b"}}}},
+    {"blank line between entries", "{250}{300}Hello|world\n\n{400}{500}Second\n", {0, {}}},
+    {"two terminators at the end", "{250}{300}Hello|world\n\n", {0, {}}},
+    {"LF then CR", "{250}{300}Hello|world\n\r", {0, {}}},
+    {"CR then CR LF", "{250}{300}Hello|world\r\r\n", {0, {}}},
+    {"byte-order mark", "\xEF\xBB\xBF{250}{300}Hello|world\n", {0, {}}},
+    {"bad line after good ones", "{250}{300}Hello|world\n{400}{500}Second\nbad\n", {0, {}}},
+};
+
+TEST_F(Loading, ReadsLinesWithEveryTerminator) {
+  // Handing the file out a byte at a time splits every CR LF across two reads.
+  for (const size_t chunk : {SIZE_MAX, size_t{1}, size_t{7}}) {
+    for (const FileCase& row : fileCases) {
+      SetUp();
+      const Outcome outcome = Load(row.bytes, chunk);
+      EXPECT_EQ(outcome.exitCode, row.outcome.exitCode) << row.name << ", chunk " << chunk;
+      if (!outcome.exitCode) {
+        EXPECT_EQ(outcome.entries, row.outcome.entries) << row.name;
+      }
+    }
+  }
+}
+
+TEST_F(Loading, UsesOnlyTheFirst255BytesOfALine) {
+  const std::string head = "{1}{2}";
+  const std::string longText(294, 'x');
+  const Outcome cut = Load(head + longText + "\n{3}{4}y\n");
+  ASSERT_FALSE(cut.exitCode);
+  EXPECT_EQ(cut.entries, (std::vector<Entry>{{1, 2, longText.substr(0, 111)}, {3, 4, "y"}}));
+
+  // The second "}" at byte 255 is not seen, so the group is never closed.
+  SetUp();
+  EXPECT_EQ(Load("{1}{" + std::string(250, '0') + "2}text\n").exitCode, 0);
+  SetUp();
+  const Outcome edge = Load("{1}{" + std::string(248, '0') + "2}text\n");
+  EXPECT_EQ(edge.entries, (std::vector<Entry>{{1, 2, "t"}}));
+}
+
+TEST_F(Loading, Byte26InTheSkippedPartEndsTheFileAfterThatLine) {
+  const std::string line = "{1}{2}" + std::string(249, 'x');  // exactly 255 bytes
+  for (const size_t chunk : {SIZE_MAX, size_t{3}}) {
+    SetUp();
+    const Outcome outcome = Load(line + "skipped\x1a" "more\nnot a line\n", chunk);
+    ASSERT_FALSE(outcome.exitCode) << "chunk " << chunk;
+    EXPECT_EQ(outcome.entries, (std::vector<Entry>{{1, 2, std::string(111, 'x')}}));
+  }
+  // At byte 255 itself it is still part of the line.
+  SetUp();
+  const Outcome kept = Load("{1}{2}" + std::string(248, 'x') + "\x1a\n{3}{4}y");
+  EXPECT_EQ(kept.entries.size(), 2u);
+}
+
+TEST_F(Loading, StopsAt8191Entries) {
+  std::string full;
+  for (int i = 0; i < 8191; ++i) full += "{" + std::to_string(i) + "}{" + std::to_string(i) + "}x\n";
+  const Outcome withBadTail = Load(full + "not a subtitle\n");
+  EXPECT_FALSE(withBadTail.exitCode);
+  EXPECT_EQ(subtitleTable.entryCount, 8191);
+
+  SetUp();
+  std::string longer = full;
+  for (int i = 8191; i < 9000; ++i) longer += "{" + std::to_string(i) + "}{9999}x\n";
+  const Outcome nineThousand = Load(longer);
+  EXPECT_FALSE(nineThousand.exitCode);
+  ASSERT_EQ(subtitleTable.entryCount, 8191);
+  EXPECT_EQ(subtitleTable.slots[8190].startFrame, 8190);
+}
+
+TEST_F(Loading, LeavesTheSlotsBehindTheEntriesEmpty) {
+  Load("{250}{300}Hello|world\n");
+  const SubtitleEntry& next = subtitleTable.slots[1];
+  EXPECT_EQ(next.textLength, 0);
+  EXPECT_EQ(next.startFrame, 0);
+  EXPECT_EQ(next.endFrame, 0);
+}
+
+TEST_F(Loading, KeepsWhatWasReadBeforeAReadError) {
+  const std::string bytes = "{250}{300}Hello|world\n{400}{500}Second\n{600}{700}Third\n";
+  const Outcome outcome = Load(bytes, 5, static_cast<ptrdiff_t>(bytes.find("Second") + 3));
+  EXPECT_FALSE(outcome.exitCode);
+  EXPECT_EQ(outcome.entries, (std::vector<Entry>{hello, {400, 500, "Sec"}}));
+}
+
+TEST_F(Loading, AbortLoadClosesTheFileBeforeEnding) {
+  Load("bad\n");
+  EXPECT_EQ(fake::Calls({"FileOpen", "FileClose", "EndProgram"}),
+            (std::vector<std::string>{"FileOpen(film.sub)", "FileClose()", "EndProgram(0)"}));
+}
+
+struct NameCase {
+  const char* name;
+  bool passes;
+};
+
+const NameCase nameCases[] = {
+    {"film.sub", true},          {"FILM.SUB", true},         {"Film.Tit", true},
+    {".sub", true},              {"abc", true},              {".TITx.SUBy", true},
+    {"dir/film.SuB", true},      {"film.srt", false},        {"film.sub.txt", false},
+    {"a.sub.sub", false},        {"x.TIT.sub", false},       {"film.sub ", false},
+    {"old.sub/film.sub", false}, {"ab", false},              {"", false},
+    {"film.su", false},          {"\xe9t\xe9.sub", true},    {"film.\xd3UB", false},
+};
+
+TEST(NameTest, AcceptsOnlySubtitleNames) {
+  for (const NameCase& row : nameCases)
+    EXPECT_EQ(PassesNameTest(row.name), row.passes) << "name \"" << row.name << "\"";
+}
+
+TEST(UpperCaseName, ChangesOnlyAToZ) {
+  const ShortString upper = UpperCaseName("az{}AZ09\xe9\xff`");
+  EXPECT_EQ(AsView(upper), "AZ{}AZ09\xe9\xff`");
+}
+
+TEST_F(Loading, EndsBeforeOpeningAnythingOnABadCommandLine) {
+  for (const auto& arguments : {std::vector<std::string_view>{"kestrova"},
+                                std::vector<std::string_view>{"kestrova", "film.srt", "25"},
+                                std::vector<std::string_view>{"kestrova", "ab"}}) {
+    SetUp();
+    fake::AddFile("film.srt", "{1}{2}x\n");
+    fake::AddFile("ab", "{1}{2}x\n");
+    if (arguments.size() == 1) fake::SetCommandLine({arguments[0]});
+    if (arguments.size() == 2) fake::SetCommandLine({arguments[0], arguments[1]});
+    if (arguments.size() == 3) fake::SetCommandLine({arguments[0], arguments[1], arguments[2]});
+    EXPECT_EQ(Run().exitCode, 0);
+    EXPECT_TRUE(fake::Calls({"FileOpen"}).empty());
+  }
+}
+
+TEST_F(Loading, OpensTheNameExactlyAsPassed) {
+  fake::AddFile("abc", "{1}{2}x\n");
+  fake::SetCommandLine({"kestrova", "abc"});
+  EXPECT_FALSE(Run().exitCode);
+
+  SetUp();
+  fake::SetCommandLine({"kestrova", "Missing.Sub"});
+  EXPECT_EQ(Run().exitCode, 0);
+  EXPECT_EQ(fake::Calls({"FileOpen"}), std::vector<std::string>{"FileOpen(Missing.Sub)"});
+}
+
+TEST_F(Loading, CutsArgumentsTo255Characters) {
+  const std::string name = std::string(251, 'n') + ".sub";
+  fake::AddFile(name, "{1}{2}x\n");
+  const std::string longName = name + "tail";
+  fake::SetCommandLine({"kestrova", longName, "24" + std::string(300, ' ')});
+  EXPECT_FALSE(Run().exitCode);
+  EXPECT_EQ(fake::Calls({"FileOpen"}), std::vector<std::string>{"FileOpen(" + name + ")"});
+  EXPECT_EQ(playback.frameRate, 25);  // the rate's trailing blanks survive the cut
+}
+
+struct RateCase {
+  std::optional<std::string_view> argument;
+  int32_t frameRate;
+};
+
+const RateCase rateCases[] = {
+    {std::nullopt, 25}, {"30", 30}, {"1", 1},     {"24", 24},     {"$1E", 30},
+    {" 24", 24},        {"0", 25},  {"31", 25},   {"-1", 25},     {"23.976", 25},
+    {"abc", 25},        {"24 ", 25}, {"", 25},    {"+7", 7},      {"%11110", 30},
+};
+
+TEST_F(Loading, TakesTheFrameRateFromArgument2) {
+  for (const RateCase& row : rateCases) {
+    SetUp();
+    fake::AddFile("film.sub", "{1}{2}x\n");
+    if (row.argument)
+      fake::SetCommandLine({"kestrova", "film.sub", *row.argument, "12"});
+    else
+      fake::SetCommandLine({"kestrova", "film.sub"});
+    EXPECT_FALSE(Run().exitCode);
+    EXPECT_EQ(playback.frameRate, row.frameRate) << "argument \"" << row.argument.value_or("") << "\"";
+  }
+}
+
+}  // namespace
