@@ -21,8 +21,8 @@ struct tm LocalNow(long& milliseconds) {
 LocalDate ReadLocalDate() {
   long milliseconds = 0;
   const struct tm local = LocalNow(milliseconds);
-  return LocalDate{static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
-                   static_cast<uint16_t>(local.tm_mday)};
+  return LocalDate{static_cast<uint16_t>(local.tm_year + 1900),
+                   static_cast<uint16_t>(local.tm_mon + 1), static_cast<uint16_t>(local.tm_mday)};
 }
 
 LocalTime ReadLocalTime() {

@@ -16,7 +16,9 @@ void KeepCommandLine(int argc, char** argv) {
   argumentValues = argv;
 }
 
-uint16_t ArgumentCount() { return argumentCount > 1 ? static_cast<uint16_t>(argumentCount - 1) : 0; }
+uint16_t ArgumentCount() {
+  return argumentCount > 1 ? static_cast<uint16_t>(argumentCount - 1) : 0;
+}
 
 std::string_view Argument(uint16_t index) {
   if (index >= argumentCount) return {};
@@ -24,4 +26,6 @@ std::string_view Argument(uint16_t index) {
 }
 
 // exit() runs the graphics layer's exit handler, which closes a window that is still open.
-void EndProgram(int exitCode) { std::exit(exitCode); }
+void EndProgram(int exitCode) {
+  std::exit(exitCode);
+}

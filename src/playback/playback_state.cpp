@@ -7,5 +7,6 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 }
 
 int32_t currentPosition() {
-  return WrappingAdd(playback.basePosition, WrappingAdd(playback.elapsedFrames, playback.adjustment));
+  return WrappingAdd(playback.basePosition,
+                     WrappingAdd(playback.elapsedFrames, playback.adjustment));
 }

@@ -7,7 +7,9 @@ bool IsSeparator(char c) {
   return code >= 1 && code <= 32;
 }
 
-bool IsQuote(char c) { return c == '"' || c == '\''; }
+bool IsQuote(char c) {
+  return c == '"' || c == '\'';
+}
 
 }  // namespace
 

@@ -38,7 +38,9 @@ void EndFile() {
   blockPosition = blockEnd;
 }
 
-bool IsTerminator(uint8_t byte) { return byte == lineFeed || byte == carriageReturn; }
+bool IsTerminator(uint8_t byte) {
+  return byte == lineFeed || byte == carriageReturn;
+}
 
 // Sixteen bytes compared at once, which every processor's vector unit does in one step.
 typedef uint8_t ByteVector __attribute__((vector_size(16)));

@@ -12,4 +12,6 @@ struct ShortString {
   char text[shortStringCapacity];
 };
 
-inline std::string_view AsView(const ShortString& string) { return {string.text, string.length}; }
+inline std::string_view AsView(const ShortString& string) {
+  return {string.text, string.length};
+}

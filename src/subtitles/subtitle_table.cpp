@@ -2,4 +2,6 @@
 
 SubtitleTable subtitleTable;
 
-std::string_view EntryText(const SubtitleEntry& entry) { return {entry.text, entry.textLength}; }
+std::string_view EntryText(const SubtitleEntry& entry) {
+  return {entry.text, entry.textLength};
+}

@@ -40,8 +40,7 @@ const SplitCase splitCases[] = {
 };
 
 TEST(SplitCommandLine, FollowsTheQuotingRules) {
-  for (const SplitCase& row : splitCases)
-    EXPECT_EQ(Split(row.commandLine), row.words) << row.name;
+  for (const SplitCase& row : splitCases) EXPECT_EQ(Split(row.commandLine), row.words) << row.name;
 }
 
 TEST(SplitCommandLine, StopsWhenTheWordsAreFull) {

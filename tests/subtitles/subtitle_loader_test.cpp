@@ -150,7 +150,7 @@ const FileCase fileCases[] = {
     {"only byte 26", "\x1a", {std::nullopt, {}}},
     {"byte 26 ends the file", "{250}{300}Hello|world\n\x1a{bad\nworse", {std::nullopt, {hello}}},
     {"byte 26 after CR LF", "{250}{300}Hello|world\r\n\x1a\r\n", {std::nullopt, {hello}}},
-    {"byte 26 inside a text", "{1}{2}a\x1a" "b\n", {std::nullopt, {{1, 2, "a\x1a" "b"}}}},
+    {"byte 26 inside a text", "{1}{2}a\032b\n", {std::nullopt, {{1, 2, "a\032b"}}}},
     {"blank line between entries", "{250}{300}Hello|world\n\n{400}{500}Second\n", {0, {}}},
     {"two terminators at the end", "{250}{300}Hello|world\n\n", {0, {}}},
     {"LF then CR", "{250}{300}Hello|world\n\r", {0, {}}},
@@ -192,7 +192,7 @@ TEST_F(Loading, Byte26InTheSkippedPartEndsTheFileAfterThatLine) {
   const std::string line = "{1}{2}" + std::string(249, 'x');  // exactly 255 bytes
   for (const size_t chunk : {SIZE_MAX, size_t{3}}) {
     SetUp();
-    const Outcome outcome = Load(line + "skipped\x1a" "more\nnot a line\n", chunk);
+    const Outcome outcome = Load(line + "skipped\032more\nnot a line\n", chunk);
     ASSERT_FALSE(outcome.exitCode) << "chunk " << chunk;
     EXPECT_EQ(outcome.entries, (std::vector<Entry>{{1, 2, std::string(111, 'x')}}));
   }
@@ -204,7 +204,8 @@ TEST_F(Loading, Byte26InTheSkippedPartEndsTheFileAfterThatLine) {
 
 TEST_F(Loading, StopsAt8191Entries) {
   std::string full;
-  for (int i = 0; i < 8191; ++i) full += "{" + std::to_string(i) + "}{" + std::to_string(i) + "}x\n";
+  for (int i = 0; i < 8191; ++i)
+    full += "{" + std::to_string(i) + "}{" + std::to_string(i) + "}x\n";
   const Outcome withBadTail = Load(full + "not a subtitle\n");
   EXPECT_FALSE(withBadTail.exitCode);
   EXPECT_EQ(subtitleTable.entryCount, 8191);
@@ -245,12 +246,24 @@ struct NameCase {
 };
 
 const NameCase nameCases[] = {
-    {"film.sub", true},          {"FILM.SUB", true},         {"Film.Tit", true},
-    {".sub", true},              {"abc", true},              {".TITx.SUBy", true},
-    {"dir/film.SuB", true},      {"film.srt", false},        {"film.sub.txt", false},
-    {"a.sub.sub", false},        {"x.TIT.sub", false},       {"film.sub ", false},
-    {"old.sub/film.sub", false}, {"ab", false},              {"", false},
-    {"film.su", false},          {"\xe9t\xe9.sub", true},    {"film.\xd3UB", false},
+    {"film.sub", true},
+    {"FILM.SUB", true},
+    {"Film.Tit", true},
+    {".sub", true},
+    {"abc", true},
+    {".TITx.SUBy", true},
+    {"dir/film.SuB", true},
+    {"film.srt", false},
+    {"film.sub.txt", false},
+    {"a.sub.sub", false},
+    {"x.TIT.sub", false},
+    {"film.sub ", false},
+    {"old.sub/film.sub", false},
+    {"ab", false},
+    {"", false},
+    {"film.su", false},
+    {"\xe9t\xe9.sub", true},
+    {"film.\xd3UB", false},
 };
 
 TEST(NameTest, AcceptsOnlySubtitleNames) {
@@ -305,9 +318,9 @@ struct RateCase {
 };
 
 const RateCase rateCases[] = {
-    {std::nullopt, 25}, {"30", 30}, {"1", 1},     {"24", 24},     {"$1E", 30},
-    {" 24", 24},        {"0", 25},  {"31", 25},   {"-1", 25},     {"23.976", 25},
-    {"abc", 25},        {"24 ", 25}, {"", 25},    {"+7", 7},      {"%11110", 30},
+    {std::nullopt, 25}, {"30", 30},  {"1", 1},   {"24", 24}, {"$1E", 30},
+    {" 24", 24},        {"0", 25},   {"31", 25}, {"-1", 25}, {"23.976", 25},
+    {"abc", 25},        {"24 ", 25}, {"", 25},   {"+7", 7},  {"%11110", 30},
 };
 
 TEST_F(Loading, TakesTheFrameRateFromArgument2) {
@@ -319,7 +332,8 @@ TEST_F(Loading, TakesTheFrameRateFromArgument2) {
     else
       fake::SetCommandLine({"kestrova", "film.sub"});
     EXPECT_FALSE(Run().exitCode);
-    EXPECT_EQ(playback.frameRate, row.frameRate) << "argument \"" << row.argument.value_or("") << "\"";
+    EXPECT_EQ(playback.frameRate, row.frameRate)
+        << "argument \"" << row.argument.value_or("") << "\"";
   }
 }
 
