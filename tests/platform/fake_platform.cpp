@@ -39,9 +39,12 @@ struct FakeState {
   uint16_t windowHeight = 70;
   bool windowOpen = false;
   uint16_t cellHeight = 16;
+  bool logging = true;
 } state;
 
-std::string Format(std::string_view text) { return std::string(text); }
+std::string Format(std::string_view text) {
+  return std::string(text);
+}
 std::string Format(uint32_t colour) {
   if (colour == black) return "black";
   if (colour == yellow) return "yellow";
@@ -55,6 +58,7 @@ std::string Format(Number number) {
 
 template <typename... Arguments>
 void Record(std::string_view name, Arguments... arguments) {
+  if (!state.logging) return;
   std::string call(name);
   call += '(';
   bool first = true;
@@ -63,13 +67,19 @@ void Record(std::string_view name, Arguments... arguments) {
   state.log.push_back(std::move(call));
 }
 
-std::string_view NameOf(std::string_view call) { return call.substr(0, call.find('(')); }
+std::string_view NameOf(std::string_view call) {
+  return call.substr(0, call.find('('));
+}
 
 }  // namespace
 
-void Reset() { state = FakeState{}; }
+void Reset() {
+  state = FakeState{};
+}
 
-const std::vector<std::string>& Log() { return state.log; }
+const std::vector<std::string>& Log() {
+  return state.log;
+}
 
 std::vector<std::string> Calls(std::initializer_list<std::string_view> names) {
   std::vector<std::string> calls;
@@ -83,7 +93,13 @@ std::vector<std::string> Drawing() {
                 "GraphSetTextJustify"});
 }
 
-void ClearLog() { state.log.clear(); }
+void ClearLog() {
+  state.log.clear();
+}
+
+void SetLogging(bool on) {
+  state.logging = on;
+}
 
 void SetCommandLine(std::initializer_list<std::string_view> arguments) {
   state.arguments.assign(arguments.begin(), arguments.end());
@@ -93,15 +109,21 @@ void AddFile(std::string_view name, std::string_view bytes, ptrdiff_t readErrorA
   state.files[std::string(name)] = FakeFile{std::string(bytes), readErrorAt, chunk};
 }
 
-bool FileIsOpen() { return state.openFile != nullptr; }
+bool FileIsOpen() {
+  return state.openFile != nullptr;
+}
 
 void QueueKeys(std::initializer_list<uint8_t> codes) {
   state.keys.insert(state.keys.end(), codes.begin(), codes.end());
 }
 
-size_t PendingKeys() { return state.keys.size(); }
+size_t PendingKeys() {
+  return state.keys.size();
+}
 
-void RequestCloseAtPoll(int poll) { state.closePoll = poll; }
+void RequestCloseAtPoll(int poll) {
+  state.closePoll = poll;
+}
 
 void SetClock(LocalDate date, LocalTime time) {
   state.date = date;
@@ -112,7 +134,9 @@ void SetTimeOfDay(uint16_t hour, uint16_t minute, uint16_t second, uint16_t hund
   state.millisecondOfDay = ((hour * 60u + minute) * 60u + second) * 1000u + hundredths * 10u;
 }
 
-void SetDate(uint16_t year, uint16_t month, uint16_t day) { state.date = {year, month, day}; }
+void SetDate(uint16_t year, uint16_t month, uint16_t day) {
+  state.date = {year, month, day};
+}
 
 void AdvanceClock(uint32_t milliseconds) {
   const uint64_t later = uint64_t{state.millisecondOfDay} + milliseconds;
@@ -120,17 +144,25 @@ void AdvanceClock(uint32_t milliseconds) {
   state.millisecondOfDay = static_cast<uint32_t>(later % millisecondsPerDay);
 }
 
-void SetPauseAdvancesClock(bool advances) { state.pauseAdvancesClock = advances; }
+void SetPauseAdvancesClock(bool advances) {
+  state.pauseAdvancesClock = advances;
+}
 
-void OnPause(std::function<void(int pause)> action) { state.onPause = std::move(action); }
+void OnPause(std::function<void(int pause)> action) {
+  state.onPause = std::move(action);
+}
 
-bool WindowOpen() { return state.windowOpen; }
+bool WindowOpen() {
+  return state.windowOpen;
+}
 
 }  // namespace fake
 
 using fake::state;
 
-void GraphStartUp() { fake::Record("GraphStartUp"); }
+void GraphStartUp() {
+  fake::Record("GraphStartUp");
+}
 
 void GraphSetWindowSize(uint16_t width, uint16_t height) {
   fake::Record("GraphSetWindowSize", width, height);
@@ -158,7 +190,9 @@ int16_t GraphMaxY() {
   return static_cast<int16_t>(state.windowHeight - 1);
 }
 
-void GraphSetColor(uint32_t colour) { fake::Record("GraphSetColor", colour); }
+void GraphSetColor(uint32_t colour) {
+  fake::Record("GraphSetColor", colour);
+}
 
 void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   fake::Record("GraphSetTextStyle", font, direction, size);
@@ -184,7 +218,9 @@ void GraphDrawTextAt(int16_t x, int16_t y, std::string_view text) {
   fake::Record("GraphDrawTextAt", x, y, text);
 }
 
-void GraphClear() { fake::Record("GraphClear"); }
+void GraphClear() {
+  fake::Record("GraphClear");
+}
 
 bool GraphCloseRequested() {
   fake::Record("GraphCloseRequested");
@@ -192,7 +228,9 @@ bool GraphCloseRequested() {
   return state.closePoll != 0 && state.closePolls >= state.closePoll;
 }
 
-void KeyStartUp() { fake::Record("KeyStartUp"); }
+void KeyStartUp() {
+  fake::Record("KeyStartUp");
+}
 
 bool KeyWaiting() {
   fake::Record("KeyWaiting");
@@ -239,7 +277,7 @@ uint16_t ArgumentCount() {
 
 std::string_view Argument(uint16_t index) {
   return index < state.arguments.size() ? std::string_view(state.arguments[index])
-                                         : std::string_view();
+                                        : std::string_view();
 }
 
 void EndProgram(int exitCode) {

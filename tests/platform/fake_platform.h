@@ -31,6 +31,8 @@ std::vector<std::string> Calls(std::initializer_list<std::string_view> names);
 // The calls that draw or change the text state: clear, draw, colour, style, justification.
 std::vector<std::string> Drawing();
 void ClearLog();
+// Logging on by default; off, the fake records nothing and allocates nothing per call.
+void SetLogging(bool on);
 
 // argv as main() would get it: the program's name first.
 void SetCommandLine(std::initializer_list<std::string_view> arguments);

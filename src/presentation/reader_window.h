@@ -1,0 +1,11 @@
+#pragma once
+// The reader window: a fixed 470 × 70 drawing area captioned "Kestrova".
+
+#include <cstdint>
+
+// Driver and mode codes handed to InitGraph; nothing reads them afterwards.
+extern int16_t graphicsDriver;
+extern int16_t graphicsMode;
+
+// Opens the reader window. Whether it opened is never examined.
+void OpenReaderWindow();

@@ -1,0 +1,228 @@
+#include "playback/playback_clock.h"
+
+#include <gtest/gtest.h>
+
+#include "playback/reader_fixture.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class PlaybackClock : public testing::Test {
+ protected:
+  void SetUp() override { StartFresh(); }
+
+  // The clock started at `hour`:`minute`:`second`.`hundredths` on the fake's date.
+  void StartAt(uint16_t hour, uint16_t minute, uint16_t second, uint16_t hundredths) {
+    fake::SetTimeOfDay(hour, minute, second, hundredths);
+    StartPlayback();
+    fake::ClearLog();
+  }
+};
+
+TEST_F(PlaybackClock, ResetStopsAtZeroAndShowsTheLabel) {
+  playback = {.basePosition = 90,
+              .elapsedFrames = 40,
+              .adjustment = -3,
+              .running = true,
+              .currentIndex = 12,
+              .entryShown = false,
+              .frameRate = 25,
+              .startStamp = {}};
+  ResetPlayback();
+  EXPECT_EQ(currentPosition(), 0);
+  EXPECT_EQ(playback.elapsedFrames, 0);
+  EXPECT_FALSE(playback.running);
+  EXPECT_EQ(playback.currentIndex, 0);
+  EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}),
+            (Calls{"GraphClear()", LabelDrawing("000:00.00")}));
+}
+
+TEST_F(PlaybackClock, StartClearsAndStampsDateThenTime) {
+  playback.basePosition = 50;
+  playback.adjustment = 7;
+  playback.currentIndex = 3;
+  playback.entryShown = true;
+  fake::SetClock({2026, 12, 22}, {13, 14, 15, 16});
+  StartPlayback();
+  EXPECT_TRUE(playback.running);
+  EXPECT_FALSE(playback.entryShown);
+  EXPECT_EQ(fake::Log(), (Calls{"GraphClear()", "ReadLocalDate()", "ReadLocalTime()"}));
+  const StartStamp& stamp = playback.startStamp;
+  EXPECT_EQ((std::vector<int>{stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute,
+                              stamp.second, stamp.hundredths}),
+            (std::vector<int>{2026, 12, 22, 13, 14, 15, 16}));
+  EXPECT_EQ(playback.basePosition, 50);
+  EXPECT_EQ(playback.adjustment, 7);
+  EXPECT_EQ(playback.currentIndex, 3);
+  EXPECT_EQ(playback.elapsedFrames, 0);
+}
+
+struct FoldCase {
+  const char* name;
+  int32_t base, elapsed, adjustment;
+  int32_t folded;
+  std::string_view label;
+};
+
+const FoldCase foldCases[] = {
+    {"plain", 100, 25, -40, 85, "000:03.10"},
+    {"below zero clamps to 0", 0, 0, -40, 0, "000:00.00"},
+    {"a fallen-back elapsed under a backward seek", 10, 5, -60, 0, "000:00.00"},
+    {"seeks only", 1500, 0, 25, 1525, "001:01.00"},
+};
+
+TEST_F(PlaybackClock, StopFoldsThePositionAndShowsIt) {
+  for (const FoldCase& row : foldCases) {
+    StartFresh();
+    playback = {.basePosition = row.base,
+                .elapsedFrames = row.elapsed,
+                .adjustment = row.adjustment,
+                .running = true,
+                .currentIndex = 4,
+                .entryShown = true,
+                .frameRate = 25,
+                .startStamp = {}};
+    StopPlayback();
+    EXPECT_FALSE(playback.running) << row.name;
+    EXPECT_EQ(playback.basePosition, row.folded) << row.name;
+    EXPECT_EQ(playback.elapsedFrames, 0) << row.name;
+    EXPECT_EQ(playback.adjustment, 0) << row.name;
+    EXPECT_EQ(playback.currentIndex, 4) << row.name;
+    EXPECT_TRUE(playback.entryShown) << row.name;
+    EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt", "ReadLocalTime"}),
+              (Calls{"GraphClear()", LabelDrawing(row.label)}))
+        << row.name;
+  }
+}
+
+struct TickCase {
+  const char* name;
+  int32_t frameRate;
+  LocalTime start, now;
+  int32_t elapsedFrames;
+};
+
+const TickCase tickCases[] = {
+    {"one second", 25, {12, 0, 0, 0}, {12, 0, 1, 0}, 25},
+    {"0.75 of a frame", 25, {12, 0, 0, 0}, {12, 0, 0, 3}, 0},
+    {"30 fps, a tenth", 30, {12, 0, 0, 0}, {12, 0, 0, 10}, 3},
+    {"30 fps, under a frame", 30, {12, 0, 0, 0}, {12, 0, 0, 3}, 0},
+    {"21 fps, one second", 21, {12, 0, 0, 0}, {12, 0, 1, 0}, 20},
+    {"21 fps, 100 seconds", 21, {12, 0, 0, 0}, {12, 1, 40, 0}, 2100},
+    {"24 fps, 1.25 seconds", 24, {12, 0, 0, 0}, {12, 0, 1, 25}, 30},
+    {"four hours wrap to 0", 25, {8, 0, 0, 0}, {12, 0, 0, 0}, 0},
+    {"four hours and a frame", 25, {8, 0, 0, 0}, {12, 0, 0, 4}, 1},
+    {"across the hours", 25, {9, 59, 59, 99}, {10, 0, 0, 3}, 1},
+    {"clock set back a hundredth", 25, {12, 0, 0, 1}, {12, 0, 0, 0}, 221823},
+};
+
+TEST_F(PlaybackClock, TickCountsFramesFromTheWallClock) {
+  for (const TickCase& row : tickCases) {
+    StartFresh(row.frameRate);
+    StartAt(row.start.hour, row.start.minute, row.start.second, row.start.hundredths);
+    fake::SetTimeOfDay(row.now.hour, row.now.minute, row.now.second, row.now.hundredths);
+    UpdateElapsed();
+    EXPECT_EQ(playback.elapsedFrames, row.elapsedFrames) << row.name;
+    EXPECT_EQ(fake::Log(), (Calls{"ReadLocalDate()", "ReadLocalTime()"})) << row.name;
+  }
+}
+
+TEST_F(PlaybackClock, TickKeepsSeeksAndBaseApart) {
+  playback.basePosition = 100;
+  playback.adjustment = -30;
+  StartAt(12, 0, 0, 0);
+  fake::SetTimeOfDay(12, 0, 2, 0);
+  UpdateElapsed();
+  EXPECT_EQ(playback.elapsedFrames, 50);
+  EXPECT_EQ(currentPosition(), 120);
+}
+
+struct DateCase {
+  const char* name;
+  LocalDate date;
+};
+
+const DateCase dateChanges[] = {
+    {"next day", {2026, 12, 23}},
+    {"another month", {2026, 11, 22}},
+    {"another year", {2027, 12, 22}},
+};
+
+TEST_F(PlaybackClock, ChangedDateEndsTheProgramAtOnce) {
+  for (const DateCase& row : dateChanges) {
+    StartFresh();
+    fake::SetDate(2026, 12, 22);
+    StartAt(23, 59, 59, 0);
+    playback.elapsedFrames = 17;
+    fake::SetClock(row.date, {0, 0, 0, 0});
+    try {
+      UpdateElapsed();
+      ADD_FAILURE() << row.name << ": the program went on";
+    } catch (const fake::ProgramEnded& ended) {
+      EXPECT_EQ(ended.exitCode, 0) << row.name;
+    }
+    EXPECT_EQ(playback.elapsedFrames, 17) << row.name;
+    EXPECT_TRUE(fake::Drawing().empty()) << row.name;
+  }
+}
+
+TEST_F(PlaybackClock, MidnightPassingEndsTheProgram) {
+  fake::SetDate(2026, 12, 22);
+  StartAt(23, 59, 59, 99);
+  fake::AdvanceClock(10);
+  EXPECT_THROW(UpdateElapsed(), fake::ProgramEnded);
+}
+
+struct ResyncCase {
+  const char* name;
+  std::vector<TestEntry> entries;
+  int32_t position;
+  uint16_t index;  // with 7 before the search
+};
+
+const std::vector<TestEntry> twoApart = {{100, 200, "a"}, {300, 400, "b"}};
+
+const ResyncCase resyncCases[] = {
+    {"in the gap", twoApart, 250, 0},
+    {"on a start", twoApart, 300, 1},
+    {"on an end, which is inside", twoApart, 200, 0},
+    {"past the last", twoApart, 450, 1},
+    {"before every entry keeps the index", twoApart, 50, 7},
+    {"overlapping: the first that covers", {{100, 500, "a"}, {200, 300, "b"}}, 250, 0},
+    {"out of order: the first that covers",
+     {{500, 600, "a"}, {100, 200, "b"}, {150, 160, "c"}},
+     155,
+     1},
+    {"out of order: the last that started",
+     {{500, 600, "a"}, {100, 200, "b"}, {50, 60, "c"}},
+     700,
+     2},
+    {"no entries keeps the index", {}, 250, 7},
+};
+
+TEST_F(PlaybackClock, ResyncFindsTheEntryForThePosition) {
+  for (const ResyncCase& row : resyncCases) {
+    StartFresh();
+    for (const TestEntry& entry : row.entries) LoadEntries({entry});
+    playback.basePosition = row.position;
+    playback.currentIndex = 7;
+    playback.entryShown = true;
+    ResyncIndex();
+    EXPECT_EQ(playback.currentIndex, row.index) << row.name;
+    EXPECT_FALSE(playback.entryShown) << row.name;
+    EXPECT_TRUE(fake::Log().empty()) << row.name;
+  }
+}
+
+TEST_F(PlaybackClock, ResyncLooksOnlyAtLoadedSlots) {
+  LoadEntries({{300, 400, "a"}});
+  subtitleTable.slots[1].startFrame = 0;  // beyond entryCount: never counts
+  subtitleTable.slots[1].endFrame = 1000;
+  playback.basePosition = 250;
+  playback.currentIndex = 5;
+  ResyncIndex();
+  EXPECT_EQ(playback.currentIndex, 5);
+}
+
+}  // namespace
