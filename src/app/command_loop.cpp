@@ -1,0 +1,102 @@
+#include "app/command_loop.h"
+
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "playback/playback_clock.h"
+#include "playback/playback_state.h"
+#include "playback/subtitle_scheduler.h"
+#include "presentation/clock_face.h"
+
+namespace {
+
+constexpr uint16_t passPauseMs = 2;
+
+enum class Command { startOrStop, leave, seek };
+enum class Step { frame, second, minute };
+
+// A key's command. A seek moves the position by `direction` steps; a backward one is refused
+// whole when it would take currentPosition below 0. While stopped, an accepted seek clears the
+// window, draws the label and re-finds the entry.
+struct KeyCommand {
+  uint8_t code;
+  Command command;
+  Step step;
+  int32_t direction;
+  bool whileRunning;  // also acts while the clock runs, changing only the position
+};
+
+constexpr KeyCommand keyCommands[] = {
+    {13, Command::startOrStop, {}, 0, true},  // Enter
+    {27, Command::leave, {}, 0, true},        // Esc
+    {'*', Command::seek, Step::second, +1, true},
+    {'+', Command::seek, Step::frame, +1, true},
+    {',', Command::seek, Step::minute, -1, false},
+    {'-', Command::seek, Step::frame, -1, true},
+    {'.', Command::seek, Step::minute, +1, false},
+    {'/', Command::seek, Step::second, -1, true},
+};
+
+const KeyCommand* CommandOf(uint8_t code) {
+  for (const KeyCommand& command : keyCommands)
+    if (command.code == code) return &command;
+  return nullptr;
+}
+
+int32_t FramesOf(Step step) {
+  switch (step) {
+    case Step::frame:
+      return 1;
+    case Step::second:
+      return playback.frameRate;
+    case Step::minute:
+      return 60 * playback.frameRate;
+  }
+  return 0;
+}
+
+void Seek(const KeyCommand& key) {
+  if (playback.running && !key.whileRunning) return;
+  const int32_t frames = FramesOf(key.step);
+  if (key.direction < 0 && currentPosition() < frames) return;
+  playback.adjustment = WrappingAdd(playback.adjustment, key.direction * frames);
+  if (playback.running) return;
+  GraphClear();
+  DrawClockFace();
+  ResyncIndex();
+}
+
+// A key pair (0, then the key's own code) acts by its second code.
+uint8_t ReadCommandCode() {
+  const uint8_t code = ReadKeyCode();
+  return code == 0 ? ReadKeyCode() : code;
+}
+
+}  // namespace
+
+bool DispatchKey(uint8_t code) {
+  const KeyCommand* key = CommandOf(code);
+  if (key == nullptr) return true;
+  switch (key->command) {
+    case Command::startOrStop:
+      playback.running ? StopPlayback() : StartPlayback();
+      return true;
+    case Command::leave:
+      return false;
+    case Command::seek:
+      Seek(*key);
+      return true;
+  }
+  return true;
+}
+
+void RunCommandLoop() {
+  while (true) {
+    if (playback.running) {
+      UpdateElapsed();
+      ShowDueSubtitle();
+    }
+    PauseMs(passPauseMs);
+    if (KeyWaiting() && !DispatchKey(ReadCommandCode())) return;
+    if (GraphCloseRequested()) return;
+  }
+}

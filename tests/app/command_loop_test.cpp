@@ -1,0 +1,223 @@
+#include "app/command_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "playback/reader_fixture.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Stands in no tick's way: never due during these tests.
+constexpr TestEntry farAhead{1000000, 1000001, "far"};
+
+// The stopped clock at `position`, or the running one with its start stamp at the fake's
+// time, so that a tick leaves elapsedFrames at 0.
+void PutClockAt(bool running, int32_t position) {
+  StartFresh();
+  LoadEntries({farAhead});
+  playback.basePosition = position;
+  playback.entryShown = true;
+  if (running) {
+    playback.running = true;
+    playback.startStamp = {2026, 12, 22, 12, 0, 0, 0};
+  }
+}
+
+// Runs the loop for `passes` passes: the close request is seen at the end of the last one.
+void RunPasses(int passes) {
+  fake::RequestCloseAtPoll(passes);
+  RunCommandLoop();
+}
+
+struct KeyCase {
+  const char* name;
+  bool running;
+  int32_t position;
+  std::vector<uint8_t> codes;  // one code or one key pair
+  int32_t adjustment;          // afterwards; 0 when the key did nothing
+  std::string_view label;      // drawn afterwards; empty when nothing was drawn
+};
+
+const KeyCase keyCases[] = {
+    {"+ stopped", false, 0, {'+'}, 1, "000:00.01"},
+    {"- stopped at 0 refused", false, 0, {'-'}, 0, ""},
+    {"- stopped at 1", false, 1, {'-'}, -1, "000:00.00"},
+    {"* stopped", false, 0, {'*'}, 25, "000:01.00"},
+    {"/ stopped below a second refused", false, 24, {'/'}, 0, ""},
+    {"/ stopped at a second", false, 25, {'/'}, -25, "000:00.00"},
+    {". stopped", false, 0, {'.'}, 1500, "001:00.00"},
+    {", stopped below a minute refused", false, 1499, {','}, 0, ""},
+    {", stopped at a minute", false, 1500, {','}, -1500, "000:00.00"},
+    {"Alt+Z acts as ,", false, 1500, {0, 44}, -1500, "000:00.00"},
+    {"Alt+X acts as -", false, 1, {0, 45}, -1, "000:00.00"},
+    {"Alt+C acts as .", false, 0, {0, 46}, 1500, "001:00.00"},
+    {"Alt+V acts as /", false, 25, {0, 47}, -25, "000:00.00"},
+    {"Alt+Z below a minute refused", false, 100, {0, 44}, 0, ""},
+    {"F1 does nothing", false, 1500, {0, 59}, 0, ""},
+    {"Up arrow does nothing", false, 1500, {0, 72}, 0, ""},
+    {"the close pair does nothing", false, 1500, {0, 107}, 0, ""},
+    {"a second 0 does nothing", false, 1500, {0, 0}, 0, ""},
+    {"Backspace does nothing", false, 1500, {8}, 0, ""},
+    {"Tab does nothing", false, 1500, {9}, 0, ""},
+    {"a letter does nothing", false, 1500, {'a'}, 0, ""},
+    {"a digit does nothing", false, 1500, {'1'}, 0, ""},
+    {"space does nothing", false, 1500, {' '}, 0, ""},
+    {"code 255 does nothing", false, 1500, {255}, 0, ""},
+    {"+ running", true, 0, {'+'}, 1, ""},
+    {"- running at 0 refused", true, 0, {'-'}, 0, ""},
+    {"- running at 1", true, 1, {'-'}, -1, ""},
+    {"* running", true, 0, {'*'}, 25, ""},
+    {"/ running below a second refused", true, 24, {'/'}, 0, ""},
+    {"/ running at a second", true, 25, {'/'}, -25, ""},
+    {". running does nothing", true, 0, {'.'}, 0, ""},
+    {", running does nothing", true, 1500, {','}, 0, ""},
+    {"Alt+Z running does nothing", true, 1500, {0, 44}, 0, ""},
+    {"Alt+X running at 1", true, 1, {0, 45}, -1, ""},
+};
+
+TEST(KeyCommands, ActByTheirGuardsInBothStates) {
+  for (const KeyCase& row : keyCases) {
+    PutClockAt(row.running, row.position);
+    for (uint8_t code : row.codes) fake::QueueKeys({code});
+    RunPasses(1);
+    EXPECT_EQ(playback.adjustment, row.adjustment) << row.name;
+    EXPECT_EQ(playback.running, row.running) << row.name;
+    EXPECT_EQ(fake::PendingKeys(), 0u) << row.name;
+    // An accepted seek while stopped clears, draws the new label and re-finds the entry.
+    const bool redrawn = !row.label.empty();
+    EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}),
+              (redrawn ? Calls{"GraphClear()", LabelDrawing(row.label)} : Calls{}))
+        << row.name;
+    EXPECT_EQ(playback.entryShown, !redrawn) << row.name;
+  }
+}
+
+TEST(KeyCommands, RunningGuardsUseThePositionThisPassesTickLeft) {
+  PutClockAt(true, 0);
+  fake::SetTimeOfDay(12, 0, 1, 0);  // one second since the start: 25 frames at this tick
+  fake::QueueKeys({'/'});
+  RunPasses(1);
+  EXPECT_EQ(playback.elapsedFrames, 25);
+  EXPECT_EQ(playback.adjustment, -25);
+}
+
+TEST(KeyCommands, SeekWhileStoppedReFindsTheEntry) {
+  PutClockAt(false, 0);
+  LoadEntries({{1500, 1600, "one minute in"}});
+  fake::QueueKeys({'.'});
+  RunPasses(1);
+  EXPECT_EQ(playback.currentIndex, 1);
+  EXPECT_FALSE(playback.entryShown);
+}
+
+TEST(KeyCommands, EnterStartsAndStopsWithNothingMoreFromTheLoop) {
+  PutClockAt(false, 40);
+  fake::QueueKeys({13});
+  RunPasses(1);
+  EXPECT_TRUE(playback.running);
+  EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}), Calls{"GraphClear()"});
+
+  PutClockAt(true, 40);
+  fake::QueueKeys({13});
+  RunPasses(1);
+  EXPECT_FALSE(playback.running);
+  EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}),
+            (Calls{"GraphClear()", LabelDrawing("000:01.15")}));
+  EXPECT_TRUE(playback.entryShown);  // not re-found after the stop
+}
+
+TEST(KeyCommands, HoldingAKeyRepeatsItsCommandOncePerCode) {
+  PutClockAt(false, 0);
+  fake::QueueKeys({'+', '+', '+'});
+  RunPasses(3);
+  EXPECT_EQ(
+      fake::Calls({"GraphDrawTextAt"}),
+      (Calls{LabelDrawing("000:00.01"), LabelDrawing("000:00.02"), LabelDrawing("000:00.03")}));
+}
+
+TEST(CommandLoop, TicksPausesThenTakesOneCodeAndAsksForTheClose) {
+  PutClockAt(true, 0);
+  fake::QueueKeys({'+', '+'});
+  RunPasses(1);
+  EXPECT_EQ(fake::Log(), (Calls{"ReadLocalDate()", "ReadLocalTime()", "PauseMs(2)", "KeyWaiting()",
+                                "ReadKeyCode(43)", "GraphCloseRequested()"}));
+  EXPECT_EQ(fake::PendingKeys(), 1u);
+  EXPECT_EQ(playback.adjustment, 1);
+}
+
+TEST(CommandLoop, TakesAKeyPairWhole) {
+  PutClockAt(false, 1500);
+  fake::QueueKeys({0, 44, '+'});
+  RunPasses(1);
+  EXPECT_EQ(fake::Calls({"ReadKeyCode"}), (Calls{"ReadKeyCode(0)", "ReadKeyCode(44)"}));
+  EXPECT_EQ(fake::PendingKeys(), 1u);
+}
+
+TEST(CommandLoop, PausesEveryPassAndTicksOnlyWhileRunning) {
+  PutClockAt(false, 0);
+  RunPasses(3);
+  EXPECT_EQ(fake::Calls({"PauseMs", "ReadLocalTime"}),
+            (Calls{"PauseMs(2)", "PauseMs(2)", "PauseMs(2)"}));
+  EXPECT_EQ(fake::Calls({"GraphCloseRequested"}).size(), 3u);
+}
+
+TEST(CommandLoop, EscLeavesAtOnceWithoutStoppingTheClock) {
+  for (const bool running : {false, true}) {
+    PutClockAt(running, 30);
+    playback.adjustment = 5;
+    fake::QueueKeys({27, '+'});
+    RunCommandLoop();
+    EXPECT_EQ(fake::Calls({"GraphCloseRequested"}), Calls{}) << "running " << running;
+    EXPECT_EQ(playback.running, running);
+    EXPECT_EQ(playback.adjustment, 5) << "running " << running;
+    EXPECT_EQ(fake::Drawing(), Calls{}) << "running " << running;
+    EXPECT_EQ(fake::PendingKeys(), 1u);
+  }
+}
+
+TEST(CommandLoop, TheCloseRequestEndsItAtTheEndOfAPass) {
+  PutClockAt(true, 0);
+  fake::QueueKeys({0, 107, 0, 107});
+  fake::RequestCloseAtPoll(1);
+  RunCommandLoop();
+  EXPECT_EQ(fake::Calls({"PauseMs"}).size(), 1u);
+  EXPECT_TRUE(playback.running);
+  EXPECT_EQ(fake::Drawing(), Calls{});
+}
+
+// The road of one subtitle at 25 fps, on a clock that the pauses move on.
+TEST(CommandLoop, DrawsASubtitleWhenDueAndClearsItAtItsEnd) {
+  StartFresh();
+  LoadEntries({{250, 300, "Hello|world"}});
+  // The clock, in hundredths after 12:00:00.00, that the ticks read after the first at 0.
+  const uint32_t tickTimes[] = {996, 1000, 1004, 1196, 1200, 1204};
+  // Enter is read on the first pass, at 12:00:00.00; the pauses after it move the clock on.
+  fake::OnPause([&](int pause) {
+    if (pause >= 2 && pause - 2 < static_cast<int>(std::size(tickTimes))) {
+      const uint32_t t = tickTimes[pause - 2];
+      fake::SetTimeOfDay(12, 0, static_cast<uint16_t>(t / 100), static_cast<uint16_t>(t % 100));
+    }
+  });
+  fake::QueueKeys({13});
+  RunPasses(2 + static_cast<int>(std::size(tickTimes)));
+  EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}),
+            (Calls{"GraphClear()", LineDrawing(10, "Hello"), LineDrawing(32, "world"),
+                   "GraphClear()", LineDrawing(10, "")}));
+  EXPECT_EQ(playback.currentIndex, 1);
+}
+
+TEST(CommandLoop, AForwardSeekWhileRunningShowsEachSkippedEntryForOneTick) {
+  PutClockAt(true, 0);
+  subtitleTable = SubtitleTable{};
+  LoadEntries({{0, 5, "A"}, {6, 10, "B"}, {11, 15, "C"}, farAhead});
+  playback.entryShown = false;
+  fake::QueueKeys({'*'});
+  RunPasses(7);
+  EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}),
+            (Calls{LineDrawing(10, "A"), "GraphClear()", LineDrawing(10, "B"), "GraphClear()",
+                   LineDrawing(10, "C"), "GraphClear()"}));
+  EXPECT_EQ(playback.currentIndex, 3);
+}
+
+}  // namespace
