@@ -1,0 +1,154 @@
+#include "platform/code_page.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct LanguageCodePage {
+  std::string_view language;
+  std::string_view codePage;
+};
+
+// Languages whose Windows ANSI code page is not 1252; every other language gets 1252.
+constexpr LanguageCodePage languageCodePages[] = {
+    {"cs", "CP1250"}, {"pl", "CP1250"}, {"sk", "CP1250"}, {"hu", "CP1250"}, {"sl", "CP1250"},
+    {"hr", "CP1250"}, {"ro", "CP1250"}, {"bs", "CP1250"}, {"sq", "CP1250"}, {"ru", "CP1251"},
+    {"uk", "CP1251"}, {"bg", "CP1251"}, {"sr", "CP1251"}, {"be", "CP1251"}, {"mk", "CP1251"},
+    {"el", "CP1253"}, {"tr", "CP1254"}, {"az", "CP1254"}, {"he", "CP1255"}, {"ar", "CP1256"},
+    {"fa", "CP1256"}, {"ur", "CP1256"}, {"lt", "CP1257"}, {"lv", "CP1257"}, {"et", "CP1257"},
+    {"vi", "CP1258"}, {"th", "CP874"},  {"ja", "CP932"},  {"zh", "CP936"},  {"ko", "CP949"}};
+
+const iconv_t noConverter = reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1));
+iconv_t legacyToUtf32 = noConverter;  // drawing, on the program's thread
+iconv_t utf8ToLegacy = noConverter;   // typed text, on the window thread
+
+// The length of the UTF-8 sequence that starts with `lead`, 0 when no sequence starts so.
+size_t SequenceLength(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The continuation bytes allowed right after `lead`: they exclude overlong forms, surrogates and
+// code points above U+10FFFF.
+bool ValidSecondByte(uint8_t lead, uint8_t second) {
+  if (lead == 0xE0) return second >= 0xA0 && second <= 0xBF;
+  if (lead == 0xED) return second >= 0x80 && second <= 0x9F;
+  if (lead == 0xF0) return second >= 0x90 && second <= 0xBF;
+  if (lead == 0xF4) return second >= 0x80 && second <= 0x8F;
+  return (second & 0xC0) == 0x80;
+}
+
+// Decodes valid UTF-8; -1 when `text` is not UTF-8. A valid start of a sequence cut off by the
+// end of the string is dropped.
+ptrdiff_t DecodeUtf8(std::string_view text, char32_t* characters, size_t capacity) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  size_t count = 0;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = SequenceLength(bytes[i]);
+    if (length == 0) return -1;
+    char32_t character = length == 1 ? bytes[i] : bytes[i] & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      if (i + k == text.size()) return static_cast<ptrdiff_t>(count);  // cut short at the end
+      const uint8_t next = bytes[i + k];
+      if (k == 1 ? !ValidSecondByte(bytes[i], next) : (next & 0xC0) != 0x80) return -1;
+      character = (character << 6) | (next & 0x3F);
+    }
+    if (count < capacity) characters[count++] = character;
+    i += length;
+  }
+  return static_cast<ptrdiff_t>(count);
+}
+
+size_t DecodeLegacy(std::string_view text, char32_t* characters, size_t capacity) {
+  if (legacyToUtf32 == noConverter) {  // no converter: show the bytes as Latin-1
+    size_t count = 0;
+    for (; count < text.size() && count < capacity; ++count) {
+      characters[count] = static_cast<uint8_t>(text[count]);
+    }
+    return count;
+  }
+  iconv(legacyToUtf32, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  uint8_t utf32[1024];
+  size_t count = 0;
+  while (inLeft > 0 && count < capacity) {
+    char* out = reinterpret_cast<char*>(utf32);
+    size_t outLeft = sizeof utf32;
+    const size_t result = iconv(legacyToUtf32, &in, &inLeft, &out, &outLeft);
+    for (const uint8_t* p = utf32; p < reinterpret_cast<uint8_t*>(out) && count < capacity;
+         p += 4) {
+      characters[count++] = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<char32_t>(p[3]) << 24);
+    }
+    // A byte the code page leaves undefined is skipped; a cut multi-byte character ends it.
+    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      if (errno != EILSEQ || inLeft == 0) break;
+      ++in;
+      --inLeft;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+std::string_view LegacyCodePageFor(std::string_view locale) {
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  for (const LanguageCodePage& row : languageCodePages) {
+    if (row.language == language) return row.codePage;
+  }
+  return "CP1252";
+}
+
+void CodePageStartUp() {
+  const char* locale = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    locale = std::getenv(variable);
+    if (locale != nullptr && *locale != '\0') break;
+  }
+  char codePage[16] = {};
+  const std::string_view name = LegacyCodePageFor(locale != nullptr ? locale : "");
+  std::memcpy(codePage, name.data(), name.size());
+  legacyToUtf32 = iconv_open("UTF-32LE", codePage);
+  utf8ToLegacy = iconv_open(codePage, "UTF-8");
+}
+
+size_t DecodeForDrawing(std::string_view text, char32_t* characters, size_t capacity) {
+  const ptrdiff_t count = DecodeUtf8(text, characters, capacity);
+  if (count >= 0) return static_cast<size_t>(count);
+  return DecodeLegacy(text, characters, capacity);
+}
+
+size_t EncodeTypedText(std::string_view utf8, uint8_t* codes, size_t capacity) {
+  size_t count = 0;
+  for (size_t i = 0; i < utf8.size() && count < capacity;) {
+    const size_t length = std::max<size_t>(1, SequenceLength(static_cast<uint8_t>(utf8[i])));
+    const std::string_view character = utf8.substr(i, length);
+    i += length;
+    if (character.size() == 1) {
+      codes[count++] = static_cast<uint8_t>(character[0]);
+      continue;
+    }
+    if (utf8ToLegacy == noConverter) continue;
+    iconv(utf8ToLegacy, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(character.data());
+    size_t inLeft = character.size();
+    char converted[4];
+    char* out = converted;
+    size_t outLeft = sizeof converted;
+    // Only a character that becomes exactly one byte is a key code.
+    if (iconv(utf8ToLegacy, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
+        out - converted == 1) {
+      codes[count++] = static_cast<uint8_t>(converted[0]);
+    }
+  }
+  return count;
+}

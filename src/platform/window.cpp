@@ -1,0 +1,307 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/code_page.h"
+#include "platform/faces.h"
+#include "platform/key_buffer.h"
+#include "platform/key_translation.h"
+#include "platform/palette.h"
+
+namespace {
+
+enum class Phase { starting, ready, open, failed };
+
+// Shared between the program's thread and the window thread, under `stateLock`.
+std::mutex stateLock;
+std::condition_variable stateChanged;
+Phase phase = Phase::starting;
+std::string failure;
+bool openRequested = false;
+uint16_t requestedWidth = 0;
+uint16_t requestedHeight = 0;
+std::string requestedCaption;
+
+std::atomic<bool> quitRequested{false};
+std::atomic<bool> closeRequested{false};
+std::atomic<bool> presentPending{false};
+std::thread windowThread;
+BackBuffer backBuffer;
+
+// Set once the video system has started, before `phase` leaves starting.
+Uint32 wakeEventType = 0;
+int screenWidth = 0;
+int screenHeight = 0;
+
+// The window thread's own.
+SDL_Window* window = nullptr;
+SDL_Surface* staging = nullptr;  // the back buffer as an 8-bit surface, for the blit
+bool dropNextText = false;
+
+// How long a window manager may take to report its frame.
+constexpr Uint32 frameWaitMs = 250;
+
+void SetHint(const char* name, const char* value) {
+  SDL_SetHintWithPriority(name, value, SDL_HINT_OVERRIDE);
+}
+
+// Starts video only, without the OpenGL probe (slow and large), without SDL's signal handlers
+// (they swallow SIGTERM) and without quitting on the window's close button.
+std::string StartVideo() {
+  SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  // Without a display SDL falls back to drivers that open invisible windows.
+  if (driver == "offscreen" || driver == "dummy") {
+    const char* display = std::getenv("DISPLAY");
+    return display == nullptr || *display == '\0'
+               ? "no display (DISPLAY is not set)"
+               : "no display (SDL chose its \"" + std::string(driver) + "\" video driver)";
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return SDL_GetError();
+  screenWidth = mode.w;
+  screenHeight = mode.h;
+  wakeEventType = SDL_RegisterEvents(1);
+  return {};
+}
+
+void Present() {
+  presentPending = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  {
+    const std::lock_guard<std::mutex> guard(backBuffer.lock);
+    const auto* source = backBuffer.pixels.data();
+    for (int row = 0; row < backBuffer.height; ++row) {
+      std::copy_n(source + row * backBuffer.width, backBuffer.width,
+                  static_cast<uint8_t*>(staging->pixels) + row * staging->pitch);
+    }
+  }
+  SDL_BlitSurface(staging, nullptr, surface, nullptr);
+  SDL_UpdateWindowSurface(window);
+}
+
+void QueueKeyPress(const SDL_KeyboardEvent& key) {
+  uint8_t codes[2];
+  const size_t count =
+      TranslateKeyPress(key.keysym.sym, key.keysym.scancode, key.keysym.mod, codes);
+  // A key that queued codes of its own must not queue its text as well (Alt+Z is no "z").
+  dropNextText = count > 0;
+  WindowKeys().Queue(codes, count);
+}
+
+void QueueText(const char* text) {
+  if (dropNextText) {
+    dropNextText = false;
+    return;
+  }
+  uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+  WindowKeys().Queue(codes, EncodeTypedText(text, codes, sizeof codes));
+}
+
+// The close button leaves the window open: it raises the request and queues its key pair.
+void RequestClose() {
+  closeRequested = true;
+  constexpr uint8_t closePair[2] = {0, 107};
+  WindowKeys().Queue(closePair, 2);
+}
+
+void HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN) {
+    QueueKeyPress(event.key);
+  } else if (event.type == SDL_TEXTINPUT) {
+    QueueText(event.text.text);
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+    RequestClose();
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    Present();
+  } else if (event.type == wakeEventType && presentPending) {
+    Present();
+  }
+}
+
+// Whether a window manager runs, that is owns the screen's WM_Sn selection; without one the
+// window has no frame.
+bool WindowManagerRuns() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info)) return false;
+  if (info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+  return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
+struct Frame {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The frame as the window manager reports it once it reads as wanted, or when the wait is up;
+// events that come meanwhile are handled as usual.
+Frame WaitForFrame(bool framed) {
+  const Uint32 deadline = SDL_GetTicks() + frameWaitMs;
+  Frame frame;
+  for (;;) {
+    SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right);
+    const bool hasFrame = frame.top + frame.left + frame.bottom + frame.right > 0;
+    if (hasFrame == framed || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return frame;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 5)) HandleEvent(event);
+  }
+}
+
+// Centres the window's outer frame on the screen; when the framed window does not fit, it goes
+// without frame and title bar and its client area is centred.
+void CentreWindow(int width, int height) {
+  if (!WindowManagerRuns()) return;  // no frame: the window was created centred
+  const Frame frame = WaitForFrame(true);
+  const int outerWidth = width + frame.left + frame.right;
+  const int outerHeight = height + frame.top + frame.bottom;
+  if (outerWidth <= screenWidth && outerHeight <= screenHeight) {
+    SDL_SetWindowPosition(window, (screenWidth - outerWidth) / 2 + frame.left,
+                          (screenHeight - outerHeight) / 2 + frame.top);
+    return;
+  }
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  WaitForFrame(false);
+  SDL_SetWindowPosition(window, (screenWidth - width) / 2, (screenHeight - height) / 2);
+}
+
+std::string CreateWindow(int width, int height, const std::string& caption) {
+  if (width > screenWidth || height > screenHeight) {
+    return "the screen (" + std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
+           ") is smaller than the window (" + std::to_string(width) + " x " +
+           std::to_string(height) + ")";
+  }
+  staging = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+  if (staging == nullptr) return SDL_GetError();
+  SDL_Color colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const PaletteColour& entry = DefaultPalette()[i];
+    colours[i] = {entry.red, entry.green, entry.blue, 255};
+  }
+  SDL_SetPaletteColors(staging->format->palette, colours, 0, 256);
+  // Fixed size: not resizable, so there is no maximise either.
+  window = SDL_CreateWindow(caption.c_str(), (screenWidth - width) / 2, (screenHeight - height) / 2,
+                            width, height, SDL_WINDOW_HIDDEN);
+  if (window == nullptr) return SDL_GetError();
+  closeRequested = false;
+  WindowKeys().SetOpen(true);
+  SDL_ShowWindow(window);
+  CentreWindow(width, height);
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+  Present();
+  return {};
+}
+
+void DestroyWindow() {
+  WindowKeys().SetOpen(false);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  if (staging != nullptr) SDL_FreeSurface(staging);
+  window = nullptr;
+  staging = nullptr;
+}
+
+void RunEvents() {
+  SDL_Event event;
+  while (!quitRequested) {
+    if (SDL_WaitEvent(&event)) HandleEvent(event);
+  }
+}
+
+void RunWindowThread() {
+  std::string startFailure = StartVideo();
+  if (startFailure.empty()) FacesStartUp();
+  std::unique_lock<std::mutex> guard(stateLock);
+  failure = startFailure;
+  phase = Phase::ready;
+  stateChanged.notify_all();
+  stateChanged.wait(guard, [] { return openRequested || quitRequested; });
+  if (!quitRequested && startFailure.empty()) {
+    guard.unlock();
+    const std::string openFailure = CreateWindow(requestedWidth, requestedHeight, requestedCaption);
+    guard.lock();
+    failure = openFailure;
+    phase = openFailure.empty() ? Phase::open : Phase::failed;
+    stateChanged.notify_all();
+    guard.unlock();
+    if (openFailure.empty()) RunEvents();
+    DestroyWindow();
+  } else {
+    guard.unlock();
+  }
+  SDL_Quit();
+}
+
+}  // namespace
+
+void WindowStartUp() {
+  windowThread = std::thread(RunWindowThread);
+}
+
+std::string_view OpenWindow(uint16_t width, uint16_t height, std::string_view caption) {
+  {
+    const std::lock_guard<std::mutex> bufferGuard(backBuffer.lock);
+    backBuffer.pixels.assign(static_cast<size_t>(width) * height, 0);
+    backBuffer.width = width;
+    backBuffer.height = height;
+  }
+  std::unique_lock<std::mutex> guard(stateLock);
+  stateChanged.wait(guard, [] { return phase != Phase::starting; });
+  if (!failure.empty()) return failure;
+  if (phase != Phase::ready) return "the window was opened before";
+  requestedWidth = width;
+  requestedHeight = height;
+  requestedCaption = caption;
+  openRequested = true;
+  stateChanged.notify_all();
+  stateChanged.wait(guard, [] { return phase == Phase::open || phase == Phase::failed; });
+  return failure;
+}
+
+void CloseWindow() {
+  if (!windowThread.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> guard(stateLock);
+    quitRequested = true;
+    stateChanged.notify_all();
+    // The open window's thread waits for events; wake it.
+    if (phase == Phase::open) {
+      SDL_Event event{};
+      event.type = wakeEventType;
+      SDL_PushEvent(&event);
+    }
+  }
+  windowThread.join();
+}
+
+bool OnWindowThread() {
+  return std::this_thread::get_id() == windowThread.get_id();
+}
+
+bool WindowCloseRequested() {
+  return closeRequested;
+}
+
+BackBuffer& WindowBackBuffer() {
+  return backBuffer;
+}
+
+void ShowBackBuffer() {
+  if (presentPending.exchange(true)) return;
+  SDL_Event event{};
+  event.type = wakeEventType;
+  SDL_PushEvent(&event);
+}
