@@ -1,5 +1,6 @@
 #include "playback/subtitle_scheduler.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/graph.h"
