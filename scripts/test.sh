@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test.
+# Installs what is missing, builds and runs every test: the Release build, then the whole suite
+# again under ASan+UBSan (build-asan) and under TSan (build-tsan), then a short run of each
+# fuzz target (build-fuzz). Any failure or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The whole suite, end-to-end tests included, built with the sanitizers `$2` in `$1`.
+test_sanitized() {
+  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_SANITIZE="$2" \
+    -DKESTROVA_BENCHMARKS=OFF
+  cmake --build "$1" -j"$jobs"
+  ctest --test-dir "$1" --output-on-failure -j"$jobs"
+}
+test_sanitized build-asan address,undefined
+test_sanitized build-tsan thread
+
+bash scripts/fuzz.sh 30s
