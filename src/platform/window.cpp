@@ -49,6 +49,11 @@ bool dropNextText = false;
 // How long a window manager may take to report its frame.
 constexpr Uint32 frameWaitMs = 250;
 
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 void SetHint(const char* name, const char* value) {
   SDL_SetHintWithPriority(name, value, SDL_HINT_OVERRIDE);
 }
@@ -56,17 +61,25 @@ void SetHint(const char* name, const char* value) {
 // Starts video only, without the OpenGL probe (slow and large), without SDL's signal handlers
 // (they swallow SIGTERM) and without quitting on the window's close button.
 std::string StartVideo() {
+  // Without either display SDL would only find drivers without a desktop, after noise on stderr.
+  if (!EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) {
+    return "no display (DISPLAY is not set)";
+  }
   SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+  // X11 first when there is only an X display; SDL_VIDEODRIVER still has the last word.
+  if (!EnvironmentSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    return EnvironmentSet("DISPLAY")
+               ? "cannot connect to display \"" + std::string(std::getenv("DISPLAY")) + "\" (" +
+                     SDL_GetError() + ")"
+               : std::string(SDL_GetError());
+  }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   // Without a display SDL falls back to drivers that open invisible windows.
   if (driver == "offscreen" || driver == "dummy") {
-    const char* display = std::getenv("DISPLAY");
-    return display == nullptr || *display == '\0'
-               ? "no display (DISPLAY is not set)"
-               : "no display (SDL chose its \"" + std::string(driver) + "\" video driver)";
+    return "no display (SDL chose its \"" + std::string(driver) + "\" video driver)";
   }
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return SDL_GetError();

@@ -1,0 +1,462 @@
+#!/usr/bin/python3
+"""End-to-end tests of the kestrova binary on its own Xvfb server, with real key presses
+(xdotool), real close requests (WM_DELETE_WINDOW) and screenshots checked pixel by pixel.
+
+    reader_e2e.py --binary build/kestrova --screens DIR TEST...
+
+Every wait is on a real condition (window mapped, pixels changed, process ended) with a bounded
+timeout. Each screenshot that a test checks is written to DIR as TEST-STEP.png.
+"""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+
+from Xlib import X, Xatom, display as xdisplay, protocol
+
+WIDTH, HEIGHT = 470, 70
+BLACK, YELLOW, WHITE = (0, 0, 0), (252, 252, 0), (252, 252, 252)
+TIMEOUT = 10.0
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(condition, what, timeout=TIMEOUT, interval=0.005):
+    """Polls `condition` until it returns something true; fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Image:
+    """A window's pixels as (r, g, b) rows."""
+
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def __eq__(self, other):
+        return isinstance(other, Image) and self.rows == other.rows
+
+    def pixel(self, x, y):
+        return self.rows[y][x]
+
+    def colours(self):
+        return {p for row in self.rows for p in row}
+
+    def box(self, colour, rows=None):
+        """(left, top, right, bottom) of the pixels of `colour`, inclusive; None without any."""
+        points = [(x, y) for y, row in enumerate(self.rows) if rows is None or y in rows
+                  for x, p in enumerate(row) if p == colour]
+        if not points:
+            return None
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        return min(xs), min(ys), max(xs), max(ys)
+
+    def save_png(self, path):
+        raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in self.rows)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as file:
+            file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                       chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+class Session:
+    """One Xvfb server, the reader on it, and what the test does to them."""
+
+    def __init__(self, args, name, screen=(1024, 768)):
+        self.args, self.name, self.step = args, name, 0
+        self.reader = None
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % screen, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        # Xvfb writes its display number once it accepts clients, and picks a free one itself.
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        check(number, "Xvfb did not start")
+        self.display_name = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display_name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.x = xdisplay.Display(self.display_name)
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.window = None
+
+    def close(self):
+        if self.reader is not None and self.reader.poll() is None:
+            self.reader.kill()
+            self.reader.wait()
+        self.x.close()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def start(self, *arguments, env=None):
+        self.reader = subprocess.Popen([self.args.binary, *arguments], env=env or self.env,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        return self.reader
+
+    def wait_exit(self, timeout=TIMEOUT):
+        try:
+            out, err = self.reader.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the reader did not end within %g s" % timeout)
+        return self.reader.returncode, err.decode(errors="replace")
+
+    def reader_window(self):
+        for child in self.root.query_tree().children:
+            if child.get_wm_name() == "Kestrova" and \
+                    child.get_attributes().map_state == X.IsViewable:
+                return child
+        return None
+
+    def wait_window(self):
+        self.window = wait_for(self.reader_window, "the reader window to be mapped")
+        return self.window
+
+    def geometry(self):
+        geometry = self.window.get_geometry()
+        origin = self.window.translate_coords(self.root, 0, 0)
+        return -origin.x, -origin.y, geometry.width, geometry.height
+
+    def image(self):
+        return self.grab(self.window, 0, 0)
+
+    def screen_image(self):
+        """What the screen shows where the window's client area lies."""
+        x, y, _, _ = self.geometry()
+        return self.grab(self.root, x, y)
+
+    def grab(self, drawable, x, y):
+        shot = drawable.get_image(x, y, WIDTH, HEIGHT, X.ZPixmap, 0xFFFFFFFF)
+        data = shot.data
+        rows = []
+        for y in range(HEIGHT):
+            line = data[y * WIDTH * 4:(y + 1) * WIDTH * 4]
+            rows.append([(line[i + 2], line[i + 1], line[i]) for i in range(0, len(line), 4)])
+        return Image(WIDTH, HEIGHT, rows)
+
+    def save(self, image, label):
+        self.step += 1
+        os.makedirs(self.args.screens, exist_ok=True)
+        image.save_png(os.path.join(self.args.screens, "%s-%02d-%s.png" %
+                                    (self.name, self.step, label)))
+        return image
+
+    def wait_image(self, condition, what, label, grab=None):
+        """The first screenshot that satisfies `condition`, saved under `label`."""
+        grab = grab or self.image
+
+        def satisfied():
+            image = grab()
+            return image if condition(image) else None
+        try:
+            return self.save(wait_for(satisfied, what), label)
+        except Failure:
+            self.save(grab(), label + "-timeout")
+            raise
+
+    def keys(self, *names):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", *names], env=self.env, check=True)
+
+    def request_close(self):
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=self.window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(event, event_mask=0)
+        self.x.flush()
+
+    def windows_created(self):
+        """Top-level windows created on the server so far."""
+        created = []
+        while self.x.pending_events():
+            event = self.x.next_event()
+            if event.type == X.CreateNotify:
+                created.append(event.window)
+        return created
+
+
+def subtitle_file(directory, name, text):
+    path = os.path.join(directory, name)
+    with open(path, "w", newline="") as file:
+        file.write(text)
+    return path
+
+
+def only_label(image):
+    return image.colours() == {BLACK, YELLOW}
+
+
+def label_box(image):
+    return image.box(YELLOW)
+
+
+# The tests. Each takes its Session and a scratch directory.
+
+def test_window_geometry(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    check(s.window.get_wm_name() == "Kestrova", "caption %r" % s.window.get_wm_name())
+    x, y, width, height = s.geometry()
+    check((width, height) == (WIDTH, HEIGHT), "client size %dx%d" % (width, height))
+    # No window manager, so no frame: the client is centred, (1024-470)/2 and (768-70)/2.
+    check((x, y) == (277, 349), "position (%d, %d), expected (277, 349)" % (x, y))
+    hints = s.window.get_wm_normal_hints()
+    check(hints is not None and (hints.min_width, hints.min_height) == (WIDTH, HEIGHT) and
+          (hints.max_width, hints.max_height) == (WIDTH, HEIGHT),
+          "the window is not fixed at 470 x 70: %r" % (hints,))
+    focus = s.x.get_input_focus().focus
+    check(focus == s.window, "the window does not have the keyboard focus")
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
+def test_centred_on_other_screen(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    x, y, _, _ = s.geometry()
+    check((x, y) == ((800 - 470) // 2, (600 - 70) // 2), "position (%d, %d) on 800 x 600" % (x, y))
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
+def test_initial_label(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    image = s.wait_image(only_label, "the yellow label alone", "label")
+    left, top, right, bottom = label_box(image)
+    # The label's cell ends 6 columns and 6 rows short of the edges; its 16-pixel cell starts
+    # on row 48. The digits' ink lies inside the cell.
+    check(right <= WIDTH - 7 and right >= WIDTH - 10, "label's right edge at column %d" % right)
+    check(top >= 48 and bottom <= HEIGHT - 7, "label's rows %d to %d" % (top, bottom))
+    check(left >= 350, "label starts at column %d, too far left" % left)
+    # Covered and uncovered again, the window shows the same drawing without the program.
+    cover = s.root.create_window(0, 0, 1024, 768, 0, s.x.screen().root_depth,
+                                 background_pixel=s.x.screen().white_pixel)
+    cover.map()
+    s.x.sync()
+    wait_for(lambda: s.screen_image().colours() == {(255, 255, 255)},
+             "the cover to hide the window")
+    cover.destroy()
+    s.x.sync()
+    s.wait_image(lambda i: i == image, "the label to be repainted after the cover went",
+                 "uncovered", s.screen_image)
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
+def test_seek_relations(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    start = s.wait_image(only_label, "the first label", "start")
+    s.keys("asterisk")
+    one_second = s.wait_image(lambda i: only_label(i) and i != start, "'*' to move", "second")
+    s.keys("slash")
+    s.wait_image(lambda i: i == start, "'/' to go back to the start", "back")
+    s.keys(*["plus"] * 25)
+    s.wait_image(lambda i: i == one_second, "25 x '+' to equal '*'", "plus25")
+    s.keys("period")
+    one_minute = s.wait_image(lambda i: only_label(i) and i != one_second, "'.' to move",
+                              "minute")
+    s.keys("alt+z")  # Alt+Z is ","
+    s.wait_image(lambda i: i == one_second, "Alt+Z to go one minute back", "altz")
+    s.keys("alt+c")  # Alt+C is "."
+    s.wait_image(lambda i: i == one_minute, "Alt+C to go one minute on", "altc")
+    s.keys("comma", "slash")
+    s.wait_image(lambda i: i == start, "',' and '/' to come back to the start", "start-again")
+    # "-" at 0 is refused whole: the next "+" shows one frame, not zero.
+    s.keys("plus")
+    one_frame = s.wait_image(lambda i: only_label(i) and i != start, "'+' to move", "frame")
+    s.keys("minus")
+    s.wait_image(lambda i: i == start, "'-' to go back to 0", "zero")
+    s.keys("minus", "plus")
+    s.wait_image(lambda i: i == one_frame, "'-' at 0 to be refused", "refused")
+    # The keypad gives the same codes as the main keyboard: keypad "-" (keycode 82) and "*" (63).
+    s.keys("82")
+    s.wait_image(lambda i: i == start, "keypad '-' to step back", "keypad-minus")
+    s.keys("63")
+    s.wait_image(lambda i: i == one_second, "keypad '*' to step a second", "keypad-star")
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
+def line_is_centred(image, rows, centre):
+    box = image.box(WHITE, rows)
+    return box is not None and abs((box[0] + box[2]) / 2 - centre) <= 3
+
+
+def test_enter_shows_subtitles(s, scratch):
+    path = subtitle_file(scratch, "scene.sub",
+                         "{0}{25}Hello there|wonderful world\n{40}{100000}Only one line\n")
+    s.start(path)
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Return")
+    two = s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
+                       i.box(WHITE, range(32, 52)) is not None,
+                       "the two-line subtitle in white", "two-lines")
+    first, second = two.box(WHITE, range(0, 31)), two.box(WHITE, range(31, 70))
+    # Cells of 20 pixels with tops at rows 10 and 32: the ink lies inside each cell.
+    check(first is not None and first[1] >= 10 and first[3] < 30, "first line rows %r" % (first,))
+    check(second[1] >= 32 and second[3] < 52, "second line rows %r" % (second,))
+    check(line_is_centred(two, range(0, 31), 234) and line_is_centred(two, range(31, 70), 234),
+          "lines not centred on column 234: %r, %r" % (first, second))
+    # At frame 25 (one second) the entry is retired; at 40 the next one shows.
+    s.wait_image(lambda i: i.colours() == {BLACK}, "the subtitle to be retired", "retired")
+    one = s.wait_image(lambda i: WHITE in i.colours(), "the next subtitle", "one-line")
+    check(one.box(WHITE, range(31, 70)) is None, "a one-line subtitle drew a second line")
+    s.keys("Return")
+    stopped = s.wait_image(only_label, "Enter to stop and show the label", "stopped")
+    left, top, right, bottom = label_box(stopped)
+    check(top >= 48 and right <= WIDTH - 7, "label after the stop at %r" % (label_box(stopped),))
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
+def test_esc_while_running(s, scratch):
+    path = subtitle_file(scratch, "long.sub", "{0}{100000}Still showing\n")
+    s.start(path)
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Return")
+    s.wait_image(lambda i: i.colours() == {BLACK, WHITE}, "the subtitle", "running")
+    s.keys("Escape")
+    code, err = s.wait_exit()
+    check(code == 0 and err == "", "Esc while running: exit code %d, stderr %r" % (code, err))
+    check(s.reader_window() is None, "the window is still there")
+
+
+def test_close_request(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    s.request_close()
+    code, err = s.wait_exit()
+    check(code == 0 and err == "", "close request: exit code %d, stderr %r" % (code, err))
+
+
+def test_close_request_while_running(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Return")
+    s.wait_image(lambda i: YELLOW not in i.colours(), "the clock to start", "running")
+    s.request_close()
+    code, err = s.wait_exit()
+    check(code == 0 and err == "", "close request: exit code %d, stderr %r" % (code, err))
+
+
+def test_alt_f4_is_no_close(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    start = s.wait_image(only_label, "the first label", "label")
+    s.keys("alt+F4", "F1", "Up", "BackSpace", "Tab", "a", "space", "ctrl+a", "alt+F4", "plus")
+    # Only the final "+" acts; had Alt+F4 ended the loop, nothing would change.
+    s.wait_image(lambda i: only_label(i) and i != start, "'+' after Alt+F4", "after")
+    check(s.reader.poll() is None, "the reader ended")
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
+def test_malformed_file_opens_no_window(s, scratch):
+    path = subtitle_file(scratch, "bad.sub", "{0}{25}fine\n{x}{50}malformed\n")
+    s.start(path)
+    code, err = s.wait_exit()
+    check(code == 0 and err == "", "malformed file: exit code %d, stderr %r" % (code, err))
+    check(s.windows_created() == [], "a window was created")
+
+
+def test_no_display(s, scratch):
+    env = {k: v for k, v in s.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    s.start(os.path.join(EXAMPLES, "demo.sub"), env=env)
+    code, err = s.wait_exit()
+    check(code != 0, "no display: exit code 0")
+    check(err.count("\n") == 1 and "display" in err, "stderr %r" % err)
+
+
+def test_screen_too_small(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    code, err = s.wait_exit()
+    check(code != 0, "screen too small: exit code 0")
+    check(err.count("\n") == 1 and "smaller" in err, "stderr %r" % err)
+    check(s.windows_created() == [], "a window was created")
+
+
+def test_screen_just_fits(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    check(s.geometry() == (0, 0, WIDTH, HEIGHT), "geometry %r" % (s.geometry(),))
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
+TESTS = {
+    "window_geometry": (test_window_geometry, (1024, 768)),
+    "centred_on_other_screen": (test_centred_on_other_screen, (800, 600)),
+    "initial_label": (test_initial_label, (1024, 768)),
+    "seek_relations": (test_seek_relations, (1024, 768)),
+    "enter_shows_subtitles": (test_enter_shows_subtitles, (1024, 768)),
+    "esc_while_running": (test_esc_while_running, (1024, 768)),
+    "close_request": (test_close_request, (1024, 768)),
+    "close_request_while_running": (test_close_request_while_running, (1024, 768)),
+    "alt_f4_is_no_close": (test_alt_f4_is_no_close, (1024, 768)),
+    "malformed_file_opens_no_window": (test_malformed_file_opens_no_window, (1024, 768)),
+    "no_display": (test_no_display, (1024, 768)),
+    "screen_too_small": (test_screen_too_small, (400, 300)),
+    "screen_just_fits": (test_screen_just_fits, (470, 70)),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--screens", default=os.path.join(tempfile.gettempdir(), "kestrova-e2e"))
+    parser.add_argument("tests", nargs="*", default=sorted(TESTS))
+    args = parser.parse_args()
+    failed = 0
+    for name in args.tests:
+        test, screen = TESTS[name]
+        session = Session(args, name, screen)
+        try:
+            with tempfile.TemporaryDirectory() as scratch:
+                test(session, scratch)
+            print("PASS", name)
+        except Exception:
+            failed += 1
+            print("FAIL", name)
+            traceback.print_exc()
+        finally:
+            session.close()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
