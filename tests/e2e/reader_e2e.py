@@ -48,6 +48,11 @@ def wait_for(condition, what, timeout=TIMEOUT, interval=0.005):
         time.sleep(interval)
 
 
+def joined_options(variable, options):
+    given = os.environ.get(variable, "")
+    return given + ":" + options if given else options
+
+
 class Image:
     """A window's pixels as (r, g, b) rows."""
 
@@ -104,6 +109,12 @@ class Session:
         self.display_name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display_name)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # In a sanitizer build: full stacks, so that the leaks that libraries keep can be told
+        # from the reader's own by the suppressions file.
+        self.env["ASAN_OPTIONS"] = joined_options("ASAN_OPTIONS", "fast_unwind_on_malloc=0")
+        self.env["LSAN_OPTIONS"] = joined_options(
+            "LSAN_OPTIONS", "suppressions=%s:print_suppressions=0" %
+            os.path.join(HERE, "lsan.supp"))
         self.x = xdisplay.Display(self.display_name)
         self.root = self.x.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
