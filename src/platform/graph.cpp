@@ -123,8 +123,11 @@ void InitGraph(int16_t&, int16_t&, std::string_view caption) {
 }
 
 void GraphClose() {
-  // Xlib ends the program from the window thread when the display goes: nothing to close then.
-  if (OnWindowThread()) return;
+  // The display has gone and Xlib ends the program from the window thread: nothing to close.
+  if (OnWindowThread()) {
+    AbandonWindowThread();
+    return;
+  }
   CloseWindow();
   if (!windowOpen) return;
   windowOpen = false;

@@ -304,6 +304,11 @@ bool OnWindowThread() {
   return std::this_thread::get_id() == windowThread.get_id();
 }
 
+// A joinable thread left at exit would abort the program.
+void AbandonWindowThread() {
+  windowThread.detach();
+}
+
 bool WindowCloseRequested() {
   return closeRequested;
 }

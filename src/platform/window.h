@@ -16,8 +16,11 @@ std::string_view OpenWindow(uint16_t width, uint16_t height, std::string_view ca
 // Closes the window and ends the window thread; returns once both are gone.
 void CloseWindow();
 
-// True when called on the window thread itself (Xlib ends the program from there).
+// True when called on the window thread itself: Xlib ends the program from there when the
+// display goes away.
 bool OnWindowThread();
+// Lets the program end from the window thread, which cannot wait for itself.
+void AbandonWindowThread();
 
 bool WindowCloseRequested();
 

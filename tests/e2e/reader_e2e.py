@@ -124,7 +124,10 @@ class Session:
         if self.reader is not None and self.reader.poll() is None:
             self.reader.kill()
             self.reader.wait()
-        self.x.close()
+        try:
+            self.x.close()
+        except Exception:  # the server is gone already
+            pass
         self.xvfb.terminate()
         self.xvfb.wait()
 
@@ -420,6 +423,18 @@ def test_screen_too_small(s, scratch):
     check(s.windows_created() == [], "a window was created")
 
 
+def test_display_lost(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    s.xvfb.terminate()
+    s.xvfb.wait()
+    code, err = s.wait_exit()
+    # Xlib ends the program from the window thread; that must not abort on the thread left.
+    check(code == 1, "display lost: exit code %d, stderr %r" % (code, err))
+    check(err.count("\n") == 1, "stderr %r" % err)
+
+
 def test_screen_just_fits(s, scratch):
     s.start(os.path.join(EXAMPLES, "demo.sub"))
     s.wait_window()
@@ -443,6 +458,7 @@ TESTS = {
     "no_display": (test_no_display, (1024, 768)),
     "screen_too_small": (test_screen_too_small, (400, 300)),
     "screen_just_fits": (test_screen_just_fits, (470, 70)),
+    "display_lost": (test_display_lost, (1024, 768)),
 }
 
 
