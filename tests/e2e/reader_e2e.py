@@ -93,9 +93,9 @@ class Image:
 class Session:
     """One Xvfb server, the reader on it, and what the test does to them."""
 
-    def __init__(self, args, name, screen=(1024, 768)):
+    def __init__(self, args, name, screen=(1024, 768), window_manager=False):
         self.args, self.name, self.step = args, name, 0
-        self.reader = None
+        self.reader = self.window_manager = None
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
@@ -119,11 +119,23 @@ class Session:
         self.root = self.x.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.window = None
+        if window_manager:
+            self.start_window_manager()
+
+    def start_window_manager(self):
+        self.window_manager = subprocess.Popen(["openbox"], env=self.env,
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL)
+        # A window manager announces itself by owning the screen's WM_S0 selection.
+        selection = self.x.intern_atom("WM_S0")
+        wait_for(lambda: self.x.get_selection_owner(selection) != X.NONE,
+                 "openbox to manage the screen")
 
     def close(self):
-        if self.reader is not None and self.reader.poll() is None:
-            self.reader.kill()
-            self.reader.wait()
+        for process in (self.reader, self.window_manager):
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait()
         try:
             self.x.close()
         except Exception:  # the server is gone already
@@ -144,10 +156,12 @@ class Session:
         return self.reader.returncode, err.decode(errors="replace")
 
     def reader_window(self):
+        # Top-level, or one level down inside a window manager's frame.
         for child in self.root.query_tree().children:
-            if child.get_wm_name() == "Kestrova" and \
-                    child.get_attributes().map_state == X.IsViewable:
-                return child
+            for window in [child] + list(child.query_tree().children):
+                if window.get_wm_name() == "Kestrova" and \
+                        window.get_attributes().map_state == X.IsViewable:
+                    return window
         return None
 
     def wait_window(self):
@@ -423,6 +437,46 @@ def test_screen_too_small(s, scratch):
     check(s.windows_created() == [], "a window was created")
 
 
+def frame_extents(s):
+    """(left, right, top, bottom) of the frame the window manager drew, once it has one."""
+    atom = s.x.intern_atom("_NET_FRAME_EXTENTS")
+
+    def extents():
+        value = s.window.get_full_property(atom, Xatom.CARDINAL)
+        return tuple(value.value) if value is not None else None
+    return wait_for(extents, "the window manager's frame extents")
+
+
+def test_framed_window_centred(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    left, right, top, bottom = frame_extents(s)
+    check(top > 0, "no title bar: frame %r" % ((left, right, top, bottom),))
+    outer_width, outer_height = WIDTH + left + right, HEIGHT + top + bottom
+    expected = ((1024 - outer_width) // 2 + left, (768 - outer_height) // 2 + top)
+    # The window is placed once the frame is known: wait for that move, bounded.
+    wait_for(lambda: s.geometry()[:2] == expected,
+             "the framed window centred at %r, it is at %r" % (expected, s.geometry()[:2]))
+    active = s.x.intern_atom("_NET_ACTIVE_WINDOW")
+    wait_for(lambda: s.root.get_full_property(active, Xatom.WINDOW).value[0] == s.window.id,
+             "the reader window to be the active window")
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
+def test_frameless_when_frame_does_not_fit(s, scratch):
+    s.start(os.path.join(EXAMPLES, "demo.sub"))
+    s.wait_window()
+    expected = ((480 - WIDTH) // 2, (80 - HEIGHT) // 2)
+    wait_for(lambda: s.geometry()[:2] == expected and frame_extents(s) == (0, 0, 0, 0),
+             "the window without frame at %r, it is at %r with frame %r" %
+             (expected, s.geometry()[:2], frame_extents(s)))
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
 def test_display_lost(s, scratch):
     s.start(os.path.join(EXAMPLES, "demo.sub"))
     s.wait_window()
@@ -459,6 +513,8 @@ TESTS = {
     "screen_too_small": (test_screen_too_small, (400, 300)),
     "screen_just_fits": (test_screen_just_fits, (470, 70)),
     "display_lost": (test_display_lost, (1024, 768)),
+    "framed_window_centred": (test_framed_window_centred, (1024, 768), True),
+    "frameless_when_frame_does_not_fit": (test_frameless_when_frame_does_not_fit, (480, 80), True),
 }
 
 
@@ -470,8 +526,8 @@ def main():
     args = parser.parse_args()
     failed = 0
     for name in args.tests:
-        test, screen = TESTS[name]
-        session = Session(args, name, screen)
+        test, screen, *window_manager = TESTS[name]
+        session = Session(args, name, screen, *window_manager)
         try:
             with tempfile.TemporaryDirectory() as scratch:
                 test(session, scratch)
