@@ -368,6 +368,29 @@ def test_enter_shows_subtitles(s, scratch):
     check(s.wait_exit()[0] == 0, "exit code after Esc")
 
 
+def test_legacy_bytes_drawn_like_utf8(s, scratch):
+    # "Crème brûlée" in UTF-8, cut in its last character, then in code page 1252 with a
+    # trailing "\xc3", which the cut UTF-8 text drops and the legacy text draws as "Ã".
+    path = os.path.join(scratch, "bytes.sub")
+    with open(path, "wb") as file:
+        file.write(b"{0}{12}Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\xc3\n"
+                   b"{25}{37}Cr\xe8me br\xfbl\xe9e\n{50}{100000}Cr\xe8me br\xfbl\xe9e\xc3\n")
+    s.env["LC_ALL"] = "fr_FR.UTF-8"
+    s.start(path)
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Return")
+    utf8 = s.wait_image(lambda i: WHITE in i.colours(), "the UTF-8 subtitle", "utf8")
+    s.wait_image(lambda i: i.colours() == {BLACK}, "the UTF-8 subtitle to go", "gap")
+    legacy = s.wait_image(lambda i: WHITE in i.colours(), "the code page subtitle", "cp1252")
+    check(legacy == utf8, "code page 1252 text drawn unlike the same UTF-8 text")
+    s.wait_image(lambda i: i.colours() == {BLACK}, "the code page subtitle to go", "gap2")
+    longer = s.wait_image(lambda i: WHITE in i.colours(), "the longer subtitle", "cp1252-more")
+    check(longer.box(WHITE)[2] > legacy.box(WHITE)[2], "the legacy \\xc3 was not drawn")
+    s.keys("Escape")
+    check(s.wait_exit()[0] == 0, "exit code after Esc")
+
+
 def test_esc_while_running(s, scratch):
     path = subtitle_file(scratch, "long.sub", "{0}{100000}Still showing\n")
     s.start(path)
@@ -504,6 +527,7 @@ TESTS = {
     "initial_label": (test_initial_label, (1024, 768)),
     "seek_relations": (test_seek_relations, (1024, 768)),
     "enter_shows_subtitles": (test_enter_shows_subtitles, (1024, 768)),
+    "legacy_bytes_drawn_like_utf8": (test_legacy_bytes_drawn_like_utf8, (1024, 768)),
     "esc_while_running": (test_esc_while_running, (1024, 768)),
     "close_request": (test_close_request, (1024, 768)),
     "close_request_while_running": (test_close_request_while_running, (1024, 768)),
