@@ -1,0 +1,526 @@
+#!/usr/bin/python3
+"""Fault and load tests of the kestrova binary, each on its own Xvfb server: a key storm, the
+midnight rule and the 4-hour wrap under a shifted clock, the window covered, unmapped and
+iconified, the X server killed under it, and memcheck over the program's ways out.
+
+    reader_faults.py --binary build/kestrova [--screens DIR] [--valgrind-log DIR] TEST...
+
+Built on the end-to-end harness (tests/e2e/reader_e2e.py): its Session starts the server and the
+reader, grabs screenshots and sends keys. Every wait is on a real condition with a bounded
+timeout; where the condition is "the reader has taken every queued key", it is an image that no
+longer changes for a while.
+"""
+
+import argparse
+import contextlib
+import os
+import random
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+from Xlib import X, protocol  # noqa: E402
+
+from reader_e2e import (BLACK, WHITE, YELLOW, Failure, Session, check,  # noqa: E402
+                        only_label, subtitle_file, wait_for)
+
+FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+SUPPRESSIONS = os.path.join(HERE, "valgrind.supp")
+# Under memcheck the reader starts and ends many times slower.
+VALGRIND_TIMEOUT = 120.0
+
+
+def send(s, names, delay_ms=0):
+    """Sends key presses as fast as xdotool can, or `delay_ms` apart."""
+    subprocess.run(["xdotool", "key", "--delay", str(delay_ms), *names], env=s.env, check=True)
+
+
+def settled(s, quiet=0.3, timeout=20.0):
+    """The window's image once it has not changed for `quiet` seconds: the reader has taken
+    every queued key by then, since it takes one every pass of about 2 ms."""
+    deadline = time.monotonic() + timeout
+    image, since = s.image(), time.monotonic()
+    while time.monotonic() - since < quiet:
+        check(time.monotonic() < deadline, "the window did not settle within %g s" % timeout)
+        time.sleep(0.01)
+        now = s.image()
+        if now != image:
+            image, since = now, time.monotonic()
+    return image
+
+
+def step(s, key, previous, label):
+    """Sends one key that must change the picture and returns the picture it leads to."""
+    s.keys(key)
+    return s.wait_image(lambda i: i != previous, "%s to change the window" % key, label)
+
+
+def alive(s):
+    check(s.reader.poll() is None, "the reader ended, exit code %s" % s.reader.returncode)
+
+
+@contextlib.contextmanager
+def held(s):
+    """Holds every thread of the reader (SIGSTOP) while the block runs."""
+    os.kill(s.reader.pid, signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        os.kill(s.reader.pid, signal.SIGCONT)
+
+
+def escape(s):
+    s.keys("Escape")
+    code, err = s.wait_exit()
+    check(code == 0 and err == "", "Esc: exit code %d, stderr %r" % (code, err))
+
+
+# Key storm
+
+STORM_KEYS = ["plus", "minus", "asterisk", "slash", "comma", "Return",
+              "82", "63",  # keypad "-" and "*", as keycodes
+              "F1", "Up", "Tab", "BackSpace", "a", "space", "alt+F4", "alt+x", "ctrl+a"]
+STORM_SIZE = 10000
+KNOWN_SEQUENCE = ["asterisk", "asterisk", "plus", "period", "plus"]
+
+
+def known_sequence(s, start):
+    """The picture after each key of the known sequence, from the label `start`."""
+    image = start
+    for key in KNOWN_SEQUENCE:
+        image = step(s, key, image, "known-" + key)
+    return image
+
+
+def drop_references(s, start):
+    """Labels for 20 frames plus k seconds, k = 0 to 30, reached one key at a time."""
+    image = start
+    for _ in range(20):
+        image = step(s, "plus", image, "ref-plus")
+    references = [image]
+    for _ in range(30):
+        image = step(s, "asterisk", image, "ref-second")
+        references.append(image)
+    return references
+
+
+def test_key_storm(s, scratch):
+    path = subtitle_file(scratch, "storm.sub", "{0}{9999999}Storm|of keys\n")
+    # A fresh reader gives the pictures to expect.
+    s.start(path)
+    s.wait_window()
+    zero = s.wait_image(only_label, "the first label", "fresh-label")
+    expected = known_sequence(s, zero)
+    s.keys("comma", "slash", "slash", "minus", "minus")
+    s.wait_image(lambda i: i == zero, "the fresh reader to go back to 0", "fresh-zero")
+    references = drop_references(s, zero)
+    escape(s)
+
+    s.start(path)
+    s.wait_window()
+    s.wait_image(lambda i: i == zero, "the first label", "label")
+    # Stopped, the reader's window thread cannot drain the X connection; resumed, it queues the
+    # 120 presses at once while the program takes one code a pass, so the buffer overflows. The
+    # oldest codes go first: all 20 "+" at the end survive, and only some of the "*" before them.
+    with held(s):
+        send(s, ["asterisk"] * 100 + ["plus"] * 20)
+    image = s.save(settled(s), "overflowed")
+    check(image in references, "after the overflow the label is not 20 frames plus whole "
+          "seconds: the newest codes were not kept")
+    seconds = references.index(image)
+    # 31 codes fit: 20 "+" and 11 "*", and a few more "*" taken while the burst arrived.
+    check(11 <= seconds <= 16, "%d of 100 '*' survived the overflow, expected 11 to 16" % seconds)
+    print("overflow: %d '*' and 20 '+' of 120 codes taken" % seconds)
+
+    rng = random.Random(5)
+    storm = [rng.choice(STORM_KEYS) for _ in range(STORM_SIZE)]
+    began = time.monotonic()
+    send(s, storm)
+    took = time.monotonic() - began
+    print("storm: %d key presses sent in %.2f s" % (STORM_SIZE, took))
+    alive(s)
+    image = s.save(settled(s), "after-storm")
+    alive(s)
+    if YELLOW not in image.colours():  # the storm left the clock running
+        s.keys("Return")
+        s.wait_image(only_label, "Enter to stop the clock after the storm", "stopped")
+    # The position is now unknown but bounded: at most one code a pass of 2 ms was taken, each
+    # at most a second forward, and the clock ran at most as long as the storm.
+    bound = (took + 2.0) * (500 + 1) * 25
+    minutes = int(bound // 1500) + 1
+    # The guards refuse every step below 0, so too many steps back end at 0 exactly.
+    send(s, ["comma"] * minutes + ["slash"] * 60 + ["minus"] * 25, delay_ms=4)
+    wait_for(lambda: s.image() == zero, "the steps back to reach 0",
+             timeout=10.0 + minutes * 0.01)
+    alive(s)
+    answer = known_sequence(s, zero)
+    s.save(answer, "answer")
+    check(answer == expected, "after the storm the known sequence gave another label")
+    escape(s)
+
+
+
+# The clock, shifted and frozen by libfaketime: the reader reads the time from a file that the
+# test rewrites, so the clock jumps exactly when the test says.
+
+class ShiftedClock:
+    def __init__(self, scratch, moment):
+        self.path = os.path.join(scratch, "clock")
+        self.set(moment)
+
+    def set(self, moment):
+        """Makes the local time `moment` ("YYYY-MM-DD hh:mm:ss") and holds it there."""
+        draft = self.path + ".new"
+        with open(draft, "w") as file:
+            file.write(moment + "\n")
+        os.replace(draft, self.path)  # the reader never reads half a file
+
+    def env(self, s):
+        env = dict(s.env, TZ="UTC", LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_TIMESTAMP_FILE=self.path,
+                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        # The sanitizer runtimes want to come first; libfaketime only wraps the clock calls.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+        return env
+
+
+def test_midnight_while_running(s, scratch):
+    clock = ShiftedClock(scratch, "2026-12-22 23:59:59")
+    s.start(subtitle_file(scratch, "night.sub", "{0}{9999999}Late train\n"), env=clock.env(s))
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Return")
+    s.wait_image(lambda i: i.colours() == {BLACK, WHITE}, "the subtitle at 23:59:59", "running")
+    settled(s)
+    alive(s)
+    clock.set("2026-12-23 00:00:00")
+    code, err = s.wait_exit()
+    check(code == 0 and err == "", "after midnight: exit code %d, stderr %r" % (code, err))
+
+
+def test_midnight_while_stopped(s, scratch):
+    clock = ShiftedClock(scratch, "2026-12-22 23:59:59")
+    s.start(subtitle_file(scratch, "night.sub", "{0}{9999999}Late train\n"), env=clock.env(s))
+    s.wait_window()
+    start = s.wait_image(only_label, "the first label", "label")
+    clock.set("2026-12-23 00:00:00")
+    # Only a running clock looks at the date: stopped, the reader goes on answering keys.
+    moved = step(s, "plus", start, "moved")
+    check(only_label(moved), "'+' after midnight did not show a label")
+    s.keys("Return")
+    s.wait_image(lambda i: i.colours() == {BLACK, WHITE}, "the subtitle after midnight",
+                 "running")
+    settled(s)
+    alive(s)
+    escape(s)
+
+
+def test_four_hour_wrap(s, scratch):
+    path = subtitle_file(scratch, "wrap.sub", "{0}{10}Before|the jump\n{20}{30}After\n")
+    s.start(path)
+    s.wait_window()
+    zero = s.wait_image(only_label, "the first label", "fresh-label")
+    one_second = step(s, "asterisk", zero, "fresh-second")
+    escape(s)
+
+    clock = ShiftedClock(scratch, "2026-12-22 08:00:00")
+    s.start(path, env=clock.env(s))
+    s.wait_window()
+    s.wait_image(lambda i: i == zero, "the first label", "label")
+    s.keys("Return")
+    before = s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
+                          i.box(WHITE, range(32, 52)) is not None,
+                          "the first subtitle with the clock held", "before")
+    # Four hours and one second later: 360025 frames at 25 a second, which wrap to 25. Without
+    # the wrap the first entry would go, the second show for one tick, and the table run out.
+    clock.set("2026-12-22 12:00:01")
+    s.wait_image(lambda i: i != before and i.colours() == {BLACK, WHITE} and
+                 i.box(WHITE, range(32, 52)) is None, "the second subtitle at frame 25", "after")
+    s.keys("Return")
+    stopped = s.wait_image(only_label, "Enter to stop the clock", "stopped")
+    check(stopped == one_second, "the label after 4 h 1 s is not that of one second")
+    escape(s)
+
+
+# The window covered, unmapped and iconified, and the server gone
+
+def running_picture(s, scratch):
+    """Starts the reader with a two-line subtitle on screen; returns that picture."""
+    s.start(subtitle_file(scratch, "cover.sub", "{0}{9999999}Under|cover\n"))
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    s.keys("Return")
+    return s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
+                        i.box(WHITE, range(32, 52)) is not None, "the subtitle", "running")
+
+
+def cover(s, x, y, width, height):
+    """Maps a plain white window over part of the screen."""
+    screen = s.x.screen()
+    window = s.root.create_window(x, y, width, height, 0, screen.root_depth,
+                                  background_pixel=screen.white_pixel, override_redirect=True)
+    window.map()
+    s.x.sync()
+    return window
+
+
+def test_covered_and_uncovered(s, scratch):
+    shown = running_picture(s, scratch)
+    on_screen = s.wait_image(lambda i: i == shown, "the screen to show the window", "screen",
+                             s.screen_image)
+    # Half covered, then whole: each time the screen shows the window's drawing again.
+    wx, wy, _, _ = s.geometry()
+    half = cover(s, wx + 100, wy - 20, 200, 60)
+    s.wait_image(lambda i: i.pixel(150, 10) == (255, 255, 255), "the cover over half", "half",
+                 s.screen_image)
+    half.unmap()
+    s.x.sync()
+    s.wait_image(lambda i: i == on_screen, "the half cover's part repainted", "uncovered-half",
+                 s.screen_image)
+    whole = cover(s, 0, 0, 1024, 768)
+    s.wait_image(lambda i: i.colours() == {(255, 255, 255)}, "the cover over all", "covered",
+                 s.screen_image)
+    # Drawn while covered: the stop's label must be what comes back.
+    s.keys("Return")  # the reader keeps the focus under the cover
+    alive(s)
+    # The server keeps nothing of a covered window: with the reader held, uncovering shows no
+    # label; resumed, the reader paints its drawing again.
+    with held(s):
+        whole.destroy()
+        s.x.sync()
+        check(not only_label(s.save(s.screen_image(), "uncovered-held")),
+              "the server, not the reader, repainted the window")
+    s.wait_image(only_label, "the label drawn under the cover to show", "uncovered-label",
+                 s.screen_image)
+    escape(s)
+
+
+def test_unmapped_and_mapped(s, scratch):
+    shown = running_picture(s, scratch)
+    # Without a window manager nobody iconifies: an iconify request (WM_CHANGE_STATE) changes
+    # nothing. A manager iconifies by unmapping and restores by mapping; do as it does.
+    iconic = s.x.intern_atom("WM_CHANGE_STATE")
+    event = protocol.event.ClientMessage(window=s.window, client_type=iconic,
+                                         data=(32, [3, 0, 0, 0, 0]))
+    s.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    s.x.sync()
+    s.window.unmap()
+    s.x.sync()
+    wait_for(lambda: s.window.get_attributes().map_state == X.IsUnmapped, "the window unmapped")
+    alive(s)
+    with held(s):
+        s.window.map()
+        s.x.sync()
+        check(s.save(s.screen_image(), "mapped-held") != shown,
+              "the server, not the reader, repainted the window")
+    s.wait_image(lambda i: i == shown, "the subtitle repainted after mapping", "mapped",
+                 s.screen_image)
+    # The focus went with the unmapping; a manager gives it back on restoring.
+    s.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    s.x.sync()
+    s.keys("Return")
+    s.wait_image(only_label, "Enter to stop the clock after mapping", "stopped")
+    escape(s)
+
+
+def window_manager_runs(s):
+    owner = s.x.get_selection_owner(s.x.intern_atom("WM_S0"))
+    return owner != X.NONE and owner is not None and owner.id != 0
+
+
+def framed_reader_window(s):
+    """The reader's window once a manager has framed it: a mapped child of a root child."""
+    for frame in s.root.query_tree().children:
+        for child in frame.query_tree().children:
+            if child.get_wm_name() == "Kestrova" and \
+                    child.get_attributes().map_state == X.IsViewable:
+                return child
+    return None
+
+
+def root_message(s, window, kind, values):
+    event = protocol.event.ClientMessage(window=window, client_type=s.x.intern_atom(kind),
+                                         data=(32, values + [0] * (5 - len(values))))
+    s.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    s.x.sync()
+
+
+def test_iconified_under_openbox(s, scratch):
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=s.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: window_manager_runs(s), "openbox to manage the screen")
+        s.start(subtitle_file(scratch, "icon.sub", "{0}{9999999}Minimised|and restored\n"))
+        s.window = wait_for(lambda: framed_reader_window(s), "the reader window in its frame")
+        s.wait_image(only_label, "the first label", "label")
+        wait_for(lambda: s.x.get_input_focus().focus == s.window, "the reader to have the focus")
+        s.keys("Return")
+        shown = s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
+                             i.box(WHITE, range(32, 52)) is not None, "the subtitle", "running")
+        root_message(s, s.window, "WM_CHANGE_STATE", [3])  # IconicState
+        wait_for(lambda: s.window.get_attributes().map_state == X.IsUnmapped,
+                 "openbox to iconify the window")
+        alive(s)
+        with held(s):
+            root_message(s, s.window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
+            wait_for(lambda: s.window.get_attributes().map_state == X.IsViewable,
+                     "openbox to restore the window")
+            check(s.save(s.screen_image(), "restored-held") != shown,
+                  "the server, not the reader, repainted the window")
+        s.wait_image(lambda i: i == shown, "the subtitle repainted after restoring", "restored",
+                     s.screen_image)
+        wait_for(lambda: s.x.get_input_focus().focus == s.window, "the focus back on the reader")
+        s.keys("Return")
+        s.wait_image(only_label, "Enter to stop the clock after restoring", "stopped")
+        escape(s)
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+def test_display_lost_while_running(s, scratch):
+    running_picture(s, scratch)
+    # The server dies at once, in the middle of the ticks: the reader must end by itself, by its
+    # own exit and not by a signal.
+    s.xvfb.kill()
+    s.xvfb.wait()
+    code, err = s.wait_exit()
+    print("display lost while running: exit code %d, stderr %r" % (code, err))
+    check(code >= 0, "the reader was ended by signal %d, stderr %r" % (-code, err))
+
+
+# memcheck over every way out of the program
+
+def start_under_memcheck(s, scratch, *arguments):
+    log = os.path.join(s.args.screens, s.name + "-memcheck.log")
+    os.makedirs(s.args.screens, exist_ok=True)
+    s.memcheck_log = log
+    s.reader = subprocess.Popen(
+        ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
+         "--errors-for-leak-kinds=definite", "--error-exitcode=99", "--num-callers=40",
+         "--suppressions=" + SUPPRESSIONS, "--log-file=" + log, s.args.binary, *arguments],
+        env=s.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def memcheck_window(s):
+    s.window = wait_for(s.reader_window, "the reader window under memcheck",
+                        timeout=VALGRIND_TIMEOUT)
+    wait_for(lambda: only_label(s.image()), "the first label under memcheck",
+             timeout=VALGRIND_TIMEOUT)
+
+
+def memcheck_verdict(s, timeout=VALGRIND_TIMEOUT):
+    code, err = s.wait_exit(timeout=timeout)
+    with open(s.memcheck_log) as file:
+        log = file.read()
+    # A process that SDL forks writes its own summary into the same log.
+    summaries = re.findall(r"ERROR SUMMARY: (\d+) errors", log)
+    clean = code == 0 and summaries and all(count == "0" for count in summaries)
+    if not clean:
+        print(log)
+    check(clean, "memcheck: exit code %d (99 is a memcheck error), stderr %r; log %s" %
+          (code, err, s.memcheck_log))
+
+
+def memcheck_running(s, scratch, text):
+    start_under_memcheck(s, scratch, subtitle_file(scratch, "memcheck.sub", text))
+    memcheck_window(s)
+    s.keys("Return")
+    wait_for(lambda: WHITE in s.image().colours(), "the subtitle under memcheck",
+             timeout=VALGRIND_TIMEOUT)
+
+
+def test_memcheck_bad_file(s, scratch):
+    start_under_memcheck(s, scratch, subtitle_file(scratch, "bad.sub", "{0}{25}fine\n{x}{1}\n"))
+    memcheck_verdict(s)
+
+
+def test_memcheck_esc_stopped(s, scratch):
+    start_under_memcheck(s, scratch, subtitle_file(scratch, "memcheck.sub", "{0}{50}Stopped\n"))
+    memcheck_window(s)
+    s.keys("plus", "Escape")
+    memcheck_verdict(s)
+
+
+def test_memcheck_esc_running(s, scratch):
+    memcheck_running(s, scratch, "{0}{9999999}Running|with two lines\n")
+    s.keys("Escape")
+    memcheck_verdict(s)
+
+
+def test_memcheck_close_request(s, scratch):
+    start_under_memcheck(s, scratch, subtitle_file(scratch, "memcheck.sub", "{0}{50}Closed\n"))
+    memcheck_window(s)
+    s.request_close()
+    memcheck_verdict(s)
+
+
+def test_memcheck_table_end(s, scratch):
+    # After its entries the clock walks the empty slots, two ticks each, and stops by itself at
+    # the end of the table, showing the label.
+    memcheck_running(s, scratch, "{0}{1}One\n{1}{2}Two\n{2}{3}Three\n")
+    wait_for(lambda: only_label(s.image()), "the clock to stop at the end of the table",
+             timeout=VALGRIND_TIMEOUT, interval=0.1)
+    s.keys("Escape")
+    memcheck_verdict(s)
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--screens", default=os.path.join(tempfile.gettempdir(), "kestrova-faults"))
+    parser.add_argument("tests", nargs="*", default=sorted(TESTS))
+    args = parser.parse_args()
+    failed = 0
+    for name in args.tests:
+        test, screen = TESTS[name]
+        session = Session(args, name, screen)
+        began = time.monotonic()
+        try:
+            with tempfile.TemporaryDirectory() as scratch:
+                test(session, scratch)
+            print("PASS %s (%.1f s)" % (name, time.monotonic() - began))
+        except Exception:
+            failed += 1
+            print("FAIL", name)
+            traceback.print_exc()
+        finally:
+            close(session)
+    return 1 if failed else 0
+
+
+def close(session):
+    """Ends the session even when its server is gone already."""
+    try:
+        session.close()
+    except Exception:
+        if session.reader is not None and session.reader.poll() is None:
+            session.reader.kill()
+            session.reader.wait()
+        session.xvfb.kill()
+        session.xvfb.wait()
+
+
+TESTS = {
+    "key_storm": (test_key_storm, (1024, 768)),
+    "midnight_while_running": (test_midnight_while_running, (1024, 768)),
+    "midnight_while_stopped": (test_midnight_while_stopped, (1024, 768)),
+    "four_hour_wrap": (test_four_hour_wrap, (1024, 768)),
+    "covered_and_uncovered": (test_covered_and_uncovered, (1024, 768)),
+    "unmapped_and_mapped": (test_unmapped_and_mapped, (1024, 768)),
+    "iconified_under_openbox": (test_iconified_under_openbox, (1024, 768)),
+    "display_lost_while_running": (test_display_lost_while_running, (1024, 768)),
+    "memcheck_bad_file": (test_memcheck_bad_file, (1024, 768)),
+    "memcheck_esc_stopped": (test_memcheck_esc_stopped, (1024, 768)),
+    "memcheck_esc_running": (test_memcheck_esc_running, (1024, 768)),
+    "memcheck_close_request": (test_memcheck_close_request, (1024, 768)),
+    "memcheck_table_end": (test_memcheck_table_end, (1024, 768)),
+}
+
+if __name__ == "__main__":
+    sys.exit(main())
