@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,15 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+XErrorHandler xlibErrorHandler = nullptr;
+
+// SDL wakes the waiting window thread by sending an event to the window. A wake-up still on its
+// way when the window is destroyed fails with BadWindow, which Xlib would take as fatal.
+int IgnoreLateWakeUp(Display* display, XErrorEvent* error) {
+  if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
+  return xlibErrorHandler != nullptr ? xlibErrorHandler(display, error) : 0;
+}
+
 void SetHint(const char* name, const char* value) {
   SDL_SetHintWithPriority(name, value, SDL_HINT_OVERRIDE);
 }
@@ -70,6 +80,8 @@ std::string StartVideo() {
   SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // X11 first when there is only an X display; SDL_VIDEODRIVER still has the last word.
   if (!EnvironmentSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Before SDL starts: SDL chains to the handler it finds and puts it back when it quits.
+  xlibErrorHandler = XSetErrorHandler(IgnoreLateWakeUp);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     return EnvironmentSet("DISPLAY")
                ? "cannot connect to display \"" + std::string(std::getenv("DISPLAY")) + "\" (" +

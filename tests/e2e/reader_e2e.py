@@ -10,6 +10,7 @@ timeout. Each screenshot that a test checks is written to DIR as TEST-STEP.png.
 
 import argparse
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -19,6 +20,7 @@ import traceback
 import zlib
 
 from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib.error import XError
 
 WIDTH, HEIGHT = 470, 70
 BLACK, YELLOW, WHITE = (0, 0, 0), (252, 252, 0), (252, 252, 252)
@@ -109,6 +111,9 @@ class Session:
         self.display_name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display_name)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # Without a session bus, libdbus (under SDL_Init) forks to autolaunch one; under TSan
+        # that forked child can deadlock before it execs. No bus is there to find anyway.
+        self.env.setdefault("DBUS_SESSION_BUS_ADDRESS", "disabled:")
         # In a sanitizer build: full stacks, so that the leaks that libraries keep can be told
         # from the reader's own by the suppressions file.
         self.env["ASAN_OPTIONS"] = joined_options("ASAN_OPTIONS", "fast_unwind_on_malloc=0")
@@ -126,16 +131,32 @@ class Session:
         self.window_manager = subprocess.Popen(["openbox"], env=self.env,
                                                stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL)
-        # A window manager announces itself by owning the screen's WM_S0 selection.
+        # A window manager owns the screen's WM_S0 selection early in its start-up, before it
+        # handles map requests; a window that asks to be mapped then may never be. So wait
+        # until it frames a window of ours, asking again until it does.
         selection = self.x.intern_atom("WM_S0")
         wait_for(lambda: self.x.get_selection_owner(selection) != X.NONE,
-                 "openbox to manage the screen")
+                 "openbox to own the screen")
+        probe = self.root.create_window(0, 0, 10, 10, 0, self.x.screen().root_depth)
+
+        def framed():
+            probe.map()
+            self.x.sync()
+            return probe.query_tree().parent != self.root
+        wait_for(framed, "openbox to frame a window", interval=0.05)
+        probe.destroy()
+        self.x.sync()
 
     def close(self):
-        for process in (self.reader, self.window_manager):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
+        if self.reader is not None:
+            try:
+                os.killpg(self.reader.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.reader.wait()
+        if self.window_manager is not None:
+            self.window_manager.kill()
+            self.window_manager.wait()
         try:
             self.x.close()
         except Exception:  # the server is gone already
@@ -144,8 +165,10 @@ class Session:
         self.xvfb.wait()
 
     def start(self, *arguments, env=None):
+        # A session of its own, so that cleaning up ends any process it forked too.
         self.reader = subprocess.Popen([self.args.binary, *arguments], env=env or self.env,
-                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       start_new_session=True)
         return self.reader
 
     def wait_exit(self, timeout=TIMEOUT):
@@ -157,15 +180,24 @@ class Session:
 
     def reader_window(self):
         # Top-level, or one level down inside a window manager's frame.
-        for child in self.root.query_tree().children:
-            for window in [child] + list(child.query_tree().children):
-                if window.get_wm_name() == "Kestrova" and \
-                        window.get_attributes().map_state == X.IsViewable:
-                    return window
+        try:
+            for child in self.root.query_tree().children:
+                for window in [child] + list(child.query_tree().children):
+                    if window.get_wm_name() == "Kestrova" and \
+                            window.get_attributes().map_state == X.IsViewable:
+                        return window
+        except XError:  # a window went while the tree was read: read it again
+            pass
         return None
 
     def wait_window(self):
-        self.window = wait_for(self.reader_window, "the reader window to be mapped")
+        try:
+            self.window = wait_for(self.reader_window, "the reader window to be mapped")
+        except Failure as failure:
+            tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
+                                  capture_output=True, text=True).stdout
+            raise Failure("%s; reader %s; windows:\n%s" % (
+                failure, "running" if self.reader.poll() is None else "ended", tree))
         return self.window
 
     def geometry(self):
@@ -231,6 +263,11 @@ class Session:
         return created
 
 
+def expect_clean_exit(s, cause):
+    code, err = s.wait_exit()
+    check(code == 0 and err == "", "after %s: exit code %d, stderr %r" % (cause, code, err))
+
+
 def subtitle_file(directory, name, text):
     path = os.path.join(directory, name)
     with open(path, "w", newline="") as file:
@@ -263,7 +300,7 @@ def test_window_geometry(s, scratch):
     focus = s.x.get_input_focus().focus
     check(focus == s.window, "the window does not have the keyboard focus")
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def test_centred_on_other_screen(s, scratch):
@@ -272,7 +309,7 @@ def test_centred_on_other_screen(s, scratch):
     x, y, _, _ = s.geometry()
     check((x, y) == ((800 - 470) // 2, (600 - 70) // 2), "position (%d, %d) on 800 x 600" % (x, y))
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def test_initial_label(s, scratch):
@@ -297,7 +334,7 @@ def test_initial_label(s, scratch):
     s.wait_image(lambda i: i == image, "the label to be repainted after the cover went",
                  "uncovered", s.screen_image)
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def test_seek_relations(s, scratch):
@@ -332,7 +369,7 @@ def test_seek_relations(s, scratch):
     s.keys("63")
     s.wait_image(lambda i: i == one_second, "keypad '*' to step a second", "keypad-star")
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def line_is_centred(image, rows, centre):
@@ -365,7 +402,7 @@ def test_enter_shows_subtitles(s, scratch):
     left, top, right, bottom = label_box(stopped)
     check(top >= 48 and right <= WIDTH - 7, "label after the stop at %r" % (label_box(stopped),))
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def test_legacy_bytes_drawn_like_utf8(s, scratch):
@@ -388,7 +425,7 @@ def test_legacy_bytes_drawn_like_utf8(s, scratch):
     longer = s.wait_image(lambda i: WHITE in i.colours(), "the longer subtitle", "cp1252-more")
     check(longer.box(WHITE)[2] > legacy.box(WHITE)[2], "the legacy \\xc3 was not drawn")
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def test_esc_while_running(s, scratch):
@@ -433,7 +470,7 @@ def test_alt_f4_is_no_close(s, scratch):
     s.wait_image(lambda i: only_label(i) and i != start, "'+' after Alt+F4", "after")
     check(s.reader.poll() is None, "the reader ended")
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def test_malformed_file_opens_no_window(s, scratch):
@@ -485,7 +522,7 @@ def test_framed_window_centred(s, scratch):
              "the reader window to be the active window")
     s.wait_image(only_label, "the first label", "label")
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def test_frameless_when_frame_does_not_fit(s, scratch):
@@ -497,7 +534,7 @@ def test_frameless_when_frame_does_not_fit(s, scratch):
              (expected, s.geometry()[:2], frame_extents(s)))
     s.wait_image(only_label, "the first label", "label")
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 def test_display_lost(s, scratch):
@@ -518,7 +555,7 @@ def test_screen_just_fits(s, scratch):
     check(s.geometry() == (0, 0, WIDTH, HEIGHT), "geometry %r" % (s.geometry(),))
     s.wait_image(only_label, "the first label", "label")
     s.keys("Escape")
-    check(s.wait_exit()[0] == 0, "exit code after Esc")
+    expect_clean_exit(s, "Esc")
 
 
 TESTS = {
