@@ -183,15 +183,17 @@ class ShiftedClock:
         os.replace(draft, self.path)  # the reader never reads half a file
 
     def env(self, s):
+        # File times stay true: fontconfig would otherwise think its caches stale and rescan.
         env = dict(s.env, TZ="UTC", LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_TIMESTAMP_FILE=self.path,
-                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1",
+                   NO_FAKE_STAT="1")
         # The sanitizer runtimes want to come first; libfaketime only wraps the clock calls.
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
         return env
 
 
 def test_midnight_while_running(s, scratch):
-    clock = ShiftedClock(scratch, "2026-12-22 23:59:59")
+    clock = ShiftedClock(scratch, "2099-06-15 23:59:59")
     s.start(subtitle_file(scratch, "night.sub", "{0}{9999999}Late train\n"), env=clock.env(s))
     s.wait_window()
     s.wait_image(only_label, "the first label", "label")
@@ -199,17 +201,17 @@ def test_midnight_while_running(s, scratch):
     s.wait_image(lambda i: i.colours() == {BLACK, WHITE}, "the subtitle at 23:59:59", "running")
     settled(s)
     alive(s)
-    clock.set("2026-12-23 00:00:00")
+    clock.set("2099-06-16 00:00:00")
     code, err = s.wait_exit()
     check(code == 0 and err == "", "after midnight: exit code %d, stderr %r" % (code, err))
 
 
 def test_midnight_while_stopped(s, scratch):
-    clock = ShiftedClock(scratch, "2026-12-22 23:59:59")
+    clock = ShiftedClock(scratch, "2099-06-15 23:59:59")
     s.start(subtitle_file(scratch, "night.sub", "{0}{9999999}Late train\n"), env=clock.env(s))
     s.wait_window()
     start = s.wait_image(only_label, "the first label", "label")
-    clock.set("2026-12-23 00:00:00")
+    clock.set("2099-06-16 00:00:00")
     # Only a running clock looks at the date: stopped, the reader goes on answering keys.
     moved = step(s, "plus", start, "moved")
     check(only_label(moved), "'+' after midnight did not show a label")
@@ -229,7 +231,7 @@ def test_four_hour_wrap(s, scratch):
     one_second = step(s, "asterisk", zero, "fresh-second")
     escape(s)
 
-    clock = ShiftedClock(scratch, "2026-12-22 08:00:00")
+    clock = ShiftedClock(scratch, "2099-06-15 08:00:00")
     s.start(path, env=clock.env(s))
     s.wait_window()
     s.wait_image(lambda i: i == zero, "the first label", "label")
@@ -239,7 +241,7 @@ def test_four_hour_wrap(s, scratch):
                           "the first subtitle with the clock held", "before")
     # Four hours and one second later: 360025 frames at 25 a second, which wrap to 25. Without
     # the wrap the first entry would go, the second show for one tick, and the table run out.
-    clock.set("2026-12-22 12:00:01")
+    clock.set("2099-06-15 12:00:01")
     s.wait_image(lambda i: i != before and i.colours() == {BLACK, WHITE} and
                  i.box(WHITE, range(32, 52)) is None, "the second subtitle at frame 25", "after")
     s.keys("Return")
@@ -329,21 +331,6 @@ def test_unmapped_and_mapped(s, scratch):
     escape(s)
 
 
-def window_manager_runs(s):
-    owner = s.x.get_selection_owner(s.x.intern_atom("WM_S0"))
-    return owner != X.NONE and owner is not None and owner.id != 0
-
-
-def framed_reader_window(s):
-    """The reader's window once a manager has framed it: a mapped child of a root child."""
-    for frame in s.root.query_tree().children:
-        for child in frame.query_tree().children:
-            if child.get_wm_name() == "Kestrova" and \
-                    child.get_attributes().map_state == X.IsViewable:
-                return child
-    return None
-
-
 def root_message(s, window, kind, values):
     event = protocol.event.ClientMessage(window=window, client_type=s.x.intern_atom(kind),
                                          data=(32, values + [0] * (5 - len(values))))
@@ -352,36 +339,29 @@ def root_message(s, window, kind, values):
 
 
 def test_iconified_under_openbox(s, scratch):
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env=s.env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        wait_for(lambda: window_manager_runs(s), "openbox to manage the screen")
-        s.start(subtitle_file(scratch, "icon.sub", "{0}{9999999}Minimised|and restored\n"))
-        s.window = wait_for(lambda: framed_reader_window(s), "the reader window in its frame")
-        s.wait_image(only_label, "the first label", "label")
-        wait_for(lambda: s.x.get_input_focus().focus == s.window, "the reader to have the focus")
-        s.keys("Return")
-        shown = s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
-                             i.box(WHITE, range(32, 52)) is not None, "the subtitle", "running")
-        root_message(s, s.window, "WM_CHANGE_STATE", [3])  # IconicState
-        wait_for(lambda: s.window.get_attributes().map_state == X.IsUnmapped,
-                 "openbox to iconify the window")
-        alive(s)
-        with held(s):
-            root_message(s, s.window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
-            wait_for(lambda: s.window.get_attributes().map_state == X.IsViewable,
-                     "openbox to restore the window")
-            check(s.save(s.screen_image(), "restored-held") != shown,
-                  "the server, not the reader, repainted the window")
-        s.wait_image(lambda i: i == shown, "the subtitle repainted after restoring", "restored",
-                     s.screen_image)
-        wait_for(lambda: s.x.get_input_focus().focus == s.window, "the focus back on the reader")
-        s.keys("Return")
-        s.wait_image(only_label, "Enter to stop the clock after restoring", "stopped")
-        escape(s)
-    finally:
-        manager.terminate()
-        manager.wait()
+    s.start(subtitle_file(scratch, "icon.sub", "{0}{9999999}Minimised|and restored\n"))
+    s.wait_window()
+    s.wait_image(only_label, "the first label", "label")
+    wait_for(lambda: s.x.get_input_focus().focus == s.window, "the reader to have the focus")
+    s.keys("Return")
+    shown = s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
+                         i.box(WHITE, range(32, 52)) is not None, "the subtitle", "running")
+    root_message(s, s.window, "WM_CHANGE_STATE", [3])  # IconicState
+    wait_for(lambda: s.window.get_attributes().map_state == X.IsUnmapped,
+             "openbox to iconify the window")
+    alive(s)
+    with held(s):
+        root_message(s, s.window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
+        wait_for(lambda: s.window.get_attributes().map_state == X.IsViewable,
+                 "openbox to restore the window")
+        check(s.save(s.screen_image(), "restored-held") != shown,
+              "the server, not the reader, repainted the window")
+    s.wait_image(lambda i: i == shown, "the subtitle repainted after restoring", "restored",
+                 s.screen_image)
+    wait_for(lambda: s.x.get_input_focus().focus == s.window, "the focus back on the reader")
+    s.keys("Return")
+    s.wait_image(only_label, "Enter to stop the clock after restoring", "stopped")
+    escape(s)
 
 
 def test_display_lost_while_running(s, scratch):
@@ -405,7 +385,7 @@ def start_under_memcheck(s, scratch, *arguments):
         ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
          "--errors-for-leak-kinds=definite", "--error-exitcode=99", "--num-callers=40",
          "--suppressions=" + SUPPRESSIONS, "--log-file=" + log, s.args.binary, *arguments],
-        env=s.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        env=s.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
 
 
 def memcheck_window(s):
@@ -419,7 +399,7 @@ def memcheck_verdict(s, timeout=VALGRIND_TIMEOUT):
     code, err = s.wait_exit(timeout=timeout)
     with open(s.memcheck_log) as file:
         log = file.read()
-    # A process that SDL forks writes its own summary into the same log.
+    # A process that a library forks (libdbus autolaunching a bus) logs its own summary too.
     summaries = re.findall(r"ERROR SUMMARY: (\d+) errors", log)
     clean = code == 0 and summaries and all(count == "0" for count in summaries)
     if not clean:
@@ -470,6 +450,23 @@ def test_memcheck_table_end(s, scratch):
     s.keys("Escape")
     memcheck_verdict(s)
 
+TESTS = {
+    "key_storm": (test_key_storm, (1024, 768)),
+    "midnight_while_running": (test_midnight_while_running, (1024, 768)),
+    "midnight_while_stopped": (test_midnight_while_stopped, (1024, 768)),
+    "four_hour_wrap": (test_four_hour_wrap, (1024, 768)),
+    "covered_and_uncovered": (test_covered_and_uncovered, (1024, 768)),
+    "unmapped_and_mapped": (test_unmapped_and_mapped, (1024, 768)),
+    "iconified_under_openbox": (test_iconified_under_openbox, (1024, 768), True),
+    "display_lost_while_running": (test_display_lost_while_running, (1024, 768)),
+    "memcheck_bad_file": (test_memcheck_bad_file, (1024, 768)),
+    "memcheck_esc_stopped": (test_memcheck_esc_stopped, (1024, 768)),
+    "memcheck_esc_running": (test_memcheck_esc_running, (1024, 768)),
+    "memcheck_close_request": (test_memcheck_close_request, (1024, 768)),
+    "memcheck_table_end": (test_memcheck_table_end, (1024, 768)),
+}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
@@ -478,8 +475,8 @@ def main():
     args = parser.parse_args()
     failed = 0
     for name in args.tests:
-        test, screen = TESTS[name]
-        session = Session(args, name, screen)
+        test, screen, *window_manager = TESTS[name]
+        session = Session(args, name, screen, window_manager=bool(window_manager))
         began = time.monotonic()
         try:
             with tempfile.TemporaryDirectory() as scratch:
@@ -490,37 +487,9 @@ def main():
             print("FAIL", name)
             traceback.print_exc()
         finally:
-            close(session)
+            session.close()
     return 1 if failed else 0
 
-
-def close(session):
-    """Ends the session even when its server is gone already."""
-    try:
-        session.close()
-    except Exception:
-        if session.reader is not None and session.reader.poll() is None:
-            session.reader.kill()
-            session.reader.wait()
-        session.xvfb.kill()
-        session.xvfb.wait()
-
-
-TESTS = {
-    "key_storm": (test_key_storm, (1024, 768)),
-    "midnight_while_running": (test_midnight_while_running, (1024, 768)),
-    "midnight_while_stopped": (test_midnight_while_stopped, (1024, 768)),
-    "four_hour_wrap": (test_four_hour_wrap, (1024, 768)),
-    "covered_and_uncovered": (test_covered_and_uncovered, (1024, 768)),
-    "unmapped_and_mapped": (test_unmapped_and_mapped, (1024, 768)),
-    "iconified_under_openbox": (test_iconified_under_openbox, (1024, 768)),
-    "display_lost_while_running": (test_display_lost_while_running, (1024, 768)),
-    "memcheck_bad_file": (test_memcheck_bad_file, (1024, 768)),
-    "memcheck_esc_stopped": (test_memcheck_esc_stopped, (1024, 768)),
-    "memcheck_esc_running": (test_memcheck_esc_running, (1024, 768)),
-    "memcheck_close_request": (test_memcheck_close_request, (1024, 768)),
-    "memcheck_table_end": (test_memcheck_table_end, (1024, 768)),
-}
 
 if __name__ == "__main__":
     sys.exit(main())
