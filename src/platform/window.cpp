@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -62,6 +63,20 @@ XErrorHandler xlibErrorHandler = nullptr;
 int IgnoreLateWakeUp(Display* display, XErrorEvent* error) {
   if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
   return xlibErrorHandler != nullptr ? xlibErrorHandler(display, error) : 0;
+}
+
+// With no session bus to find, libdbus (under SDL's video start) forks to autolaunch one: a
+// daemon left behind where dbus-launch is installed, and under ThreadSanitizer a child that can
+// deadlock before it execs. An address that names no bus makes it give up at once. Set before
+// any thread starts, since setenv races with getenv.
+void KeepLibdbusFromAutolaunching() {
+  if (EnvironmentSet("DBUS_SESSION_BUS_ADDRESS")) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0' &&
+      access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) {
+    return;  // libdbus finds the user's bus there
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 void SetHint(const char* name, const char* value) {
@@ -273,6 +288,7 @@ void RunWindowThread() {
 }  // namespace
 
 void WindowStartUp() {
+  KeepLibdbusFromAutolaunching();
   windowThread = std::thread(RunWindowThread);
 }
 

@@ -111,9 +111,6 @@ class Session:
         self.display_name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display_name)
         self.env.pop("WAYLAND_DISPLAY", None)
-        # Without a session bus, libdbus (under SDL_Init) forks to autolaunch one; under TSan
-        # that forked child can deadlock before it execs. No bus is there to find anyway.
-        self.env.setdefault("DBUS_SESSION_BUS_ADDRESS", "disabled:")
         # In a sanitizer build: full stacks, so that the leaks that libraries keep can be told
         # from the reader's own by the suppressions file.
         self.env["ASAN_OPTIONS"] = joined_options("ASAN_OPTIONS", "fast_unwind_on_malloc=0")
