@@ -425,6 +425,38 @@ def test_legacy_bytes_drawn_like_utf8(s, scratch):
     expect_clean_exit(s, "Esc")
 
 
+def ink(image, colour):
+    """The pixels of `colour` as a set of points relative to their bounding box."""
+    left, top, _, _ = image.box(colour)
+    return {(x - left, y - top) for y, row in enumerate(image.rows)
+            for x, p in enumerate(row) if p == colour}
+
+
+def test_label_face_for_subtitles_without_arial(s, scratch):
+    # A system whose only face stands for "Courier New": "System" ends the filling, slot 4
+    # stays empty and subtitles are drawn in the label's face and size.
+    fonts = os.path.join(scratch, "fonts")
+    os.makedirs(fonts)
+    os.symlink("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+               os.path.join(fonts, "LiberationMono-Regular.ttf"))
+    config = subtitle_file(scratch, "fonts.conf", (
+        '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>'
+        '<dir>%s</dir><cachedir>%s</cachedir></fontconfig>' % (fonts, scratch)))
+    s.env["FONTCONFIG_FILE"] = config
+    s.start(subtitle_file(scratch, "label.sub", "{0}{100000}000:00.00\n"))
+    s.wait_window()
+    label = s.wait_image(only_label, "the first label", "label")
+    s.keys("Return")
+    subtitle = s.wait_image(lambda i: i.colours() == {BLACK, WHITE}, "the subtitle", "subtitle")
+    check(ink(subtitle, WHITE) == ink(label, YELLOW), "the subtitle is not in the label's face")
+    left, top, right, bottom = subtitle.box(WHITE)
+    check(top >= 10 and bottom < 26, "subtitle rows %d to %d, not in a 16-pixel cell at 10" %
+          (top, bottom))
+    check(abs((left + right) / 2 - 234) <= 3, "subtitle not centred: %d to %d" % (left, right))
+    s.keys("Escape")
+    expect_clean_exit(s, "Esc")
+
+
 def test_esc_while_running(s, scratch):
     path = subtitle_file(scratch, "long.sub", "{0}{100000}Still showing\n")
     s.start(path)
@@ -562,6 +594,8 @@ TESTS = {
     "seek_relations": (test_seek_relations, (1024, 768)),
     "enter_shows_subtitles": (test_enter_shows_subtitles, (1024, 768)),
     "legacy_bytes_drawn_like_utf8": (test_legacy_bytes_drawn_like_utf8, (1024, 768)),
+    "label_face_for_subtitles_without_arial":
+        (test_label_face_for_subtitles_without_arial, (1024, 768)),
     "esc_while_running": (test_esc_while_running, (1024, 768)),
     "close_request": (test_close_request, (1024, 768)),
     "close_request_while_running": (test_close_request_while_running, (1024, 768)),
