@@ -153,9 +153,11 @@ void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   textDirection = direction;
 }
 
+// A value outside 0 to 2 leaves the whole justification as it was.
 void GraphSetTextJustify(int16_t horizontal, int16_t vertical) {
-  if (horizontal >= 0 && horizontal <= 2) horizontalJustify = horizontal;
-  if (vertical >= 0 && vertical <= 2) verticalJustify = vertical;
+  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return;
+  horizontalJustify = horizontal;
+  verticalJustify = vertical;
 }
 
 uint16_t GraphTextWidth(std::string_view text) {
