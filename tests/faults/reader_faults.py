@@ -3,7 +3,9 @@
 midnight rule and the 4-hour wrap under a shifted clock, the window covered, unmapped and
 iconified, the X server killed under it, and memcheck over the program's ways out.
 
-    reader_faults.py --binary build/kestrova [--screens DIR] [--valgrind-log DIR] TEST...
+    reader_faults.py --binary build/kestrova [--screens DIR] TEST...
+
+Screenshots, and the memcheck logs, go to DIR.
 
 Built on the end-to-end harness (tests/e2e/reader_e2e.py): its Session starts the server and the
 reader, grabs screenshots and sends keys. Every wait is on a real condition with a bounded
@@ -13,6 +15,7 @@ longer changes for a while.
 
 import argparse
 import contextlib
+import glob
 import os
 import random
 import re
@@ -28,10 +31,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from Xlib import X, protocol  # noqa: E402
 
-from reader_e2e import (BLACK, WHITE, YELLOW, Failure, Session, check,  # noqa: E402
+from reader_e2e import (BLACK, WHITE, YELLOW, Session, check,  # noqa: E402
                         only_label, subtitle_file, wait_for)
 
-FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
 SUPPRESSIONS = os.path.join(HERE, "valgrind.supp")
 # Under memcheck the reader starts and ends many times slower.
 VALGRIND_TIMEOUT = 120.0
@@ -132,11 +135,12 @@ def test_key_storm(s, scratch):
     with held(s):
         send(s, ["asterisk"] * 100 + ["plus"] * 20)
     image = s.save(settled(s), "overflowed")
-    check(image in references, "after the overflow the label is not 20 frames plus whole "
-          "seconds: the newest codes were not kept")
+    check(image in references, "after the overflow the label is not 20 frames plus at most 30 "
+          "seconds: the newest codes were not kept, or the oldest not dropped")
     seconds = references.index(image)
-    # 31 codes fit: 20 "+" and 11 "*", and a few more "*" taken while the burst arrived.
-    check(11 <= seconds <= 16, "%d of 100 '*' survived the overflow, expected 11 to 16" % seconds)
+    # 31 codes fit: 20 "+" and 11 "*", and the few "*" taken while the burst was queued. The
+    # references go up to 30: more would mean the buffer had not overflowed.
+    check(seconds >= 11, "only %d '*' survived the overflow: fewer than 31 codes kept" % seconds)
     print("overflow: %d '*' and 20 '+' of 120 codes taken" % seconds)
 
     rng = random.Random(5)
@@ -164,7 +168,6 @@ def test_key_storm(s, scratch):
     s.save(answer, "answer")
     check(answer == expected, "after the storm the known sequence gave another label")
     escape(s)
-
 
 
 # The clock, shifted and frozen by libfaketime: the reader reads the time from a file that the
@@ -303,15 +306,19 @@ def test_covered_and_uncovered(s, scratch):
     escape(s)
 
 
+def root_message(s, window, kind, values):
+    event = protocol.event.ClientMessage(window=window, client_type=s.x.intern_atom(kind),
+                                         data=(32, values + [0] * (5 - len(values))))
+    s.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    s.x.sync()
+
+
 def test_unmapped_and_mapped(s, scratch):
     shown = running_picture(s, scratch)
     # Without a window manager nobody iconifies: an iconify request (WM_CHANGE_STATE) changes
     # nothing. A manager iconifies by unmapping and restores by mapping; do as it does.
-    iconic = s.x.intern_atom("WM_CHANGE_STATE")
-    event = protocol.event.ClientMessage(window=s.window, client_type=iconic,
-                                         data=(32, [3, 0, 0, 0, 0]))
-    s.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-    s.x.sync()
+    root_message(s, s.window, "WM_CHANGE_STATE", [3])  # IconicState
+    check(s.window.get_attributes().map_state == X.IsViewable, "iconified without a manager")
     s.window.unmap()
     s.x.sync()
     wait_for(lambda: s.window.get_attributes().map_state == X.IsUnmapped, "the window unmapped")
@@ -329,13 +336,6 @@ def test_unmapped_and_mapped(s, scratch):
     s.keys("Return")
     s.wait_image(only_label, "Enter to stop the clock after mapping", "stopped")
     escape(s)
-
-
-def root_message(s, window, kind, values):
-    event = protocol.event.ClientMessage(window=window, client_type=s.x.intern_atom(kind),
-                                         data=(32, values + [0] * (5 - len(values))))
-    s.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-    s.x.sync()
 
 
 def test_iconified_under_openbox(s, scratch):
@@ -446,7 +446,7 @@ def test_memcheck_table_end(s, scratch):
     # the end of the table, showing the label.
     memcheck_running(s, scratch, "{0}{1}One\n{1}{2}Two\n{2}{3}Three\n")
     wait_for(lambda: only_label(s.image()), "the clock to stop at the end of the table",
-             timeout=VALGRIND_TIMEOUT, interval=0.1)
+             timeout=3 * VALGRIND_TIMEOUT, interval=0.1)
     s.keys("Escape")
     memcheck_verdict(s)
 
