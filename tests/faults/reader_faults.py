@@ -253,6 +253,35 @@ def test_four_hour_wrap(s, scratch):
     escape(s)
 
 
+
+def test_clock_set_back(s, scratch):
+    path = subtitle_file(scratch, "back.sub", "{0}{200000}First|entry\n{200000}{300000}Second\n")
+    s.start(path)
+    s.wait_window()
+    zero = s.wait_image(only_label, "the first label", "fresh-label")
+    # 147 minutes, 51 seconds and 24 frames, one key each.
+    send(s, ["period"] * 147 + ["asterisk"] * 51 + ["plus"] * 24, delay_ms=5)
+    expected = s.save(settled(s), "fresh-expected")
+    check(only_label(expected) and expected != zero, "the fresh reader did not move")
+    escape(s)
+
+    clock = ShiftedClock(scratch, "2099-06-15 08:00:01")
+    s.start(path, env=clock.env(s))
+    s.wait_window()
+    s.wait_image(lambda i: i == zero, "the first label", "label")
+    s.keys("Return")
+    first = s.wait_image(lambda i: i.box(WHITE, range(32, 52)) is not None, "the first entry",
+                         "first")
+    # One second back on the same day: the hundredths between start and now wrap to
+    # 2^32 - 100, which is 1073741799 frames at 25 a second, 221799 after the 4-hour modulus.
+    clock.set("2099-06-15 08:00:00")
+    s.wait_image(lambda i: i != first and WHITE in i.colours() and
+                 i.box(WHITE, range(32, 52)) is None, "the second entry", "second")
+    s.keys("Return")
+    stopped = s.wait_image(only_label, "Enter to stop the clock", "stopped")
+    check(stopped == expected, "the label after the clock went back is not 147:51.24")
+    escape(s)
+
 # The window covered, unmapped and iconified, and the server gone
 
 def running_picture(s, scratch):
@@ -408,12 +437,11 @@ def memcheck_verdict(s, timeout=VALGRIND_TIMEOUT):
           (code, err, s.memcheck_log))
 
 
-def memcheck_running(s, scratch, text):
+def memcheck_started(s, scratch, text, started, what):
     start_under_memcheck(s, scratch, subtitle_file(scratch, "memcheck.sub", text))
     memcheck_window(s)
     s.keys("Return")
-    wait_for(lambda: WHITE in s.image().colours(), "the subtitle under memcheck",
-             timeout=VALGRIND_TIMEOUT)
+    wait_for(lambda: started(s.image()), what + " under memcheck", timeout=VALGRIND_TIMEOUT)
 
 
 def test_memcheck_bad_file(s, scratch):
@@ -429,7 +457,8 @@ def test_memcheck_esc_stopped(s, scratch):
 
 
 def test_memcheck_esc_running(s, scratch):
-    memcheck_running(s, scratch, "{0}{9999999}Running|with two lines\n")
+    memcheck_started(s, scratch, "{0}{9999999}Running|with two lines\n",
+                     lambda i: WHITE in i.colours(), "the subtitle")
     s.keys("Escape")
     memcheck_verdict(s)
 
@@ -444,7 +473,8 @@ def test_memcheck_close_request(s, scratch):
 def test_memcheck_table_end(s, scratch):
     # After its entries the clock walks the empty slots, two ticks each, and stops by itself at
     # the end of the table, showing the label.
-    memcheck_running(s, scratch, "{0}{1}One\n{1}{2}Two\n{2}{3}Three\n")
+    memcheck_started(s, scratch, "{0}{1}One\n{1}{2}Two\n{2}{3}Three\n",
+                     lambda i: YELLOW not in i.colours(), "the clock to start")
     wait_for(lambda: only_label(s.image()), "the clock to stop at the end of the table",
              timeout=3 * VALGRIND_TIMEOUT, interval=0.1)
     s.keys("Escape")
@@ -455,6 +485,7 @@ TESTS = {
     "midnight_while_running": (test_midnight_while_running, (1024, 768)),
     "midnight_while_stopped": (test_midnight_while_stopped, (1024, 768)),
     "four_hour_wrap": (test_four_hour_wrap, (1024, 768)),
+    "clock_set_back": (test_clock_set_back, (1024, 768)),
     "covered_and_uncovered": (test_covered_and_uncovered, (1024, 768)),
     "unmapped_and_mapped": (test_unmapped_and_mapped, (1024, 768)),
     "iconified_under_openbox": (test_iconified_under_openbox, (1024, 768), True),
