@@ -33,6 +33,7 @@ from Xlib.ext import xtest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no cache left in the source tree
 from platform_figures import cpu_seconds, start_xvfb, status_field  # noqa: E402
 
 FPS = 25
