@@ -510,6 +510,20 @@ def test_malformed_file_opens_no_window(s, scratch):
     check(s.windows_created() == [], "a window was created")
 
 
+def test_unusable_command_line_opens_no_window(s, scratch):
+    os.mkdir(os.path.join(scratch, "folder.sub"))
+    named = subtitle_file(scratch, "film.srt", "{0}{25}fine\n")
+    cases = [("no file name", []),
+             ("a name that is no subtitle file's", [named]),
+             ("a missing file", [os.path.join(scratch, "missing.sub")]),
+             ("a directory", [os.path.join(scratch, "folder.sub"), "25"])]
+    for name, arguments in cases:
+        s.start(*arguments)
+        code, err = s.wait_exit()
+        check(code == 0 and err == "", "%s: exit code %d, stderr %r" % (name, code, err))
+        check(s.windows_created() == [], "%s: a window was created" % name)
+
+
 def test_no_display(s, scratch):
     env = {k: v for k, v in s.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     s.start(os.path.join(EXAMPLES, "demo.sub"), env=env)
@@ -601,6 +615,8 @@ TESTS = {
     "close_request_while_running": (test_close_request_while_running, (1024, 768)),
     "alt_f4_is_no_close": (test_alt_f4_is_no_close, (1024, 768)),
     "malformed_file_opens_no_window": (test_malformed_file_opens_no_window, (1024, 768)),
+    "unusable_command_line_opens_no_window":
+        (test_unusable_command_line_opens_no_window, (1024, 768)),
     "no_display": (test_no_display, (1024, 768)),
     "screen_too_small": (test_screen_too_small, (400, 300)),
     "screen_just_fits": (test_screen_just_fits, (470, 70)),
