@@ -626,20 +626,23 @@ TESTS = {
 }
 
 
-def main():
+def run_tests(tests, default_screens):
+    """Runs the named tests of `tests` (all when none is named), each on a Session of its own;
+    the exit status for the command line."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
-    parser.add_argument("--screens", default=os.path.join(tempfile.gettempdir(), "kestrova-e2e"))
-    parser.add_argument("tests", nargs="*", default=sorted(TESTS))
+    parser.add_argument("--screens", default=os.path.join(tempfile.gettempdir(), default_screens))
+    parser.add_argument("tests", nargs="*", default=sorted(tests))
     args = parser.parse_args()
     failed = 0
     for name in args.tests:
-        test, screen, *window_manager = TESTS[name]
+        test, screen, *window_manager = tests[name]
         session = Session(args, name, screen, *window_manager)
+        began = time.monotonic()
         try:
             with tempfile.TemporaryDirectory() as scratch:
                 test(session, scratch)
-            print("PASS", name)
+            print("PASS %s (%.1f s)" % (name, time.monotonic() - began))
         except Exception:
             failed += 1
             print("FAIL", name)
@@ -650,4 +653,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(TESTS, "kestrova-e2e"))

@@ -13,7 +13,6 @@ timeout; where the condition is "the reader has taken every queued key", it is a
 longer changes for a while.
 """
 
-import argparse
 import contextlib
 import glob
 import os
@@ -22,9 +21,7 @@ import re
 import signal
 import subprocess
 import sys
-import tempfile
 import time
-import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -32,7 +29,7 @@ sys.dont_write_bytecode = True  # no cache left in the source tree
 
 from Xlib import X, protocol  # noqa: E402
 
-from reader_e2e import (BLACK, WHITE, YELLOW, Session, check,  # noqa: E402
+from reader_e2e import (BLACK, WHITE, YELLOW, Session, check, run_tests,  # noqa: E402
                         only_label, subtitle_file, wait_for)
 
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
@@ -499,29 +496,5 @@ TESTS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--screens", default=os.path.join(tempfile.gettempdir(), "kestrova-faults"))
-    parser.add_argument("tests", nargs="*", default=sorted(TESTS))
-    args = parser.parse_args()
-    failed = 0
-    for name in args.tests:
-        test, screen, *window_manager = TESTS[name]
-        session = Session(args, name, screen, window_manager=bool(window_manager))
-        began = time.monotonic()
-        try:
-            with tempfile.TemporaryDirectory() as scratch:
-                test(session, scratch)
-            print("PASS %s (%.1f s)" % (name, time.monotonic() - began))
-        except Exception:
-            failed += 1
-            print("FAIL", name)
-            traceback.print_exc()
-        finally:
-            session.close()
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(TESTS, "kestrova-faults"))
