@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the Release build, then the whole suite
-# again under ASan+UBSan (build-asan) and under TSan (build-tsan), then a short run of each
-# fuzz target (build-fuzz). Any failure or sanitizer report fails the run.
+# Installs what is missing, builds and runs every test: the Release build, a short run of each
+# fuzz target (build-fuzz), then the whole suite again under ASan+UBSan (build-asan) and under
+# TSan (build-tsan). Any failure or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,7 +22,7 @@ test_sanitized() {
   cmake --build "$1" -j"$jobs"
   ctest --test-dir "$1" --output-on-failure -j"$jobs"
 }
+bash scripts/fuzz.sh 30s
+
 test_sanitized build-asan address,undefined
 test_sanitized build-tsan thread
-
-bash scripts/fuzz.sh 30s
