@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/graph.h"
+
 namespace {
 
 int argumentCount = 0;
@@ -25,7 +27,10 @@ std::string_view Argument(uint16_t index) {
   return {argumentValues[index], std::strlen(argumentValues[index])};
 }
 
-// exit() runs the graphics layer's exit handler, which closes a window that is still open.
+// The window and its thread go first: exit() runs the handlers that libraries registered from
+// the window thread (libXau's frees a buffer that opening the display uses) before the
+// graphics layer's own, so they must not run while that thread may still be starting.
 void EndProgram(int exitCode) {
+  GraphClose();
   std::exit(exitCode);
 }

@@ -503,11 +503,17 @@ def test_alt_f4_is_no_close(s, scratch):
 
 
 def test_malformed_file_opens_no_window(s, scratch):
-    path = subtitle_file(scratch, "bad.sub", "{0}{25}fine\n{x}{50}malformed\n")
-    s.start(path)
-    code, err = s.wait_exit()
-    check(code == 0 and err == "", "malformed file: exit code %d, stderr %r" % (code, err))
-    check(s.windows_created() == [], "a window was created")
+    short = subtitle_file(scratch, "bad.sub", "{0}{25}fine\n{x}{50}malformed\n")
+    # A bad line behind one of 96 MiB is found only once the window layer is well into starting:
+    # ending then must wait for it, not run the exit handlers it registered under it.
+    late = os.path.join(scratch, "late.sub")
+    with open(late, "wb") as f:
+        f.write(b"{0}{25}" + b"x" * (96 << 20) + b"\n{x}{50}malformed\n")
+    for name, path in (("malformed file", short), ("malformed line late", late)):
+        s.start(path)
+        code, err = s.wait_exit()
+        check(code == 0 and err == "", "%s: exit code %d, stderr %r" % (name, code, err))
+        check(s.windows_created() == [], "%s: a window was created" % name)
 
 
 def test_unusable_command_line_opens_no_window(s, scratch):
