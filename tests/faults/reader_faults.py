@@ -67,10 +67,19 @@ def alive(s):
     check(s.reader.poll() is None, "the reader ended, exit code %s" % s.reader.returncode)
 
 
+def all_threads_stopped(pid):
+    def state(task):
+        with open("/proc/%d/task/%s/stat" % (pid, task)) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    return all(state(task) == "T" for task in os.listdir("/proc/%d/task" % pid))
+
+
 @contextlib.contextmanager
 def held(s):
     """Holds every thread of the reader (SIGSTOP) while the block runs."""
     os.kill(s.reader.pid, signal.SIGSTOP)
+    # The signal stops each thread only when it next runs; one still running could repaint.
+    wait_for(lambda: all_threads_stopped(s.reader.pid), "the reader's threads to stop")
     try:
         yield
     finally:
