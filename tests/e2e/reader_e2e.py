@@ -294,8 +294,8 @@ def test_window_geometry(s, scratch):
     check(hints is not None and (hints.min_width, hints.min_height) == (WIDTH, HEIGHT) and
           (hints.max_width, hints.max_height) == (WIDTH, HEIGHT),
           "the window is not fixed at 470 x 70: %r" % (hints,))
-    focus = s.x.get_input_focus().focus
-    check(focus == s.window, "the window does not have the keyboard focus")
+    # The reader takes the focus once the window is shown, placed and raised.
+    wait_for(lambda: s.x.get_input_focus().focus == s.window, "the keyboard focus on the window")
     s.keys("Escape")
     expect_clean_exit(s, "Esc")
 
@@ -559,16 +559,26 @@ def frame_extents(s):
 def test_framed_window_centred(s, scratch):
     s.start(os.path.join(EXAMPLES, "demo.sub"))
     s.wait_window()
-    left, right, top, bottom = frame_extents(s)
-    check(top > 0, "no title bar: frame %r" % ((left, right, top, bottom),))
+
+    def titled_frame():
+        # The frame may be reported before the title bar is in it.
+        extents = frame_extents(s)
+        return extents if extents[2] > 0 else None
+
+    left, right, top, bottom = wait_for(titled_frame, "a frame with a title bar")
     outer_width, outer_height = WIDTH + left + right, HEIGHT + top + bottom
     expected = ((1024 - outer_width) // 2 + left, (768 - outer_height) // 2 + top)
     # The window is placed once the frame is known: wait for that move, bounded.
     wait_for(lambda: s.geometry()[:2] == expected,
              "the framed window centred at %r, it is at %r" % (expected, s.geometry()[:2]))
     active = s.x.intern_atom("_NET_ACTIVE_WINDOW")
-    wait_for(lambda: s.root.get_full_property(active, Xatom.WINDOW).value[0] == s.window.id,
-             "the reader window to be the active window")
+
+    def reader_active():
+        # openbox sets the property only once it has activated a window.
+        value = s.root.get_full_property(active, Xatom.WINDOW)
+        return value is not None and value.value[0] == s.window.id
+
+    wait_for(reader_active, "the reader window to be the active window")
     s.wait_image(only_label, "the first label", "label")
     s.keys("Escape")
     expect_clean_exit(s, "Esc")
