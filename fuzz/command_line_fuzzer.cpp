@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "subtitles/command_line.h"
+#include "platform/common/command_line.h"
 
 namespace {
 

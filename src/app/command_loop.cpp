@@ -5,7 +5,6 @@
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
 #include "playback/subtitle_scheduler.h"
-#include "presentation/clock_face.h"
 
 namespace {
 
@@ -26,14 +25,10 @@ struct KeyCommand {
 };
 
 constexpr KeyCommand keyCommands[] = {
-    {13, Command::startOrStop, {}, 0, true},  // Enter
-    {27, Command::leave, {}, 0, true},        // Esc
-    {'*', Command::seek, Step::second, +1, true},
-    {'+', Command::seek, Step::frame, +1, true},
-    {',', Command::seek, Step::minute, -1, false},
-    {'-', Command::seek, Step::frame, -1, true},
-    {'.', Command::seek, Step::minute, +1, false},
-    {'/', Command::seek, Step::second, -1, true},
+    {enterKey, Command::startOrStop, {}, 0, true}, {escapeKey, Command::leave, {}, 0, true},
+    {'*', Command::seek, Step::second, +1, true},  {'+', Command::seek, Step::frame, +1, true},
+    {',', Command::seek, Step::minute, -1, false}, {'-', Command::seek, Step::frame, -1, true},
+    {'.', Command::seek, Step::minute, +1, false}, {'/', Command::seek, Step::second, -1, true},
 };
 
 const KeyCommand* CommandOf(uint8_t code) {
@@ -60,15 +55,14 @@ void Seek(const KeyCommand& key) {
   if (key.direction < 0 && currentPosition() < frames) return;
   playback.adjustment = WrappingAdd(playback.adjustment, key.direction * frames);
   if (playback.running) return;
-  GraphClear();
-  DrawClockFace();
+  RedrawClockFace();
   ResyncIndex();
 }
 
-// A key pair (0, then the key's own code) acts by its second code.
+// A key pair acts by its second code.
 uint8_t ReadCommandCode() {
   const uint8_t code = ReadKeyCode();
-  return code == 0 ? ReadKeyCode() : code;
+  return code == keyPairLead ? ReadKeyCode() : code;
 }
 
 }  // namespace
@@ -92,10 +86,13 @@ bool DispatchKey(uint8_t code) {
 void RunCommandLoop() {
   while (true) {
     if (playback.running) {
-      UpdateElapsed();
+      if (UpdateElapsed() == ClockOutcome::dateChanged) return;
       ShowDueSubtitle();
+      PauseMs(passPauseMs);
+    } else {
+      // Stopped, nothing can change until a key comes or the close is requested.
+      WaitForKeyOrClose();
     }
-    PauseMs(passPauseMs);
     if (KeyWaiting() && !DispatchKey(ReadCommandCode())) return;
     if (GraphCloseRequested()) return;
   }

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-// Runs until Esc is read or the window's close was requested.
+// Runs until Esc is read, the window's close was requested or the date changed while the clock
+// ran.
 void RunCommandLoop();
 
 // Carries out the command of one key code; false when it was Esc, which leaves the loop.

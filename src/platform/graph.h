@@ -9,12 +9,48 @@ inline constexpr uint32_t black = 0x000000;
 inline constexpr uint32_t yellow = 0xFFFF00;
 inline constexpr uint32_t white = 0xFFFFFF;
 
-// Starts the graphics layer: libraries and the window thread, no window yet.
+// What a font number selects: the face slot in bits 0 to 3 (15 is no face), the weight
+// 400 + 300 × weightStep from bits 4 to 7, underline from bits 8 to 11, italic from 12 to 15.
+struct FontChoice {
+  uint8_t slot;
+  uint8_t weightStep;
+  bool underline;
+  bool italic;
+};
+
+inline constexpr uint8_t noFaceSlot = 15;
+
+constexpr uint16_t FontNumber(FontChoice choice) {
+  return static_cast<uint16_t>((choice.slot & 0xF) | (choice.weightStep & 0xF) << 4 |
+                               (choice.underline ? 1 : 0) << 8 | (choice.italic ? 1 : 0) << 12);
+}
+
+constexpr FontChoice FontOf(uint16_t number) {
+  return {static_cast<uint8_t>(number & 0xF), static_cast<uint8_t>(number >> 4 & 0xF),
+          (number & 0x0F00) != 0, (number & 0xF000) != 0};
+}
+
+constexpr int FontWeight(FontChoice choice) {
+  return 400 + 300 * choice.weightStep;
+}
+
+// The character cell height (ascent plus descent) that a text size asks for, in pixels.
+constexpr uint16_t CellHeightForSize(uint16_t size) {
+  return size <= 5 ? static_cast<uint16_t>(8 * size) : size;
+}
+
+// Starts the graphics layer; no window yet.
 void GraphStartUp();
 
 void GraphSetWindowSize(uint16_t width, uint16_t height);
+// Opens the window; GraphResult tells whether it opened.
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view caption);
+// Closes the window; does nothing when none is open.
 void GraphClose();
+
+// The result code of the last InitGraph: graphOk once the window is open.
+inline constexpr int16_t graphOk = 0;
+int16_t GraphResult();
 
 int16_t GraphMaxX();
 int16_t GraphMaxY();
@@ -24,6 +60,7 @@ void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
 void GraphSetTextJustify(int16_t horizontal, int16_t vertical);
 uint16_t GraphTextWidth(std::string_view text);
 uint16_t GraphTextHeight(std::string_view text);
+// Draws into the window's picture; it is on screen by the end of the next pause or wait.
 void GraphDrawTextAt(int16_t x, int16_t y, std::string_view text);
 void GraphClear();
 

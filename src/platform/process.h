@@ -1,5 +1,5 @@
 #pragma once
-// The command line as delivered, and ending the program.
+// The command line as delivered.
 
 #include <cstdint>
 #include <string_view>
@@ -11,6 +11,3 @@ void KeepCommandLine(int argc, char** argv);
 uint16_t ArgumentCount();
 // Argument `index`, counting from 1; the program's own name is 0.
 std::string_view Argument(uint16_t index);
-
-// Ends the program with `exitCode`, closing the reader window first when one is open.
-[[noreturn]] void EndProgram(int exitCode);

@@ -4,7 +4,6 @@
 
 #include "platform/graph.h"
 #include "platform/local_clock.h"
-#include "platform/process.h"
 #include "playback/frame_division.h"
 #include "playback/playback_state.h"
 #include "presentation/clock_face.h"
@@ -32,8 +31,12 @@ void ResetPlayback() {
   playback.elapsedFrames = 0;
   playback.adjustment = 0;
   playback.running = false;
+  RedrawClockFace();
+}
+
+void RedrawClockFace() {
   GraphClear();
-  DrawClockFace();
+  DrawClockFace(currentPosition(), playback.frameRate);
 }
 
 void StartPlayback() {
@@ -57,14 +60,13 @@ void StopPlayback() {
   playback.basePosition = std::max(currentPosition(), 0);
   playback.elapsedFrames = 0;
   playback.adjustment = 0;
-  GraphClear();
-  DrawClockFace();
+  RedrawClockFace();
 }
 
-void UpdateElapsed() {
+ClockOutcome UpdateElapsed() {
   const LocalDate date = ReadLocalDate();
   const LocalTime time = ReadLocalTime();
-  if (!IsStartDate(date)) EndProgram(0);
+  if (!IsStartDate(date)) return ClockOutcome::dateChanged;
   const StartStamp& start = playback.startStamp;
   const uint32_t now = HundredthsOfDay(time.hour, time.minute, time.second, time.hundredths);
   const uint32_t started =
@@ -72,6 +74,7 @@ void UpdateElapsed() {
   const uint32_t elapsed = now - started;  // a clock set back wraps, as unsigned
   const uint32_t frames = FramesInHundredths(elapsed, playback.frameRate);
   playback.elapsedFrames = static_cast<int32_t>(frames % elapsedFramesWrap);
+  return ClockOutcome::sameDate;
 }
 
 void ResyncIndex() {

@@ -13,9 +13,14 @@ void StartPlayback();
 // window and draws the time label.
 void StopPlayback();
 
-// Recomputes elapsedFrames from the wall clock against the start stamp. A change of date ends
-// the program with exit code 0.
-void UpdateElapsed();
+// Clears the window and draws the time label of currentPosition.
+void RedrawClockFace();
+
+enum class ClockOutcome { sameDate, dateChanged };
+
+// Recomputes elapsedFrames from the wall clock against the start stamp; on a change of date
+// nothing is changed, and the program is to end.
+ClockOutcome UpdateElapsed();
 
 // currentIndex := the first entry covering currentPosition, else the last one started before
 // it, else unchanged; the entry is then awaited afresh.

@@ -3,20 +3,14 @@
 #include <charconv>
 
 #include "platform/graph.h"
-#include "playback/playback_state.h"
+#include "presentation/reader_layout.h"
 
 namespace {
 
-// Font numbers: face slot in the low 4 bits, weight step (400 + 300 × k) in bits 4 to 7.
-constexpr uint16_t labelFont = 0;      // slot 0, normal
-constexpr uint16_t labelSize = 2;      // 16-pixel cell
-constexpr uint16_t subtitleFont = 20;  // slot 4, bold
-constexpr uint16_t subtitleSize = 20;  // 20-pixel cell
-constexpr uint16_t leftToRight = 0;    // text direction
+constexpr uint16_t leftToRight = 0;  // text direction
 constexpr int16_t justifyLeft = 0;
 constexpr int16_t justifyCentre = 1;
 constexpr int16_t justifyTop = 0;
-constexpr int margin = 5;  // the label's cell ends 6 pixels inside the right and bottom edges
 
 void Append(ShortString& label, char c) {
   label.text[label.length++] = c;
@@ -33,9 +27,8 @@ void AppendNumber(ShortString& label, int32_t value, int width) {
 
 }  // namespace
 
-ShortString FormatPosition(int32_t position) {
+ShortString FormatPosition(int32_t position, int32_t rate) {
   const int32_t p = position < 0 ? 0 : position;
-  const int32_t rate = playback.frameRate;
   ShortString label{};
   AppendNumber(label, p / (rate * 60), 3);
   Append(label, ':');
@@ -45,14 +38,14 @@ ShortString FormatPosition(int32_t position) {
   return label;
 }
 
-void DrawClockFace() {
+void DrawClockFace(int32_t position, int32_t frameRate) {
   GraphSetColor(yellow);
   GraphSetTextStyle(labelFont, leftToRight, labelSize);
   GraphSetTextJustify(justifyLeft, justifyTop);
-  const ShortString label = FormatPosition(currentPosition());
+  const ShortString label = FormatPosition(position, frameRate);
   const std::string_view text = AsView(label);
-  const auto y = static_cast<int16_t>(GraphMaxY() - GraphTextHeight(text) - margin);
-  const auto x = static_cast<int16_t>(GraphMaxX() - GraphTextWidth(text) - margin);
+  const auto y = static_cast<int16_t>(GraphMaxY() - GraphTextHeight(text) - labelMargin);
+  const auto x = static_cast<int16_t>(GraphMaxX() - GraphTextWidth(text) - labelMargin);
   GraphDrawTextAt(x, y, text);
   GraphSetTextStyle(subtitleFont, leftToRight, subtitleSize);
   GraphSetTextJustify(justifyCentre, justifyTop);

@@ -7,5 +7,5 @@
 extern int16_t graphicsDriver;
 extern int16_t graphicsMode;
 
-// Opens the reader window. Whether it opened is never examined.
-void OpenReaderWindow();
+// Opens the reader window; false when it could not be opened.
+bool OpenReaderWindow();

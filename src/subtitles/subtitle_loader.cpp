@@ -5,7 +5,6 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
-#include "playback/playback_state.h"
 #include "subtitles/line_reader.h"
 #include "subtitles/number_syntax.h"
 
@@ -13,11 +12,6 @@ namespace {
 
 constexpr int32_t defaultFrameRate = 25;
 constexpr int32_t highestFrameRate = 30;
-
-// Argument `index` as the program takes it: cut to its first 255 characters.
-std::string_view ShortArgument(uint16_t index) {
-  return Argument(index).substr(0, shortStringCapacity);
-}
 
 // Position of the first `pattern` in `text`, counting from 1; 0 when it does not occur.
 int PositionOf(std::string_view pattern, std::string_view text) {
@@ -36,23 +30,29 @@ bool TakeFrameGroup(std::string_view& text, int32_t& frame) {
   return true;
 }
 
-void ReadEntries() {
+// False at the first line that fails a check.
+bool ReadEntries() {
   subtitleTable.entryCount = 0;
   StartLineReader();
   ShortString line;
   while (subtitleTable.entryCount < subtitleSlotCount && ReadLine(line)) {
-    if (!CheckLine(AsView(line), subtitleTable.slots[subtitleTable.entryCount])) AbortLoad();
+    if (!CheckLine(AsView(line), subtitleTable.slots[subtitleTable.entryCount])) return false;
     ++subtitleTable.entryCount;
   }
-}
-
-int32_t FrameRateFromArgument() {
-  int32_t rate = 0;
-  const bool given = ArgumentCount() >= 2 && ParseNumber(ShortArgument(2), rate);
-  return given && rate >= 1 && rate <= highestFrameRate ? rate : defaultFrameRate;
+  return true;
 }
 
 }  // namespace
+
+std::string_view ShortArgument(uint16_t index) {
+  return Argument(index).substr(0, shortStringCapacity);
+}
+
+int32_t FrameRateOf(std::string_view argument) {
+  int32_t rate = 0;
+  return ParseNumber(argument, rate) && rate >= 1 && rate <= highestFrameRate ? rate
+                                                                              : defaultFrameRate;
+}
 
 ShortString UpperCaseName(std::string_view name) {
   ShortString upper;
@@ -85,17 +85,16 @@ bool CheckLine(std::string_view line, SubtitleEntry& entry) {
   return true;
 }
 
-void AbortLoad() {
+LoadOutcome AbortLoad() {
   FileClose();
-  EndProgram(0);
+  return LoadOutcome::refused;
 }
 
-void LoadSubtitles() {
-  if (ArgumentCount() < 1) EndProgram(0);
+LoadOutcome LoadSubtitles() {
+  if (ArgumentCount() < 1) return LoadOutcome::refused;
   const std::string_view name = ShortArgument(1);
-  if (!PassesNameTest(name)) EndProgram(0);
-  if (!FileOpen(name)) EndProgram(0);
-  ReadEntries();
+  if (!PassesNameTest(name) || !FileOpen(name)) return LoadOutcome::refused;
+  if (!ReadEntries()) return AbortLoad();
   FileClose();
-  playback.frameRate = FrameRateFromArgument();
+  return LoadOutcome::loaded;
 }

@@ -1,22 +1,33 @@
 #pragma once
 // Reading the command line and the subtitle file into the subtitle table.
 
+#include <cstdint>
 #include <string_view>
 
 #include "subtitles/short_string.h"
 #include "subtitles/subtitle_table.h"
 
-// Fills the subtitle table from the file named by argument 1 and sets the frame rate from
-// argument 2. Returns only on success; every failure ends the program with exit code 0.
-void LoadSubtitles();
+enum class LoadOutcome { loaded, refused };
 
-// Closes the subtitle file and ends the program with exit code 0.
-[[noreturn]] void AbortLoad();
+// Fills the subtitle table from the file named by argument 1. Refused when there is no argument
+// 1, the name fails the name test, the file cannot be opened or a line fails its check.
+LoadOutcome LoadSubtitles();
+
+// Closes the subtitle file of a refused load.
+LoadOutcome AbortLoad();
+
+// Argument `index` as the program takes it: cut to its first 255 characters.
+std::string_view ShortArgument(uint16_t index);
+
+// The frame rate an argument gives: a number from 1 to 30, else 25.
+int32_t FrameRateOf(std::string_view argument);
 
 // Copy of `name` (at most 255 characters) with only the letters a to z upper-cased.
 ShortString UpperCaseName(std::string_view name);
 
-// A subtitle file's name ends in ".SUB" or ".TIT" in any case, which occurs nowhere before.
+// The name test: with a and b the positions (from 1, 0 when absent) of the first ".TIT" and the
+// first ".SUB" in the upper-cased name, a + b is its length less 3. So a name ends in one of them,
+// which occurs nowhere before, the folders included; any three-character name passes.
 bool PassesNameTest(std::string_view name);
 
 // Checks one line of at most 255 characters as {start}{end}text and fills `entry` from it.

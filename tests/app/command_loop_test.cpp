@@ -136,12 +136,12 @@ TEST(KeyCommands, HoldingAKeyRepeatsItsCommandOncePerCode) {
       (Calls{LabelDrawing("000:00.01"), LabelDrawing("000:00.02"), LabelDrawing("000:00.03")}));
 }
 
-TEST(CommandLoop, TicksPausesThenTakesOneCodeAndAsksForTheClose) {
+TEST(CommandLoop, TicksPausesThenTakesOneCode) {
   PutClockAt(true, 0);
   fake::QueueKeys({'+', '+'});
   RunPasses(1);
-  EXPECT_EQ(fake::Log(), (Calls{"ReadLocalDate()", "ReadLocalTime()", "PauseMs(2)", "KeyWaiting()",
-                                "ReadKeyCode(43)", "GraphCloseRequested()"}));
+  EXPECT_EQ(fake::Log(),
+            (Calls{"ReadLocalDate()", "ReadLocalTime()", "PauseMs(2)", "ReadKeyCode(43)"}));
   EXPECT_EQ(fake::PendingKeys(), 1u);
   EXPECT_EQ(playback.adjustment, 1);
 }
@@ -154,12 +154,31 @@ TEST(CommandLoop, TakesAKeyPairWhole) {
   EXPECT_EQ(fake::PendingKeys(), 1u);
 }
 
-TEST(CommandLoop, PausesEveryPassAndTicksOnlyWhileRunning) {
-  PutClockAt(false, 0);
+TEST(CommandLoop, RunningPausesEveryPassAndTicks) {
+  PutClockAt(true, 0);
   RunPasses(3);
-  EXPECT_EQ(fake::Calls({"PauseMs", "ReadLocalTime"}),
-            (Calls{"PauseMs(2)", "PauseMs(2)", "PauseMs(2)"}));
-  EXPECT_EQ(fake::Calls({"GraphCloseRequested"}).size(), 3u);
+  EXPECT_EQ(fake::Calls({"PauseMs", "ReadLocalTime", "WaitForKeyOrClose"}),
+            (Calls{"ReadLocalTime()", "PauseMs(2)", "ReadLocalTime()", "PauseMs(2)",
+                   "ReadLocalTime()", "PauseMs(2)"}));
+}
+
+// Stopped, nothing changes without a key or a close request: the loop waits for one.
+TEST(CommandLoop, StoppedWaitsForAKeyOrTheCloseWithoutTicking) {
+  PutClockAt(false, 0);
+  fake::QueueKeys({'a', 'b'});
+  RunCommandLoop();
+  EXPECT_EQ(fake::Calls({"PauseMs", "ReadLocalTime", "WaitForKeyOrClose", "ReadKeyCode"}),
+            (Calls{"WaitForKeyOrClose()", "ReadKeyCode(97)", "WaitForKeyOrClose()",
+                   "ReadKeyCode(98)", "WaitForKeyOrClose()"}));
+}
+
+TEST(CommandLoop, ADateChangeSeenByATickEndsItWithNothingDrawn) {
+  PutClockAt(true, 0);
+  fake::QueueKeys({'+'});
+  fake::SetDate(2026, 12, 23);
+  RunCommandLoop();
+  EXPECT_EQ(fake::Log(), (Calls{"ReadLocalDate()", "ReadLocalTime()"}));
+  EXPECT_EQ(fake::PendingKeys(), 1u);
 }
 
 TEST(CommandLoop, EscLeavesAtOnceWithoutStoppingTheClock) {
@@ -168,7 +187,6 @@ TEST(CommandLoop, EscLeavesAtOnceWithoutStoppingTheClock) {
     playback.adjustment = 5;
     fake::QueueKeys({27, '+'});
     RunCommandLoop();
-    EXPECT_EQ(fake::Calls({"GraphCloseRequested"}), Calls{}) << "running " << running;
     EXPECT_EQ(playback.running, running);
     EXPECT_EQ(playback.adjustment, 5) << "running " << running;
     EXPECT_EQ(fake::Drawing(), Calls{}) << "running " << running;

@@ -17,13 +17,13 @@ TEST(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
   fake::AddFile("film.sub", "{250}{300}Hello|world\r\n");
   fake::QueueKeys({27});
   EXPECT_EQ(RunReader(2, arguments), 0);
-  EXPECT_EQ(fake::Calls({"KeepCommandLine", "GraphStartUp", "KeyStartUp", "FileOpen", "FileClose",
-                         "GraphSetWindowSize", "InitGraph", "GraphClear", "GraphDrawTextAt",
-                         "PauseMs", "ReadKeyCode", "GraphClose"}),
-            (Calls{"KeepCommandLine(2)", "GraphStartUp()", "KeyStartUp()", "FileOpen(film.sub)",
-                   "FileClose()", "GraphSetWindowSize(470,70)", "InitGraph(3,13,Kestrova)",
-                   "GraphClear()", LabelDrawing("000:00.00"), "PauseMs(2)", "ReadKeyCode(27)",
-                   "GraphClose()"}));
+  EXPECT_EQ(
+      fake::Calls({"KeepCommandLine", "GraphStartUp", "FileOpen", "FileClose", "GraphSetWindowSize",
+                   "InitGraph", "GraphClear", "GraphDrawTextAt", "WaitForKeyOrClose", "ReadKeyCode",
+                   "GraphClose"}),
+      (Calls{"KeepCommandLine(2)", "GraphStartUp()", "FileOpen(film.sub)", "FileClose()",
+             "GraphSetWindowSize(470,70)", "InitGraph(3,13,Kestrova)", "GraphClear()",
+             LabelDrawing("000:00.00"), "WaitForKeyOrClose()", "ReadKeyCode(27)", "GraphClose()"}));
   EXPECT_EQ(subtitleTable.entryCount, 1);
   EXPECT_EQ(playback.frameRate, 25);
   EXPECT_EQ(currentPosition(), 0);
@@ -36,21 +36,47 @@ TEST(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
 TEST(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
   StartFresh(0);
   fake::AddFile("film.sub", "");
+  fake::QueueKeys({'+'});
   fake::RequestCloseAtPoll(2);
   EXPECT_EQ(RunReader(2, arguments), 0);
-  EXPECT_EQ(fake::Calls({"PauseMs"}).size(), 2u);
+  EXPECT_EQ(fake::Calls({"WaitForKeyOrClose"}).size(), 2u);
   EXPECT_EQ(fake::Log().back(), "GraphClose()");
 }
 
-TEST(ReaderProgram, AMissingFileEndsItBeforeAnyWindow) {
+TEST(ReaderProgram, AMissingFileEndsItWithExitCode0BeforeAnyWindow) {
   StartFresh(0);
-  try {
-    RunReader(2, arguments);
-    ADD_FAILURE() << "the program went on";
-  } catch (const fake::ProgramEnded& ended) {
-    EXPECT_EQ(ended.exitCode, 0);
-  }
+  EXPECT_EQ(RunReader(2, arguments), 0);
   EXPECT_EQ(fake::Calls({"InitGraph", "GraphSetWindowSize"}), Calls{});
+}
+
+TEST(ReaderProgram, TakesTheFrameRateAfterLoading) {
+  StartFresh(0);
+  fake::AddFile("film.sub", "");
+  char rate[] = "30";
+  char* withRate[] = {programName, fileName, rate, nullptr};
+  fake::QueueKeys({27});
+  EXPECT_EQ(RunReader(3, withRate), 0);
+  EXPECT_EQ(playback.frameRate, 30);
+}
+
+TEST(ReaderProgram, EndsWithExitCode1WhenNoWindowOpens) {
+  StartFresh(0);
+  fake::AddFile("film.sub", "");
+  fake::SetWindowOpens(false);
+  EXPECT_EQ(RunReader(2, arguments), 1);
+  EXPECT_EQ(fake::Calls({"GraphClear", "WaitForKeyOrClose", "PauseMs"}), Calls{});
+}
+
+TEST(ReaderProgram, ADateChangeWhileRunningEndsItWithExitCode0) {
+  StartFresh(0);
+  fake::AddFile("film.sub", "");
+  fake::QueueKeys({13});
+  fake::OnPause([](int pause) {
+    if (pause == 2) fake::SetDate(2026, 12, 23);  // after the first tick
+  });
+  EXPECT_EQ(RunReader(2, arguments), 0);
+  EXPECT_TRUE(playback.running);
+  EXPECT_EQ(fake::Log().back(), "GraphClose()");
 }
 
 }  // namespace

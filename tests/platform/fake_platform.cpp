@@ -30,6 +30,8 @@ struct FakeState {
   std::deque<uint8_t> keys;
   int closePoll = 0;  // 0: never
   int closePolls = 0;
+  bool closedWhileWaiting = false;
+  bool windowOpens = true;
   LocalDate date{2026, 12, 22};
   uint32_t millisecondOfDay = 12 * 3600 * 1000;
   bool pauseAdvancesClock = false;
@@ -125,6 +127,10 @@ void RequestCloseAtPoll(int poll) {
   state.closePoll = poll;
 }
 
+void SetWindowOpens(bool opens) {
+  state.windowOpens = opens;
+}
+
 void SetClock(LocalDate date, LocalTime time) {
   state.date = date;
   SetTimeOfDay(time.hour, time.minute, time.second, time.hundredths);
@@ -172,7 +178,11 @@ void GraphSetWindowSize(uint16_t width, uint16_t height) {
 
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view caption) {
   fake::Record("InitGraph", driver, mode, caption);
-  state.windowOpen = true;
+  state.windowOpen = state.windowOpens;
+}
+
+int16_t GraphResult() {
+  return state.windowOpen ? graphOk : -1;
 }
 
 void GraphClose() {
@@ -181,12 +191,10 @@ void GraphClose() {
 }
 
 int16_t GraphMaxX() {
-  fake::Record("GraphMaxX");
   return static_cast<int16_t>(state.windowWidth - 1);
 }
 
 int16_t GraphMaxY() {
-  fake::Record("GraphMaxY");
   return static_cast<int16_t>(state.windowHeight - 1);
 }
 
@@ -196,7 +204,7 @@ void GraphSetColor(uint32_t colour) {
 
 void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   fake::Record("GraphSetTextStyle", font, direction, size);
-  state.cellHeight = static_cast<uint16_t>(size <= 5 ? 8 * size : size);
+  state.cellHeight = CellHeightForSize(size);
 }
 
 void GraphSetTextJustify(int16_t horizontal, int16_t vertical) {
@@ -205,12 +213,10 @@ void GraphSetTextJustify(int16_t horizontal, int16_t vertical) {
 
 // The fake's font: every character is half as wide as the cell is high.
 uint16_t GraphTextWidth(std::string_view text) {
-  fake::Record("GraphTextWidth", text);
   return static_cast<uint16_t>(text.size() * (state.cellHeight / 2));
 }
 
-uint16_t GraphTextHeight(std::string_view text) {
-  fake::Record("GraphTextHeight", text);
+uint16_t GraphTextHeight(std::string_view) {
   return state.cellHeight;
 }
 
@@ -223,17 +229,11 @@ void GraphClear() {
 }
 
 bool GraphCloseRequested() {
-  fake::Record("GraphCloseRequested");
   ++state.closePolls;
-  return state.closePoll != 0 && state.closePolls >= state.closePoll;
-}
-
-void KeyStartUp() {
-  fake::Record("KeyStartUp");
+  return state.closedWhileWaiting || (state.closePoll != 0 && state.closePolls >= state.closePoll);
 }
 
 bool KeyWaiting() {
-  fake::Record("KeyWaiting");
   return !state.keys.empty();
 }
 
@@ -247,11 +247,25 @@ uint8_t ReadKeyCode() {
   return code;
 }
 
+namespace {
+
+void AfterPause() {
+  ++state.pauses;
+  if (state.onPause) state.onPause(state.pauses);
+}
+
+}  // namespace
+
 void PauseMs(uint16_t milliseconds) {
   fake::Record("PauseMs", milliseconds);
   if (state.pauseAdvancesClock) fake::AdvanceClock(milliseconds);
-  ++state.pauses;
-  if (state.onPause) state.onPause(state.pauses);
+  AfterPause();
+}
+
+void WaitForKeyOrClose() {
+  fake::Record("WaitForKeyOrClose");
+  AfterPause();
+  if (state.keys.empty()) state.closedWhileWaiting = true;
 }
 
 LocalDate ReadLocalDate() {
@@ -278,11 +292,6 @@ uint16_t ArgumentCount() {
 std::string_view Argument(uint16_t index) {
   return index < state.arguments.size() ? std::string_view(state.arguments[index])
                                         : std::string_view();
-}
-
-void EndProgram(int exitCode) {
-  fake::Record("EndProgram", exitCode);
-  throw fake::ProgramEnded{exitCode};
 }
 
 bool FileOpen(std::string_view name) {

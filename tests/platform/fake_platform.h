@@ -1,7 +1,8 @@
 #pragma once
 // A recording fake of the whole platform layer, linked into the tests in place of the real one.
-// Every platform call is logged in order with its arguments; keys, clock readings, files and
-// the command line are scripted by the test; ending the program throws ProgramEnded.
+// The calls that have an effect (drawing, the text state, the window, keys taken, pauses, files,
+// clock readings) are logged in order with their arguments; pure queries are not. Keys, clock
+// readings, files and the command line are scripted by the test.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,11 +15,6 @@
 #include "platform/local_clock.h"
 
 namespace fake {
-
-// Thrown by EndProgram, so that nothing after it runs.
-struct ProgramEnded {
-  int exitCode;
-};
 
 // A fresh fake: empty log, no keys, no files, no arguments, a 470 x 70 window size not yet
 // open, the clock at 2026-12-22 12:00:00.00 and pauses that leave it alone.
@@ -46,8 +42,13 @@ bool FileIsOpen();
 void QueueKeys(std::initializer_list<uint8_t> codes);
 size_t PendingKeys();
 
-// GraphCloseRequested answers true from its `poll`-th call on (counting from 1).
+// GraphCloseRequested answers true from its `poll`-th call on (counting from 1). A
+// WaitForKeyOrClose that finds no key waiting stands for the user closing the window: from then
+// on GraphCloseRequested answers true.
 void RequestCloseAtPoll(int poll);
+
+// Whether InitGraph manages to open the window; it does unless told otherwise.
+void SetWindowOpens(bool opens);
 
 // The local clock the platform reports.
 void SetClock(LocalDate date, LocalTime time);
@@ -57,7 +58,8 @@ void SetDate(uint16_t year, uint16_t month, uint16_t day);
 void AdvanceClock(uint32_t milliseconds);
 // When set, every PauseMs moves the clock on by the milliseconds it was asked to pause.
 void SetPauseAdvancesClock(bool advances);
-// Called at the end of every PauseMs with the number of pauses so far (from 1).
+// Called at the end of every PauseMs and WaitForKeyOrClose with the number of them so far (from
+// 1).
 void OnPause(std::function<void(int pause)> action);
 
 // True between InitGraph and GraphClose.

@@ -1,8 +1,7 @@
-#include "platform/key_buffer.h"
+#include "platform/common/key_buffer.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 namespace {
@@ -79,17 +78,16 @@ TEST(KeyBuffer, ClosedQueuesNothingAndReadsZeroAtOnce) {
   EXPECT_EQ(buffer.Take(), 0);
 }
 
-// Reading the second code of a pair waits for the window thread; a pair is queued as a whole.
-TEST(KeyBuffer, TakeWaitsForTheNextCode) {
+TEST(KeyBuffer, TakesOldestFirstAndZeroWhenEmpty) {
   KeyBuffer buffer;
   buffer.SetOpen(true);
-  std::thread windowThread([&buffer] {
-    const uint8_t pair[2] = {0, 107};
-    buffer.Queue(pair, 2);
-  });
+  const uint8_t pair[2] = {0, 107};
+  buffer.Queue(pair, 2);
   EXPECT_EQ(buffer.Take(), 0);
+  EXPECT_TRUE(buffer.Waiting());
   EXPECT_EQ(buffer.Take(), 107);
-  windowThread.join();
+  EXPECT_FALSE(buffer.Waiting());
+  EXPECT_EQ(buffer.Take(), 0);
 }
 
 }  // namespace

@@ -38,6 +38,15 @@ TEST_F(PlaybackClock, ResetStopsAtZeroAndShowsTheLabel) {
             (Calls{"GraphClear()", LabelDrawing("000:00.00")}));
 }
 
+TEST_F(PlaybackClock, RedrawShowsTheSumOfThePositionParts) {
+  playback.basePosition = 1000;
+  playback.elapsedFrames = 500;
+  playback.adjustment = 25;
+  RedrawClockFace();
+  EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}),
+            (Calls{"GraphClear()", LabelDrawing("001:01.00")}));
+}
+
 TEST_F(PlaybackClock, StartClearsAndStampsDateThenTime) {
   playback.basePosition = 50;
   playback.adjustment = 7;
@@ -122,7 +131,7 @@ TEST_F(PlaybackClock, TickCountsFramesFromTheWallClock) {
     StartFresh(row.frameRate);
     StartAt(row.start.hour, row.start.minute, row.start.second, row.start.hundredths);
     fake::SetTimeOfDay(row.now.hour, row.now.minute, row.now.second, row.now.hundredths);
-    UpdateElapsed();
+    EXPECT_EQ(UpdateElapsed(), ClockOutcome::sameDate) << row.name;
     EXPECT_EQ(playback.elapsedFrames, row.elapsedFrames) << row.name;
     EXPECT_EQ(fake::Log(), (Calls{"ReadLocalDate()", "ReadLocalTime()"})) << row.name;
   }
@@ -156,12 +165,7 @@ TEST_F(PlaybackClock, ChangedDateEndsTheProgramAtOnce) {
     StartAt(23, 59, 59, 0);
     playback.elapsedFrames = 17;
     fake::SetClock(row.date, {0, 0, 0, 0});
-    try {
-      UpdateElapsed();
-      ADD_FAILURE() << row.name << ": the program went on";
-    } catch (const fake::ProgramEnded& ended) {
-      EXPECT_EQ(ended.exitCode, 0) << row.name;
-    }
+    EXPECT_EQ(UpdateElapsed(), ClockOutcome::dateChanged) << row.name;
     EXPECT_EQ(playback.elapsedFrames, 17) << row.name;
     EXPECT_TRUE(fake::Drawing().empty()) << row.name;
   }
@@ -171,7 +175,7 @@ TEST_F(PlaybackClock, MidnightPassingEndsTheProgram) {
   fake::SetDate(2026, 12, 22);
   StartAt(23, 59, 59, 99);
   fake::AdvanceClock(10);
-  EXPECT_THROW(UpdateElapsed(), fake::ProgramEnded);
+  EXPECT_EQ(UpdateElapsed(), ClockOutcome::dateChanged);
 }
 
 struct ResyncCase {

@@ -36,27 +36,16 @@ const LabelCase labelCases[] = {
 
 TEST(FormatPosition, GivesMinutesSecondsAndFrames) {
   for (const LabelCase& row : labelCases) {
-    StartFresh(row.frameRate);
-    EXPECT_EQ(AsView(FormatPosition(row.position)), row.label)
+    EXPECT_EQ(AsView(FormatPosition(row.position, row.frameRate)), row.label)
         << row.position << " at " << row.frameRate << " fps";
   }
-}
-
-TEST(FormatPosition, LeavesThePositionAlone) {
-  StartFresh();
-  playback.adjustment = -7;
-  FormatPosition(currentPosition());
-  EXPECT_EQ(currentPosition(), -7);
 }
 
 // The label in the label's style, measured in it, then the subtitle text style for what follows.
 std::vector<std::string> ClockFaceCalls(std::string_view label) {
   const std::string text(label);
-  return {"GraphSetColor(yellow)",         "GraphSetTextStyle(0,0,2)",
-          "GraphSetTextJustify(0,0)",      "GraphMaxY()",
-          "GraphTextHeight(" + text + ")", "GraphMaxX()",
-          "GraphTextWidth(" + text + ")",  LabelDrawing(label),
-          "GraphSetTextStyle(20,0,20)",    "GraphSetTextJustify(1,0)",
+  return {"GraphSetColor(yellow)", "GraphSetTextStyle(0,0,2)",   "GraphSetTextJustify(0,0)",
+          LabelDrawing(label),     "GraphSetTextStyle(20,0,20)", "GraphSetTextJustify(1,0)",
           "GraphSetColor(white)"};
 }
 
@@ -64,30 +53,25 @@ TEST(DrawClockFace, DrawsTheLabelAtTheBottomRightAndLeavesTheSubtitleStyle) {
   const LabelCase cases[] = {
       {25, 0, "000:00.00"}, {25, 1500000, "1000:00.00"}, {25, -40, "000:00.00"}};
   for (const LabelCase& row : cases) {
-    StartFresh(row.frameRate);
-    playback.basePosition = row.position;
-    DrawClockFace();
+    StartFresh();
+    DrawClockFace(row.position, row.frameRate);
     EXPECT_EQ(fake::Log(), ClockFaceCalls(row.label)) << "position " << row.position;
   }
 }
 
-TEST(DrawClockFace, ShowsTheSumOfThePositionParts) {
-  StartFresh();
-  playback.basePosition = 1000;
-  playback.elapsedFrames = 500;
-  playback.adjustment = 25;
-  DrawClockFace();
-  EXPECT_EQ(fake::Calls({"GraphDrawTextAt", "GraphClear"}),
-            std::vector<std::string>{LabelDrawing("001:01.00")});
-}
-
 TEST(OpenReaderWindow, Opens470By70InMode13WithDriver3) {
   StartFresh();
-  OpenReaderWindow();
+  EXPECT_TRUE(OpenReaderWindow());
   EXPECT_EQ(fake::Log(),
             (std::vector<std::string>{"GraphSetWindowSize(470,70)", "InitGraph(3,13,Kestrova)"}));
   EXPECT_EQ(graphicsDriver, 3);
   EXPECT_EQ(graphicsMode, 13);
+}
+
+TEST(OpenReaderWindow, TellsWhenTheWindowDidNotOpen) {
+  StartFresh();
+  fake::SetWindowOpens(false);
+  EXPECT_FALSE(OpenReaderWindow());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/fake_platform.h"
-#include "playback/playback_state.h"
 
 namespace {
 
@@ -22,10 +21,12 @@ std::ostream& operator<<(std::ostream& out, const Entry& entry) {
   return out << "{" << entry.startFrame << "}{" << entry.endFrame << "}" << entry.text;
 }
 
-// What a load left behind: the entries, or the exit code it ended the program with.
+// What a load left behind: whether it refused the file, the entries, and the frame rate that
+// argument 2 gives.
 struct Outcome {
-  std::optional<int> exitCode;
+  bool refused;
   std::vector<Entry> entries;
+  int32_t frameRate = 0;
 };
 
 std::vector<Entry> LoadedEntries() {
@@ -42,7 +43,6 @@ class Loading : public testing::Test {
   void SetUp() override {
     fake::Reset();
     subtitleTable = SubtitleTable{};
-    playback = PlaybackState{};
   }
 
   // Loads `bytes` as film.sub with the given arguments after the file name.
@@ -54,11 +54,8 @@ class Loading : public testing::Test {
 
   Outcome Run() {
     Outcome outcome;
-    try {
-      LoadSubtitles();
-    } catch (const fake::ProgramEnded& ended) {
-      outcome.exitCode = ended.exitCode;
-    }
+    outcome.refused = LoadSubtitles() == LoadOutcome::refused;
+    outcome.frameRate = FrameRateOf(ShortArgument(2));
     EXPECT_FALSE(fake::FileIsOpen()) << "the subtitle file was left open";
     outcome.entries = LoadedEntries();
     return outcome;
@@ -139,24 +136,24 @@ const Entry hello{250, 300, "Hello|world"};
 const Entry second{400, 500, "Second"};
 
 const FileCase fileCases[] = {
-    {"LF", "{250}{300}Hello|world\n", {std::nullopt, {hello}}},
-    {"CR LF", "{250}{300}Hello|world\r\n", {std::nullopt, {hello}}},
-    {"lone CR", "{250}{300}Hello|world\r", {std::nullopt, {hello}}},
-    {"no terminator", "{250}{300}Hello|world", {std::nullopt, {hello}}},
+    {"LF", "{250}{300}Hello|world\n", {false, {hello}}},
+    {"CR LF", "{250}{300}Hello|world\r\n", {false, {hello}}},
+    {"lone CR", "{250}{300}Hello|world\r", {false, {hello}}},
+    {"no terminator", "{250}{300}Hello|world", {false, {hello}}},
     {"mixed terminators",
      "{250}{300}Hello|world\r{400}{500}Second\r\n{250}{300}Hello|world\n{400}{500}Second",
-     {std::nullopt, {hello, second, hello, second}}},
-    {"empty file", "", {std::nullopt, {}}},
-    {"only byte 26", "\x1a", {std::nullopt, {}}},
-    {"byte 26 ends the file", "{250}{300}Hello|world\n\x1a{bad\nworse", {std::nullopt, {hello}}},
-    {"byte 26 after CR LF", "{250}{300}Hello|world\r\n\x1a\r\n", {std::nullopt, {hello}}},
-    {"byte 26 inside a text", "{1}{2}a\032b\n", {std::nullopt, {{1, 2, "a\032b"}}}},
-    {"blank line between entries", "{250}{300}Hello|world\n\n{400}{500}Second\n", {0, {}}},
-    {"two terminators at the end", "{250}{300}Hello|world\n\n", {0, {}}},
-    {"LF then CR", "{250}{300}Hello|world\n\r", {0, {}}},
-    {"CR then CR LF", "{250}{300}Hello|world\r\r\n", {0, {}}},
-    {"byte-order mark", "\xEF\xBB\xBF{250}{300}Hello|world\n", {0, {}}},
-    {"bad line after good ones", "{250}{300}Hello|world\n{400}{500}Second\nbad\n", {0, {}}},
+     {false, {hello, second, hello, second}}},
+    {"empty file", "", {false, {}}},
+    {"only byte 26", "\x1a", {false, {}}},
+    {"byte 26 ends the file", "{250}{300}Hello|world\n\x1a{bad\nworse", {false, {hello}}},
+    {"byte 26 after CR LF", "{250}{300}Hello|world\r\n\x1a\r\n", {false, {hello}}},
+    {"byte 26 inside a text", "{1}{2}a\032b\n", {false, {{1, 2, "a\032b"}}}},
+    {"blank line between entries", "{250}{300}Hello|world\n\n{400}{500}Second\n", {true, {}}},
+    {"two terminators at the end", "{250}{300}Hello|world\n\n", {true, {}}},
+    {"LF then CR", "{250}{300}Hello|world\n\r", {true, {}}},
+    {"CR then CR LF", "{250}{300}Hello|world\r\r\n", {true, {}}},
+    {"byte-order mark", "\xEF\xBB\xBF{250}{300}Hello|world\n", {true, {}}},
+    {"bad line after good ones", "{250}{300}Hello|world\n{400}{500}Second\nbad\n", {true, {}}},
 };
 
 TEST_F(Loading, ReadsLinesWithEveryTerminator) {
@@ -165,8 +162,8 @@ TEST_F(Loading, ReadsLinesWithEveryTerminator) {
     for (const FileCase& row : fileCases) {
       SetUp();
       const Outcome outcome = Load(row.bytes, chunk);
-      EXPECT_EQ(outcome.exitCode, row.outcome.exitCode) << row.name << ", chunk " << chunk;
-      if (!outcome.exitCode) {
+      EXPECT_EQ(outcome.refused, row.outcome.refused) << row.name << ", chunk " << chunk;
+      if (!outcome.refused) {
         EXPECT_EQ(outcome.entries, row.outcome.entries) << row.name;
       }
     }
@@ -177,12 +174,12 @@ TEST_F(Loading, UsesOnlyTheFirst255BytesOfALine) {
   const std::string head = "{1}{2}";
   const std::string longText(294, 'x');
   const Outcome cut = Load(head + longText + "\n{3}{4}y\n");
-  ASSERT_FALSE(cut.exitCode);
+  ASSERT_FALSE(cut.refused);
   EXPECT_EQ(cut.entries, (std::vector<Entry>{{1, 2, longText.substr(0, 111)}, {3, 4, "y"}}));
 
   // The second "}" at byte 255 is not seen, so the group is never closed.
   SetUp();
-  EXPECT_EQ(Load("{1}{" + std::string(250, '0') + "2}text\n").exitCode, 0);
+  EXPECT_TRUE(Load("{1}{" + std::string(250, '0') + "2}text\n").refused);
   SetUp();
   const Outcome edge = Load("{1}{" + std::string(248, '0') + "2}text\n");
   EXPECT_EQ(edge.entries, (std::vector<Entry>{{1, 2, "t"}}));
@@ -193,7 +190,7 @@ TEST_F(Loading, Byte26InTheSkippedPartEndsTheFileAfterThatLine) {
   for (const size_t chunk : {SIZE_MAX, size_t{3}}) {
     SetUp();
     const Outcome outcome = Load(line + "skipped\032more\nnot a line\n", chunk);
-    ASSERT_FALSE(outcome.exitCode) << "chunk " << chunk;
+    ASSERT_FALSE(outcome.refused) << "chunk " << chunk;
     EXPECT_EQ(outcome.entries, (std::vector<Entry>{{1, 2, std::string(111, 'x')}}));
   }
   // At byte 255 itself it is still part of the line.
@@ -207,14 +204,14 @@ TEST_F(Loading, StopsAt8191Entries) {
   for (int i = 0; i < 8191; ++i)
     full += "{" + std::to_string(i) + "}{" + std::to_string(i) + "}x\n";
   const Outcome withBadTail = Load(full + "not a subtitle\n");
-  EXPECT_FALSE(withBadTail.exitCode);
+  EXPECT_FALSE(withBadTail.refused);
   EXPECT_EQ(subtitleTable.entryCount, 8191);
 
   SetUp();
   std::string longer = full;
   for (int i = 8191; i < 9000; ++i) longer += "{" + std::to_string(i) + "}{9999}x\n";
   const Outcome nineThousand = Load(longer);
-  EXPECT_FALSE(nineThousand.exitCode);
+  EXPECT_FALSE(nineThousand.refused);
   ASSERT_EQ(subtitleTable.entryCount, 8191);
   EXPECT_EQ(subtitleTable.slots[8190].startFrame, 8190);
 }
@@ -230,14 +227,14 @@ TEST_F(Loading, LeavesTheSlotsBehindTheEntriesEmpty) {
 TEST_F(Loading, KeepsWhatWasReadBeforeAReadError) {
   const std::string bytes = "{250}{300}Hello|world\n{400}{500}Second\n{600}{700}Third\n";
   const Outcome outcome = Load(bytes, 5, static_cast<ptrdiff_t>(bytes.find("Second") + 3));
-  EXPECT_FALSE(outcome.exitCode);
+  EXPECT_FALSE(outcome.refused);
   EXPECT_EQ(outcome.entries, (std::vector<Entry>{hello, {400, 500, "Sec"}}));
 }
 
-TEST_F(Loading, AbortLoadClosesTheFileBeforeEnding) {
-  Load("bad\n");
-  EXPECT_EQ(fake::Calls({"FileOpen", "FileClose", "EndProgram"}),
-            (std::vector<std::string>{"FileOpen(film.sub)", "FileClose()", "EndProgram(0)"}));
+TEST_F(Loading, AbortLoadClosesTheFileOfARefusedLoad) {
+  EXPECT_TRUE(Load("bad\n").refused);
+  EXPECT_EQ(fake::Calls({"FileOpen", "FileClose"}),
+            (std::vector<std::string>{"FileOpen(film.sub)", "FileClose()"}));
 }
 
 struct NameCase {
@@ -286,7 +283,7 @@ TEST_F(Loading, EndsBeforeOpeningAnythingOnABadCommandLine) {
     if (arguments.size() == 1) fake::SetCommandLine({arguments[0]});
     if (arguments.size() == 2) fake::SetCommandLine({arguments[0], arguments[1]});
     if (arguments.size() == 3) fake::SetCommandLine({arguments[0], arguments[1], arguments[2]});
-    EXPECT_EQ(Run().exitCode, 0);
+    EXPECT_TRUE(Run().refused);
     EXPECT_TRUE(fake::Calls({"FileOpen"}).empty());
   }
 }
@@ -294,11 +291,11 @@ TEST_F(Loading, EndsBeforeOpeningAnythingOnABadCommandLine) {
 TEST_F(Loading, OpensTheNameExactlyAsPassed) {
   fake::AddFile("abc", "{1}{2}x\n");
   fake::SetCommandLine({"kestrova", "abc"});
-  EXPECT_FALSE(Run().exitCode);
+  EXPECT_FALSE(Run().refused);
 
   SetUp();
   fake::SetCommandLine({"kestrova", "Missing.Sub"});
-  EXPECT_EQ(Run().exitCode, 0);
+  EXPECT_TRUE(Run().refused);
   EXPECT_EQ(fake::Calls({"FileOpen"}), std::vector<std::string>{"FileOpen(Missing.Sub)"});
 }
 
@@ -307,9 +304,10 @@ TEST_F(Loading, CutsArgumentsTo255Characters) {
   fake::AddFile(name, "{1}{2}x\n");
   const std::string longName = name + "tail";
   fake::SetCommandLine({"kestrova", longName, "24" + std::string(300, ' ')});
-  EXPECT_FALSE(Run().exitCode);
-  EXPECT_EQ(fake::Calls({"FileOpen"}), std::vector<std::string>{"FileOpen(" + name + ")"});
-  EXPECT_EQ(playback.frameRate, 25);  // the rate's trailing blanks survive the cut
+  EXPECT_EQ(Run().frameRate, 25);
+  EXPECT_EQ(fake::Calls({"FileOpen"}),
+            std::vector<std::string>{"FileOpen(" + name +
+                                     ")"});  // the rate's trailing blanks survive the cut
 }
 
 struct RateCase {
@@ -331,8 +329,9 @@ TEST_F(Loading, TakesTheFrameRateFromArgument2) {
       fake::SetCommandLine({"kestrova", "film.sub", *row.argument, "12"});
     else
       fake::SetCommandLine({"kestrova", "film.sub"});
-    EXPECT_FALSE(Run().exitCode);
-    EXPECT_EQ(playback.frameRate, row.frameRate)
+    const Outcome outcome = Run();
+    EXPECT_FALSE(outcome.refused);
+    EXPECT_EQ(outcome.frameRate, row.frameRate)
         << "argument \"" << row.argument.value_or("") << "\"";
   }
 }

@@ -1,4 +1,4 @@
-#include "platform/window.h"
+#include "platform/sdl/window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -6,47 +6,26 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
-#include "platform/code_page.h"
-#include "platform/faces.h"
-#include "platform/key_buffer.h"
-#include "platform/key_translation.h"
-#include "platform/palette.h"
+#include "platform/common/palette.h"
+#include "platform/keyboard.h"
+#include "platform/sdl/code_page.h"
+#include "platform/sdl/key_translation.h"
 
 namespace {
 
-enum class Phase { starting, ready, open, failed };
-
-// Shared between the program's thread and the window thread, under `stateLock`.
-std::mutex stateLock;
-std::condition_variable stateChanged;
-Phase phase = Phase::starting;
+SDL_Window* window = nullptr;
+SDL_Surface* staging = nullptr;  // the picture as an 8-bit surface, for the blit
+Picture picture;
+bool pictureChanged = false;
+bool closeRequested = false;
+bool dropNextText = false;
+KeyBuffer windowKeys;
 std::string failure;
-bool openRequested = false;
-uint16_t requestedWidth = 0;
-uint16_t requestedHeight = 0;
-std::string requestedCaption;
-
-std::atomic<bool> quitRequested{false};
-std::atomic<bool> closeRequested{false};
-std::atomic<bool> presentPending{false};
-std::thread windowThread;
-BackBuffer backBuffer;
-
-// Set once the video system has started, before `phase` leaves starting.
-Uint32 wakeEventType = 0;
 int screenWidth = 0;
 int screenHeight = 0;
-
-// The window thread's own.
-SDL_Window* window = nullptr;
-SDL_Surface* staging = nullptr;  // the back buffer as an 8-bit surface, for the blit
-bool dropNextText = false;
 
 // How long a window manager may take to report its frame.
 constexpr Uint32 frameWaitMs = 250;
@@ -56,19 +35,9 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-XErrorHandler xlibErrorHandler = nullptr;
-
-// SDL wakes the waiting window thread by sending an event to the window. A wake-up still on its
-// way when the window is destroyed fails with BadWindow, which Xlib would take as fatal.
-int IgnoreLateWakeUp(Display* display, XErrorEvent* error) {
-  if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
-  return xlibErrorHandler != nullptr ? xlibErrorHandler(display, error) : 0;
-}
-
-// With no session bus to find, libdbus (under SDL's video start) forks to autolaunch one: a
-// daemon left behind where dbus-launch is installed, and under ThreadSanitizer a child that can
-// deadlock before it execs. An address that names no bus makes it give up at once. Set before
-// any thread starts, since setenv races with getenv.
+// With no session bus to find, libdbus (under SDL's video start) forks to autolaunch one, and
+// where dbus-launch is installed that daemon outlives the reader. An address that names no bus
+// makes it give up at once.
 void KeepLibdbusFromAutolaunching() {
   if (EnvironmentSet("DBUS_SESSION_BUS_ADDRESS")) return;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -77,6 +46,17 @@ void KeepLibdbusFromAutolaunching() {
     return;  // libdbus finds the user's bus there
   }
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+XErrorHandler xlibErrorHandler = nullptr;
+
+// SDL wakes its own wait for events through a second connection to the X server whenever an
+// event arrives during the wait. Such a wake-up can reach the server after the window was
+// destroyed through the first connection, and fail with BadWindow, which Xlib would take as
+// fatal.
+int IgnoreLateWakeUp(Display* display, XErrorEvent* error) {
+  if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
+  return xlibErrorHandler != nullptr ? xlibErrorHandler(display, error) : 0;
 }
 
 void SetHint(const char* name, const char* value) {
@@ -90,6 +70,7 @@ std::string StartVideo() {
   if (!EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) {
     return "no display (DISPLAY is not set)";
   }
+  KeepLibdbusFromAutolaunching();
   SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -112,24 +93,24 @@ std::string StartVideo() {
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return SDL_GetError();
   screenWidth = mode.w;
   screenHeight = mode.h;
-  wakeEventType = SDL_RegisterEvents(1);
   return {};
 }
 
 void Present() {
-  presentPending = false;
+  pictureChanged = false;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
-  {
-    const std::lock_guard<std::mutex> guard(backBuffer.lock);
-    const auto* source = backBuffer.pixels.data();
-    for (int row = 0; row < backBuffer.height; ++row) {
-      std::copy_n(source + row * backBuffer.width, backBuffer.width,
-                  static_cast<uint8_t*>(staging->pixels) + row * staging->pitch);
-    }
+  const uint8_t* source = picture.pixels.data();
+  for (int row = 0; row < picture.height; ++row) {
+    std::copy_n(source + row * picture.width, picture.width,
+                static_cast<uint8_t*>(staging->pixels) + row * staging->pitch);
   }
   SDL_BlitSurface(staging, nullptr, surface, nullptr);
   SDL_UpdateWindowSurface(window);
+}
+
+void PresentIfChanged() {
+  if (pictureChanged) Present();
 }
 
 void QueueKeyPress(const SDL_KeyboardEvent& key) {
@@ -138,7 +119,7 @@ void QueueKeyPress(const SDL_KeyboardEvent& key) {
       TranslateKeyPress(key.keysym.sym, key.keysym.scancode, key.keysym.mod, codes);
   // A key that queued codes of its own must not queue its text as well (Alt+Z is no "z").
   dropNextText = count > 0;
-  WindowKeys().Queue(codes, count);
+  windowKeys.Queue(codes, count);
 }
 
 void QueueText(const char* text) {
@@ -147,14 +128,22 @@ void QueueText(const char* text) {
     return;
   }
   uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-  WindowKeys().Queue(codes, EncodeTypedText(text, codes, sizeof codes));
+  windowKeys.Queue(codes, EncodeTypedText(text, codes, sizeof codes));
 }
 
 // The close button leaves the window open: it raises the request and queues its key pair.
 void RequestClose() {
   closeRequested = true;
-  constexpr uint8_t closePair[2] = {0, 107};
-  WindowKeys().Queue(closePair, 2);
+  constexpr uint8_t closePair[2] = {keyPairLead, closeRequestKey};
+  windowKeys.Queue(closePair, 2);
+}
+
+void HandleEvent(const SDL_Event& event);
+
+// Handles every event that has arrived, so that keys fill the key buffer in the order they came.
+void HandleArrivedEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -165,8 +154,6 @@ void HandleEvent(const SDL_Event& event) {
   } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
     RequestClose();
   } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-    Present();
-  } else if (event.type == wakeEventType && presentPending) {
     Present();
   }
 }
@@ -190,12 +177,12 @@ struct Frame {
 // The frame as the window manager reports it once it reads as wanted, or when the wait is up;
 // events that come meanwhile are handled as usual.
 Frame WaitForFrame(bool framed) {
-  const Uint32 deadline = SDL_GetTicks() + frameWaitMs;
+  const Uint64 deadline = SDL_GetTicks64() + frameWaitMs;
   Frame frame;
   for (;;) {
     SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right);
     const bool hasFrame = frame.top + frame.left + frame.bottom + frame.right > 0;
-    if (hasFrame == framed || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return frame;
+    if (hasFrame == framed || SDL_GetTicks64() >= deadline) return frame;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 5)) HandleEvent(event);
   }
@@ -236,8 +223,11 @@ std::string CreateWindow(int width, int height, const std::string& caption) {
   window = SDL_CreateWindow(caption.c_str(), (screenWidth - width) / 2, (screenHeight - height) / 2,
                             width, height, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return SDL_GetError();
+  picture.pixels.assign(static_cast<size_t>(width) * height, 0);
+  picture.width = width;
+  picture.height = height;
   closeRequested = false;
-  WindowKeys().SetOpen(true);
+  windowKeys.SetOpen(true);
   SDL_ShowWindow(window);
   CentreWindow(width, height);
   SDL_RaiseWindow(window);
@@ -246,108 +236,64 @@ std::string CreateWindow(int width, int height, const std::string& caption) {
   return {};
 }
 
-void DestroyWindow() {
-  WindowKeys().SetOpen(false);
-  if (window != nullptr) SDL_DestroyWindow(window);
-  if (staging != nullptr) SDL_FreeSurface(staging);
-  window = nullptr;
-  staging = nullptr;
-}
-
-void RunEvents() {
-  SDL_Event event;
-  while (!quitRequested) {
-    if (SDL_WaitEvent(&event)) HandleEvent(event);
-  }
-}
-
-void RunWindowThread() {
-  std::string startFailure = StartVideo();
-  if (startFailure.empty()) FacesStartUp();
-  std::unique_lock<std::mutex> guard(stateLock);
-  failure = startFailure;
-  phase = Phase::ready;
-  stateChanged.notify_all();
-  stateChanged.wait(guard, [] { return openRequested || quitRequested; });
-  if (!quitRequested && startFailure.empty()) {
-    guard.unlock();
-    const std::string openFailure = CreateWindow(requestedWidth, requestedHeight, requestedCaption);
-    guard.lock();
-    failure = openFailure;
-    phase = openFailure.empty() ? Phase::open : Phase::failed;
-    stateChanged.notify_all();
-    guard.unlock();
-    if (openFailure.empty()) RunEvents();
-    DestroyWindow();
-  } else {
-    guard.unlock();
-  }
-  SDL_Quit();
-}
-
 }  // namespace
 
-void WindowStartUp() {
-  KeepLibdbusFromAutolaunching();
-  windowThread = std::thread(RunWindowThread);
-}
-
 std::string_view OpenWindow(uint16_t width, uint16_t height, std::string_view caption) {
-  {
-    const std::lock_guard<std::mutex> bufferGuard(backBuffer.lock);
-    backBuffer.pixels.assign(static_cast<size_t>(width) * height, 0);
-    backBuffer.width = width;
-    backBuffer.height = height;
-  }
-  std::unique_lock<std::mutex> guard(stateLock);
-  stateChanged.wait(guard, [] { return phase != Phase::starting; });
-  if (!failure.empty()) return failure;
-  if (phase != Phase::ready) return "the window was opened before";
-  requestedWidth = width;
-  requestedHeight = height;
-  requestedCaption = caption;
-  openRequested = true;
-  stateChanged.notify_all();
-  stateChanged.wait(guard, [] { return phase == Phase::open || phase == Phase::failed; });
+  if (window != nullptr) return "the window is open already";
+  failure = StartVideo();
+  if (failure.empty()) failure = CreateWindow(width, height, std::string(caption));
+  if (!failure.empty()) CloseWindow();
   return failure;
 }
 
 void CloseWindow() {
-  if (!windowThread.joinable()) return;
-  {
-    const std::lock_guard<std::mutex> guard(stateLock);
-    quitRequested = true;
-    stateChanged.notify_all();
-    // The open window's thread waits for events; wake it.
-    if (phase == Phase::open) {
-      SDL_Event event{};
-      event.type = wakeEventType;
-      SDL_PushEvent(&event);
-    }
-  }
-  windowThread.join();
+  windowKeys.SetOpen(false);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  if (staging != nullptr) SDL_FreeSurface(staging);
+  window = nullptr;
+  staging = nullptr;
+  SDL_Quit();
 }
 
-bool OnWindowThread() {
-  return std::this_thread::get_id() == windowThread.get_id();
-}
-
-// A joinable thread left at exit would abort the program.
-void AbandonWindowThread() {
-  windowThread.detach();
+bool WindowOpen() {
+  return window != nullptr;
 }
 
 bool WindowCloseRequested() {
   return closeRequested;
 }
 
-BackBuffer& WindowBackBuffer() {
-  return backBuffer;
+Picture& WindowPicture() {
+  pictureChanged = true;
+  return picture;
 }
 
-void ShowBackBuffer() {
-  if (presentPending.exchange(true)) return;
-  SDL_Event event{};
-  event.type = wakeEventType;
-  SDL_PushEvent(&event);
+KeyBuffer& WindowKeys() {
+  return windowKeys;
+}
+
+void HandleWindowEventsFor(uint32_t milliseconds) {
+  PresentIfChanged();
+  const Uint64 perMillisecond = SDL_GetPerformanceFrequency() / 1000;
+  const Uint64 deadline = SDL_GetPerformanceCounter() + milliseconds * perMillisecond;
+  for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline;
+       now = SDL_GetPerformanceCounter()) {
+    const auto left = static_cast<int>((deadline - now + perMillisecond - 1) / perMillisecond);
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, left)) continue;
+    HandleEvent(event);
+    HandleArrivedEvents();
+  }
+}
+
+void HandleWindowEventsUntil(bool (*done)()) {
+  if (window == nullptr) return;
+  PresentIfChanged();
+  HandleArrivedEvents();
+  while (!done()) {
+    SDL_Event event;
+    if (!SDL_WaitEvent(&event)) continue;
+    HandleEvent(event);
+    HandleArrivedEvents();
+  }
 }

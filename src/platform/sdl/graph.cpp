@@ -5,20 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/code_page.h"
-#include "platform/faces.h"
-#include "platform/palette.h"
-#include "platform/process.h"
-#include "platform/window.h"
+#include "platform/common/palette.h"
+#include "platform/sdl/code_page.h"
+#include "platform/sdl/faces.h"
+#include "platform/sdl/window.h"
 
 namespace {
 
-constexpr int16_t lastSlot = 15;  // "no face": leaves the style as it is
 constexpr size_t maxCharacters = 1024;
+constexpr int16_t graphNotDetected = -2;  // no window could be opened
 
-uint16_t windowWidth = 640;
-uint16_t windowHeight = 480;
+uint16_t windowWidth = 0;
+uint16_t windowHeight = 0;
 bool windowOpen = false;
+int16_t graphResult = graphOk;
 
 // The text state, on the program's thread.
 uint8_t colourIndex = 0;
@@ -29,15 +29,7 @@ int16_t verticalJustify = 0;
 
 char32_t characters[maxCharacters];
 
-void CloseAtExit() {
-  GraphClose();
-}
-
-int CellHeightForSize(uint16_t size) {
-  return size <= 5 ? std::max(1, 8 * size) : size;
-}
-
-TTF_Font* CurrentFont() {
+const CellFont* CurrentFont() {
   return windowOpen ? FaceFont(fontRequest) : nullptr;
 }
 
@@ -59,11 +51,11 @@ struct Placement {
   int x, y;
   double cosine, sine;
 
-  void Plot(BackBuffer& buffer, int dx, int dy) const {
+  void Plot(Picture& picture, int dx, int dy) const {
     const int px = x + static_cast<int>(std::lround(dx * cosine + dy * sine));
     const int py = y + static_cast<int>(std::lround(dy * cosine - dx * sine));
-    if (px < 0 || py < 0 || px >= buffer.width || py >= buffer.height) return;
-    buffer.pixels[static_cast<size_t>(py) * buffer.width + px] = colourIndex;
+    if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) return;
+    picture.pixels[static_cast<size_t>(py) * picture.width + px] = colourIndex;
   }
 };
 
@@ -72,19 +64,23 @@ Placement PlacementFor(int16_t x, int16_t y) {
   return {x, y, std::cos(angle), std::sin(angle)};
 }
 
-// Paints the glyph's own pixels only; solid rendering gives index 0 for the background.
-void PaintGlyph(TTF_Font* font, char32_t character, int penX, int top, const Placement& place,
-                BackBuffer& buffer) {
-  int minX = 0;
-  TTF_GlyphMetrics32(font, character, &minX, nullptr, nullptr, nullptr, nullptr);
+// Paints the glyph's own pixels only, its baseline on row `baseline`; solid rendering gives
+// index 0 for the background.
+void PaintGlyph(TTF_Font* font, char32_t character, int penX, int baseline, const Placement& place,
+                Picture& picture) {
+  int minX = 0, maxY = 0;
+  TTF_GlyphMetrics32(font, character, &minX, nullptr, nullptr, &maxY, nullptr);
   SDL_Surface* glyph = TTF_RenderGlyph32_Solid(font, character, SDL_Color{255, 255, 255, 255});
   if (glyph == nullptr) return;
-  // A glyph reaching left of its pen position starts that far into its surface.
+  // The surface starts that far left of the pen where the glyph reaches left of it, and that
+  // far above the renderer's ascent where the glyph rises above it.
   const int left = penX - std::max(0, -minX);
+  const int fontAscent = TTF_FontAscent(font);
+  const int top = baseline - fontAscent - std::max(0, maxY - fontAscent);
   for (int row = 0; row < glyph->h; ++row) {
     const auto* pixels = static_cast<const uint8_t*>(glyph->pixels) + row * glyph->pitch;
     for (int column = 0; column < glyph->w; ++column) {
-      if (pixels[column] != 0) place.Plot(buffer, left + column, top + row);
+      if (pixels[column] != 0) place.Plot(picture, left + column, top + row);
     }
   }
   SDL_FreeSurface(glyph);
@@ -94,8 +90,6 @@ void PaintGlyph(TTF_Font* font, char32_t character, int penX, int top, const Pla
 
 void GraphStartUp() {
   CodePageStartUp();
-  WindowStartUp();
-  std::atexit(CloseAtExit);
 }
 
 void GraphSetWindowSize(uint16_t width, uint16_t height) {
@@ -109,29 +103,29 @@ void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   if (windowOpen) return;
   const std::string_view failure = OpenWindow(windowWidth, windowHeight, caption);
   if (!failure.empty()) {
-    // Without a window no key could ever end the program: say why and stop.
     std::fprintf(stderr, "kestrova: cannot open the window: %.*s\n",
                  static_cast<int>(failure.size()), failure.data());
-    EndProgram(1);
+    graphResult = graphNotDetected;
+    return;
   }
+  graphResult = graphOk;
   windowOpen = true;
   FillFaceSlots();
-  fontRequest = {-1, 400, false, false, CellHeightForSize(16)};  // the system's default face
+  fontRequest = {-1, FontOf(0), CellHeightForSize(16)};  // the system's default face
   GraphSetColor(white);
   GraphSetTextStyle(0, 0, 16);
   GraphSetTextJustify(0, 0);
 }
 
+int16_t GraphResult() {
+  return graphResult;
+}
+
 void GraphClose() {
-  // The display has gone and Xlib ends the program from the window thread: nothing to close.
-  if (OnWindowThread()) {
-    AbandonWindowThread();
-    return;
-  }
-  CloseWindow();
   if (!windowOpen) return;
   windowOpen = false;
   FacesShutDown();
+  CloseWindow();
 }
 
 int16_t GraphMaxX() {
@@ -146,10 +140,9 @@ void GraphSetColor(uint32_t colour) {
 }
 
 void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
-  const int slot = font & 0xF;
-  if (slot == lastSlot || !FaceSlotFilled(slot)) return;
-  fontRequest = {slot, 400 + 300 * ((font >> 4) & 0xF), (font & 0xF000) != 0, (font & 0x0F00) != 0,
-                 CellHeightForSize(size)};
+  const FontChoice choice = FontOf(font);
+  if (choice.slot == noFaceSlot || !FaceSlotFilled(choice.slot)) return;
+  fontRequest = {choice.slot, choice, CellHeightForSize(size)};
   textDirection = direction;
 }
 
@@ -161,46 +154,37 @@ void GraphSetTextJustify(int16_t horizontal, int16_t vertical) {
 }
 
 uint16_t GraphTextWidth(std::string_view text) {
-  TTF_Font* font = CurrentFont();
+  const CellFont* font = CurrentFont();
   if (font == nullptr) return 0;
   return static_cast<uint16_t>(
-      AdvanceSum(font, characters, DecodeForDrawing(text, characters, maxCharacters)));
+      AdvanceSum(font->font, characters, DecodeForDrawing(text, characters, maxCharacters)));
 }
 
 uint16_t GraphTextHeight(std::string_view) {
-  TTF_Font* font = CurrentFont();
-  return font == nullptr ? 0 : static_cast<uint16_t>(TTF_FontHeight(font));
+  return CurrentFont() == nullptr ? 0 : static_cast<uint16_t>(fontRequest.cellHeight);
 }
 
 void GraphDrawTextAt(int16_t x, int16_t y, std::string_view text) {
-  TTF_Font* font = CurrentFont();
+  const CellFont* font = CurrentFont();
   if (font == nullptr) return;
   const size_t count = DecodeForDrawing(text, characters, maxCharacters);
-  const int width = AdvanceSum(font, characters, count);
+  const int width = AdvanceSum(font->font, characters, count);
   int penX = horizontalJustify == 1 ? -(width / 2) : horizontalJustify == 2 ? -width : 0;
-  const int top = verticalJustify == 1   ? -TTF_FontHeight(font)
-                  : verticalJustify == 2 ? -TTF_FontAscent(font)
+  const int top = verticalJustify == 1   ? -fontRequest.cellHeight
+                  : verticalJustify == 2 ? -font->ascent
                                          : 0;
   const Placement place = PlacementFor(x, y);
-  BackBuffer& buffer = WindowBackBuffer();
-  {
-    const std::lock_guard<std::mutex> guard(buffer.lock);
-    for (size_t i = 0; i < count; ++i) {
-      PaintGlyph(font, characters[i], penX, top, place, buffer);
-      penX += GlyphAdvance(font, characters[i]);
-    }
+  Picture& picture = WindowPicture();
+  for (size_t i = 0; i < count; ++i) {
+    PaintGlyph(font->font, characters[i], penX, top + font->ascent, place, picture);
+    penX += GlyphAdvance(font->font, characters[i]);
   }
-  ShowBackBuffer();
 }
 
 void GraphClear() {
   if (!windowOpen) return;
-  BackBuffer& buffer = WindowBackBuffer();
-  {
-    const std::lock_guard<std::mutex> guard(buffer.lock);
-    std::fill(buffer.pixels.begin(), buffer.pixels.end(), NearestPaletteEntry(black));
-  }
-  ShowBackBuffer();
+  Picture& picture = WindowPicture();
+  std::fill(picture.pixels.begin(), picture.pixels.end(), NearestPaletteEntry(black));
 }
 
 bool GraphCloseRequested() {

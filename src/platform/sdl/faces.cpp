@@ -1,6 +1,8 @@
-#include "platform/faces.h"
+#include "platform/sdl/faces.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <array>
 #include <string>
@@ -27,17 +29,16 @@ constexpr FaceName faceNames[] = {
 
 constexpr size_t faceNameCount = std::size(faceNames);
 
-// Filled on the window thread at start-up, read on the program's thread after the window opens.
-std::array<std::string, faceNameCount> foundFamilies;
 std::array<std::string, faceSlotCount> slots;
 
 struct OpenFont {
   FontRequest request;
-  TTF_Font* font;
+  CellFont font;
 };
+// The reader asks for two fonts; the classic fifteen slots fit with room to spare.
 constexpr size_t fontCacheSize = 16;
 std::array<OpenFont, fontCacheSize> fontCache{};
-size_t nextCacheEntry = 0;
+size_t openFontCount = 0;
 
 // True when fontconfig has a font whose family is exactly `family` (ignoring case).
 bool HasFamily(std::string_view family) {
@@ -98,53 +99,85 @@ FontFile MatchFontFile(const std::string& family, int weight, bool italic) {
   return file;
 }
 
-// Sizes `font` to the largest size whose cell is at most `cellHeight` pixels. Whole point sizes
-// step too coarsely (no point size gives some faces a 20-pixel cell), so the search runs over the
-// resolution at one point, in steps of 1/72 pixel.
-void SizeToCell(TTF_Font* font, int cellHeight) {
-  unsigned low = 1, high = static_cast<unsigned>(cellHeight) * 72 * 2;
+// The face's ascent and descent in font units, as the renderer lays out lines with them.
+struct FaceExtent {
+  long ascent = 0;
+  long descent = 0;
+  long unitsPerEm = 0;
+};
+
+FaceExtent ExtentOf(const FontFile& file) {
+  FaceExtent extent;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return extent;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.path.c_str(), file.index, &face) == 0) {
+    extent = {face->ascender, -face->descender, face->units_per_EM};
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return extent;
+}
+
+// `units` at `dpi` pixels to the inch and one point to the em, rounded up to whole pixels.
+int PixelsUp(long units, unsigned dpi, long unitsPerEm) {
+  const long long scaled = static_cast<long long>(units) * dpi;
+  const long long perPixel = 72LL * unitsPerEm;
+  return static_cast<int>((scaled + perPixel - 1) / perPixel);
+}
+
+// Sizes `font` to the largest size whose ascent and descent, each rounded up, fit in
+// `cellHeight`; returns the ascent in pixels. Whole point sizes step too coarsely, so the search
+// runs over the resolution at one point, in steps of 1/72 pixel.
+int SizeToCell(TTF_Font* font, const FaceExtent& extent, int cellHeight) {
+  if (extent.unitsPerEm <= 0 || extent.ascent + extent.descent <= 0) {
+    TTF_SetFontSizeDPI(font, 1, 72 * cellHeight, 72 * cellHeight);
+    return TTF_FontAscent(font);
+  }
+  const auto cellAt = [&](unsigned dpi) {
+    return PixelsUp(extent.ascent, dpi, extent.unitsPerEm) +
+           PixelsUp(extent.descent, dpi, extent.unitsPerEm);
+  };
+  unsigned low = 1, high = static_cast<unsigned>(cellHeight) * 72 * 4;
   while (low < high) {
     const unsigned middle = (low + high + 1) / 2;
-    TTF_SetFontSizeDPI(font, 1, middle, middle);
-    if (TTF_FontHeight(font) <= cellHeight) {
+    if (cellAt(middle) <= cellHeight) {
       low = middle;
     } else {
       high = middle - 1;
     }
   }
   TTF_SetFontSizeDPI(font, 1, low, low);
+  return PixelsUp(extent.ascent, low, extent.unitsPerEm);
 }
 
 bool SameRequest(const FontRequest& a, const FontRequest& b) {
-  return a.slot == b.slot && a.weight == b.weight && a.italic == b.italic &&
-         a.underline == b.underline && a.cellHeight == b.cellHeight;
+  return a.slot == b.slot && FontNumber(a.choice) == FontNumber(b.choice) &&
+         a.cellHeight == b.cellHeight;
 }
 
-TTF_Font* OpenFontFor(const FontRequest& request) {
+CellFont OpenFontFor(const FontRequest& request) {
   const FontFile file = MatchFontFile(request.slot < 0 ? std::string() : slots[request.slot],
-                                      request.weight, request.italic);
-  if (file.path.empty()) return nullptr;
+                                      FontWeight(request.choice), request.choice.italic);
+  if (file.path.empty()) return {};
   TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 1, file.index);
-  if (font == nullptr) return nullptr;
-  SizeToCell(font, request.cellHeight);
+  if (font == nullptr) return {};
+  const int ascent = SizeToCell(font, ExtentOf(file), request.cellHeight);
   TTF_SetFontStyle(font, (file.needsBold ? TTF_STYLE_BOLD : 0) |
                              (file.needsItalic ? TTF_STYLE_ITALIC : 0) |
-                             (request.underline ? TTF_STYLE_UNDERLINE : 0));
-  return font;
+                             (request.choice.underline ? TTF_STYLE_UNDERLINE : 0));
+  return {font, ascent};
 }
 
 }  // namespace
 
-void FacesStartUp() {
-  FcInit();
-  for (size_t i = 0; i < faceNameCount; ++i) foundFamilies[i] = FamilyFor(faceNames[i]);
-}
-
 void FillFaceSlots() {
+  FcInit();
   TTF_Init();
   for (std::string& slot : slots) slot.clear();
-  for (size_t i = 0; i < faceNameCount && !foundFamilies[i].empty(); ++i) {
-    slots[i] = foundFamilies[i];
+  for (size_t i = 0; i < faceNameCount; ++i) {
+    slots[i] = FamilyFor(faceNames[i]);
+    if (slots[i].empty()) break;
   }
 }
 
@@ -152,23 +185,19 @@ bool FaceSlotFilled(int slot) {
   return slot >= 0 && slot < faceSlotCount && !slots[slot].empty();
 }
 
-TTF_Font* FaceFont(const FontRequest& request) {
-  for (const OpenFont& open : fontCache) {
-    if (open.font != nullptr && SameRequest(open.request, request)) return open.font;
+const CellFont* FaceFont(const FontRequest& request) {
+  for (size_t i = 0; i < openFontCount; ++i) {
+    if (SameRequest(fontCache[i].request, request)) return &fontCache[i].font;
   }
-  TTF_Font* font = OpenFontFor(request);
-  if (font == nullptr) return nullptr;
-  OpenFont& entry = fontCache[nextCacheEntry];
-  nextCacheEntry = (nextCacheEntry + 1) % fontCacheSize;
-  if (entry.font != nullptr) TTF_CloseFont(entry.font);
-  entry = {request, font};
-  return font;
+  if (openFontCount == fontCacheSize) return nullptr;
+  const CellFont font = OpenFontFor(request);
+  if (font.font == nullptr) return nullptr;
+  fontCache[openFontCount] = {request, font};
+  return &fontCache[openFontCount++].font;
 }
 
 void FacesShutDown() {
-  for (OpenFont& open : fontCache) {
-    if (open.font != nullptr) TTF_CloseFont(open.font);
-    open.font = nullptr;
-  }
+  for (size_t i = 0; i < openFontCount; ++i) TTF_CloseFont(fontCache[i].font.font);
+  openFontCount = 0;
   TTF_Quit();
 }

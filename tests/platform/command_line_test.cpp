@@ -1,4 +1,4 @@
-#include "subtitles/command_line.h"
+#include "platform/common/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/palette.h"
+#include "platform/common/palette.h"
 
 namespace {
 

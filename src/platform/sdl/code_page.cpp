@@ -1,4 +1,4 @@
-#include "platform/code_page.h"
+#include "platform/sdl/code_page.h"
 
 #include <iconv.h>
 
@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/common/utf8.h"
 
 namespace {
 
@@ -24,48 +26,8 @@ constexpr LanguageCodePage languageCodePages[] = {
     {"vi", "CP1258"}, {"th", "CP874"},  {"ja", "CP932"},  {"zh", "CP936"},  {"ko", "CP949"}};
 
 const iconv_t noConverter = reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1));
-iconv_t legacyToUtf32 = noConverter;  // drawing, on the program's thread
-iconv_t utf8ToLegacy = noConverter;   // typed text, on the window thread
-
-// The length of the UTF-8 sequence that starts with `lead`, 0 when no sequence starts so.
-size_t SequenceLength(uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The continuation bytes allowed right after `lead`: they exclude overlong forms, surrogates and
-// code points above U+10FFFF.
-bool ValidSecondByte(uint8_t lead, uint8_t second) {
-  if (lead == 0xE0) return second >= 0xA0 && second <= 0xBF;
-  if (lead == 0xED) return second >= 0x80 && second <= 0x9F;
-  if (lead == 0xF0) return second >= 0x90 && second <= 0xBF;
-  if (lead == 0xF4) return second >= 0x80 && second <= 0x8F;
-  return (second & 0xC0) == 0x80;
-}
-
-// Decodes valid UTF-8; -1 when `text` is not UTF-8. A valid start of a sequence cut off by the
-// end of the string is dropped.
-ptrdiff_t DecodeUtf8(std::string_view text, char32_t* characters, size_t capacity) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  size_t count = 0;
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = SequenceLength(bytes[i]);
-    if (length == 0) return -1;
-    char32_t character = length == 1 ? bytes[i] : bytes[i] & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-      if (i + k == text.size()) return static_cast<ptrdiff_t>(count);  // cut short at the end
-      const uint8_t next = bytes[i + k];
-      if (k == 1 ? !ValidSecondByte(bytes[i], next) : (next & 0xC0) != 0x80) return -1;
-      character = (character << 6) | (next & 0x3F);
-    }
-    if (count < capacity) characters[count++] = character;
-    i += length;
-  }
-  return static_cast<ptrdiff_t>(count);
-}
+iconv_t legacyToUtf32 = noConverter;  // drawing
+iconv_t utf8ToLegacy = noConverter;   // typed text
 
 size_t DecodeLegacy(std::string_view text, char32_t* characters, size_t capacity) {
   if (legacyToUtf32 == noConverter) {  // no converter: show the bytes as Latin-1
@@ -130,7 +92,7 @@ size_t DecodeForDrawing(std::string_view text, char32_t* characters, size_t capa
 size_t EncodeTypedText(std::string_view utf8, uint8_t* codes, size_t capacity) {
   size_t count = 0;
   for (size_t i = 0; i < utf8.size() && count < capacity;) {
-    const size_t length = std::max<size_t>(1, SequenceLength(static_cast<uint8_t>(utf8[i])));
+    const size_t length = std::max<size_t>(1, Utf8SequenceLength(static_cast<uint8_t>(utf8[i])));
     const std::string_view character = utf8.substr(i, length);
     i += length;
     if (character.size() == 1) {

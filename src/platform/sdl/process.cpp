@@ -1,9 +1,6 @@
 #include "platform/process.h"
 
-#include <cstdlib>
 #include <cstring>
-
-#include "platform/graph.h"
 
 namespace {
 
@@ -25,12 +22,4 @@ uint16_t ArgumentCount() {
 std::string_view Argument(uint16_t index) {
   if (index >= argumentCount) return {};
   return {argumentValues[index], std::strlen(argumentValues[index])};
-}
-
-// The window and its thread go first: exit() runs the handlers that libraries registered from
-// the window thread (libXau's frees a buffer that opening the display uses) before the
-// graphics layer's own, so they must not run while that thread may still be starting.
-void EndProgram(int exitCode) {
-  GraphClose();
-  std::exit(exitCode);
 }
