@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ bool closeRequested = false;
 bool dropNextText = false;
 KeyBuffer windowKeys;
 std::string failure;
+Display* xDisplay = nullptr;  // on X11, to look for events before asking SDL for them
 int screenWidth = 0;
 int screenHeight = 0;
 
@@ -140,6 +142,15 @@ void RequestClose() {
 
 void HandleEvent(const SDL_Event& event);
 
+// Whether the window system may have sent something since the last look: X11 says so cheaply,
+// and asking SDL costs a full round of its event sources.
+bool EventsMayHaveArrived() {
+  if (xDisplay == nullptr || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  if (XEventsQueued(xDisplay, QueuedAlready) > 0) return true;
+  pollfd connection{ConnectionNumber(xDisplay), POLLIN, 0};
+  return poll(&connection, 1, 0) != 0;
+}
+
 // Handles every event that has arrived, so that keys fill the key buffer in the order they came.
 void HandleArrivedEvents() {
   SDL_Event event;
@@ -161,13 +172,16 @@ void HandleEvent(const SDL_Event& event) {
 // Whether a window manager runs, that is owns the screen's WM_Sn selection; without one the
 // window has no frame.
 bool WindowManagerRuns() {
+  if (xDisplay == nullptr) return true;
+  const std::string selection = "WM_S" + std::to_string(DefaultScreen(xDisplay));
+  return XGetSelectionOwner(xDisplay, XInternAtom(xDisplay, selection.c_str(), False)) != None;
+}
+
+Display* X11DisplayOf(SDL_Window* sdlWindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info)) return false;
-  if (info.subsystem != SDL_SYSWM_X11) return true;
-  Display* display = info.info.x11.display;
-  const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
-  return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+  if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
 }
 
 struct Frame {
@@ -223,6 +237,7 @@ std::string CreateWindow(int width, int height, const std::string& caption) {
   window = SDL_CreateWindow(caption.c_str(), (screenWidth - width) / 2, (screenHeight - height) / 2,
                             width, height, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return SDL_GetError();
+  xDisplay = X11DisplayOf(window);
   picture.pixels.assign(static_cast<size_t>(width) * height, 0);
   picture.width = width;
   picture.height = height;
@@ -252,6 +267,7 @@ void CloseWindow() {
   if (staging != nullptr) SDL_FreeSurface(staging);
   window = nullptr;
   staging = nullptr;
+  xDisplay = nullptr;
   SDL_Quit();
 }
 
@@ -274,16 +290,10 @@ KeyBuffer& WindowKeys() {
 
 void HandleWindowEventsFor(uint32_t milliseconds) {
   PresentIfChanged();
-  const Uint64 perMillisecond = SDL_GetPerformanceFrequency() / 1000;
-  const Uint64 deadline = SDL_GetPerformanceCounter() + milliseconds * perMillisecond;
-  for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline;
-       now = SDL_GetPerformanceCounter()) {
-    const auto left = static_cast<int>((deadline - now + perMillisecond - 1) / perMillisecond);
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, left)) continue;
-    HandleEvent(event);
-    HandleArrivedEvents();
-  }
+  // The loop acts on nothing before the pause is over, so the events that came meanwhile are
+  // handled at its end, in one go: the cheapest way to keep running passes light.
+  SDL_Delay(milliseconds);
+  if (EventsMayHaveArrived()) HandleArrivedEvents();
 }
 
 void HandleWindowEventsUntil(bool (*done)()) {
