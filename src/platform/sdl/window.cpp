@@ -4,7 +4,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,19 +36,6 @@ bool EnvironmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// With no session bus to find, libdbus (under SDL's video start) forks to autolaunch one, and
-// where dbus-launch is installed that daemon outlives the reader. An address that names no bus
-// makes it give up at once.
-void KeepLibdbusFromAutolaunching() {
-  if (EnvironmentSet("DBUS_SESSION_BUS_ADDRESS")) return;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != '\0' &&
-      access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) {
-    return;  // libdbus finds the user's bus there
-  }
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-}
-
 XErrorHandler xlibErrorHandler = nullptr;
 
 // SDL wakes its own wait for events through a second connection to the X server whenever an
@@ -72,7 +58,6 @@ std::string StartVideo() {
   if (!EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) {
     return "no display (DISPLAY is not set)";
   }
-  KeepLibdbusFromAutolaunching();
   SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
