@@ -8,7 +8,7 @@ A test script builds a table of its tests and hands it to the runner:
 
     @TESTS.case(screen=(800, 600))
     def test_centred(s, scratch):
-        s.start_at_label(os.path.join(EXAMPLES, "demo.sub"))
+        s.start_at_label(DEMO)
         s.escape()
 
     sys.exit(run_tests(TESTS, "kestrova-e2e"))
@@ -17,14 +17,14 @@ Each test gets its Session and a scratch directory. The script then takes
 `--binary FILE [--screens DIR] TEST...` to run tests, or `--list` to print one line per test,
 "NAME TIMEOUT_SECONDS", which is what CTest registers. Every wait is on a real condition (window
 mapped, pixels changed, process ended) with a bounded timeout; each screenshot a test checks is
-written to DIR as TEST-STEP-LABEL.png.
+written to DIR as TEST-STEP-LABEL.png. The scripts import this module from PYTHONPATH, which
+CTest sets to this folder.
 
 Another kind of reader on the same kind of server. A Session says how the reader is started
 and where its client area lies inside the window it finds, so the Windows build under Wine is
-driven by the same tests with a Session configured (or subclassed) for it:
-
-The first three are class attributes that a subclass overrides, or keywords of the
-constructor; the last two are methods a subclass overrides.
+driven by the same tests with a Session configured (or subclassed) for it. The first three
+hooks are class attributes that a subclass overrides, or keywords of the constructor; the last
+two are methods a subclass overrides:
 
 - `command_prefix`: put before the binary, e.g. ["wine"]; `start(..., under=[...])` adds a tool
   before that in turn (valgrind).
