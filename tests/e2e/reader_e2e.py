@@ -133,6 +133,20 @@ def test_enter_shows_subtitles(s, scratch):
 
 
 @TESTS.case()
+def test_descenders_inside_their_cells(s, scratch):
+    # Descenders and bars reach lowest; capitals and accents highest. Each line's ink must lie
+    # in its 20-pixel cell: rows 10 to 29 and 32 to 51.
+    path = subtitle_file(scratch, "low.sub", "{0}{100000}\u00c9gjpqy_||\u00c5gjpqy_|\n")
+    two = s.start_running(path, what="the descender lines")
+    first, second = two.box(WHITE, range(0, 31)), two.box(WHITE, range(31, 70))
+    check(first[1] >= 10 and first[3] == 29, "first line on rows %d to %d, cell 10 to 29" %
+          (first[1], first[3]))
+    check(second[1] >= 32 and second[3] == 51, "second line on rows %d to %d, cell 32 to 51" %
+          (second[1], second[3]))
+    s.escape()
+
+
+@TESTS.case()
 def test_legacy_bytes_drawn_like_utf8(s, scratch):
     # "Crème brûlée" in UTF-8, cut in its last character, then in code page 1252 with a
     # trailing "\xc3", which the cut UTF-8 text drops and the legacy text draws as "Ã".
