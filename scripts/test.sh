@@ -15,7 +15,8 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
-bash tests/package/install_test.sh "$(bash scripts/package.sh build)"
+package=$(bash scripts/package.sh build)
+bash tests/package/install_test.sh "$package"
 
 # The whole suite, end-to-end tests included, built with the sanitizers `$2` in `$1`.
 test_sanitized() {
