@@ -24,8 +24,12 @@ clean_up() {
 }
 trap clean_up EXIT
 
-installed_packages() {
-  dpkg-query -W -f='${Package}\n' | sort
+# What the last install of the package brought, by apt's own record: kestrova and whatever of
+# its Depends was missing, and nothing that something else installed meanwhile.
+packages_it_installed() {
+  awk -v deb="$deb" '$1 == "Commandline:" { ours = index($0, deb) > 0 }
+    ours && $1 == "Install:" { sub(/^Install: /, ""); line = $0 } END { print line }' /var/log/apt/history.log |
+    grep -oE '(^|\), )[a-z0-9.+-]+' | sed -E 's/^\), //'
 }
 
 # Every file and folder the package could touch, its maintainer scripts' records included.
@@ -34,7 +38,7 @@ system_files() {
 }
 
 apt_get() {
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 -y -qq "$@" >"$work/apt.log" 2>&1 ||
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -qq "$@" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get $1 failed"; }
 }
 
@@ -109,10 +113,9 @@ dpkg-query -W -f='${Status}' kestrova 2>/dev/null | grep -q 'install ok installe
   fail "kestrova is installed already; purge it first (apt-get purge kestrova)"
 check_package_fields
 system_files >"$work/before"
-installed_packages >"$work/packages"
+added=(kestrova)
 apt_get install "$deb"
-# kestrova, and whatever of its Depends was missing: all of it goes again.
-mapfile -t added < <(installed_packages | comm -13 "$work/packages" -)
+mapfile -t added < <(packages_it_installed)
 check_installed_files
 run_installed_reader
 apt_get purge "${added[@]}"
