@@ -12,8 +12,13 @@ char programName[] = "kestrova";
 char fileName[] = "film.sub";
 char* arguments[] = {programName, fileName, nullptr};
 
-TEST(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
-  StartFresh(0);
+// Everything as at program start, the frame rate not yet taken from the command line.
+class ReaderProgram : public testing::Test {
+ protected:
+  void SetUp() override { StartFresh(0); }
+};
+
+TEST_F(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
   fake::AddFile("film.sub", "{250}{300}Hello|world\r\n");
   fake::QueueKeys({27});
   EXPECT_EQ(RunReader(2, arguments), 0);
@@ -33,8 +38,7 @@ TEST(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
   EXPECT_FALSE(fake::WindowOpen());
 }
 
-TEST(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
-  StartFresh(0);
+TEST_F(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
   fake::AddFile("film.sub", "");
   fake::QueueKeys({'+'});
   fake::RequestCloseDuringPause(2);
@@ -43,14 +47,12 @@ TEST(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
   EXPECT_EQ(fake::Log().back(), "GraphClose()");
 }
 
-TEST(ReaderProgram, AMissingFileEndsItWithExitCode0BeforeAnyWindow) {
-  StartFresh(0);
+TEST_F(ReaderProgram, AMissingFileEndsItWithExitCode0BeforeAnyWindow) {
   EXPECT_EQ(RunReader(2, arguments), 0);
   EXPECT_EQ(fake::Calls({"InitGraph", "GraphSetWindowSize"}), Calls{});
 }
 
-TEST(ReaderProgram, TakesTheFrameRateAfterLoading) {
-  StartFresh(0);
+TEST_F(ReaderProgram, TakesTheFrameRateAfterLoading) {
   fake::AddFile("film.sub", "");
   char rate[] = "30";
   char* withRate[] = {programName, fileName, rate, nullptr};
@@ -59,16 +61,14 @@ TEST(ReaderProgram, TakesTheFrameRateAfterLoading) {
   EXPECT_EQ(playback.frameRate, 30);
 }
 
-TEST(ReaderProgram, EndsWithExitCode1WhenNoWindowOpens) {
-  StartFresh(0);
+TEST_F(ReaderProgram, EndsWithExitCode1WhenNoWindowOpens) {
   fake::AddFile("film.sub", "");
   fake::SetWindowOpens(false);
   EXPECT_EQ(RunReader(2, arguments), 1);
   EXPECT_EQ(fake::Calls({"GraphClear", "WaitForKeyOrClose", "PauseMs"}), Calls{});
 }
 
-TEST(ReaderProgram, ADateChangeWhileRunningEndsItWithExitCode0) {
-  StartFresh(0);
+TEST_F(ReaderProgram, ADateChangeWhileRunningEndsItWithExitCode0) {
   fake::AddFile("film.sub", "");
   fake::QueueKeys({13});
   fake::OnPause([](int pause) {

@@ -97,8 +97,8 @@ TEST_P(KeyPress, GivesTheClassicCodes) {
 
 INSTANTIATE_TEST_SUITE_P(, KeyPress, testing::ValuesIn(keyCases), RowName());
 
-// No key pair may end in a code that the loop would take for Enter, Esc, "*" or "+".
-TEST(TranslateKeyPress, NoPairEndsInACommandOfItsOwn) {
+// Every key: each scancode with its own key code, and each ASCII key code on no scancode.
+std::vector<std::pair<SDL_Keycode, SDL_Scancode>> EveryKey() {
   std::vector<std::pair<SDL_Keycode, SDL_Scancode>> keys;
   for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
     keys.emplace_back(SDL_SCANCODE_TO_KEYCODE(scancode), static_cast<SDL_Scancode>(scancode));
@@ -106,15 +106,33 @@ TEST(TranslateKeyPress, NoPairEndsInACommandOfItsOwn) {
   for (SDL_Keycode character = ' '; character < 127; ++character) {
     keys.emplace_back(character, SDL_SCANCODE_UNKNOWN);
   }
-  const uint16_t modifierSets[] = {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL, KMOD_LALT, KMOD_NUM};
-  for (const auto& [key, scancode] : keys) {
-    for (uint16_t modifiers : modifierSets) {
-      uint8_t codes[2] = {1, 1};
-      if (TranslateKeyPress(key, scancode, modifiers, codes) != 2) continue;
-      EXPECT_TRUE(codes[1] != 13 && codes[1] != 27 && codes[1] != 42 && codes[1] != 43)
-          << "key " << key << " modifiers " << modifiers << " gives 0, " << int(codes[1]);
-    }
+  return keys;
+}
+
+struct ModifierCase {
+  const char* name;
+  uint16_t modifiers;
+};
+
+const ModifierCase modifierCases[] = {{"no modifier", KMOD_NONE},
+                                      {"Shift", KMOD_LSHIFT},
+                                      {"Ctrl", KMOD_LCTRL},
+                                      {"Alt", KMOD_LALT},
+                                      {"NumLock", KMOD_NUM}};
+
+class EveryKeyWith : public testing::TestWithParam<ModifierCase> {};
+
+// No key pair may end in a code that the loop would take for Enter, Esc, "*" or "+".
+TEST_P(EveryKeyWith, GivesNoPairEndingInACommandOfItsOwn) {
+  const uint16_t modifiers = GetParam().modifiers;
+  for (const auto& [key, scancode] : EveryKey()) {
+    uint8_t codes[2] = {1, 1};
+    if (TranslateKeyPress(key, scancode, modifiers, codes) != 2) continue;
+    EXPECT_TRUE(codes[1] != 13 && codes[1] != 27 && codes[1] != 42 && codes[1] != 43)
+        << "key " << key << " gives 0, " << int(codes[1]);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, EveryKeyWith, testing::ValuesIn(modifierCases), RowName());
 
 }  // namespace
