@@ -12,13 +12,8 @@ char programName[] = "kestrova";
 char fileName[] = "film.sub";
 char* arguments[] = {programName, fileName, nullptr};
 
-// Everything as at program start, the frame rate not yet taken from the command line.
-class ReaderProgram : public testing::Test {
- protected:
-  void SetUp() override { StartFresh(0); }
-};
-
-TEST_F(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
+TEST(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
+  StartFresh(0);
   fake::AddFile("film.sub", "{250}{300}Hello|world\r\n");
   fake::QueueKeys({27});
   EXPECT_EQ(RunReader(2, arguments), 0);
@@ -38,7 +33,8 @@ TEST_F(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
   EXPECT_FALSE(fake::WindowOpen());
 }
 
-TEST_F(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
+TEST(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
+  StartFresh(0);
   fake::AddFile("film.sub", "");
   fake::QueueKeys({'+'});
   fake::RequestCloseDuringPause(2);
@@ -47,12 +43,14 @@ TEST_F(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
   EXPECT_EQ(fake::Log().back(), "GraphClose()");
 }
 
-TEST_F(ReaderProgram, AMissingFileEndsItWithExitCode0BeforeAnyWindow) {
+TEST(ReaderProgram, AMissingFileEndsItWithExitCode0BeforeAnyWindow) {
+  StartFresh(0);
   EXPECT_EQ(RunReader(2, arguments), 0);
   EXPECT_EQ(fake::Calls({"InitGraph", "GraphSetWindowSize"}), Calls{});
 }
 
-TEST_F(ReaderProgram, TakesTheFrameRateAfterLoading) {
+TEST(ReaderProgram, TakesTheFrameRateAfterLoading) {
+  StartFresh(0);
   fake::AddFile("film.sub", "");
   char rate[] = "30";
   char* withRate[] = {programName, fileName, rate, nullptr};
@@ -61,14 +59,16 @@ TEST_F(ReaderProgram, TakesTheFrameRateAfterLoading) {
   EXPECT_EQ(playback.frameRate, 30);
 }
 
-TEST_F(ReaderProgram, EndsWithExitCode1WhenNoWindowOpens) {
+TEST(ReaderProgram, EndsWithExitCode1WhenNoWindowOpens) {
+  StartFresh(0);
   fake::AddFile("film.sub", "");
   fake::SetWindowOpens(false);
   EXPECT_EQ(RunReader(2, arguments), 1);
   EXPECT_EQ(fake::Calls({"GraphClear", "WaitForKeyOrClose", "PauseMs"}), Calls{});
 }
 
-TEST_F(ReaderProgram, ADateChangeWhileRunningEndsItWithExitCode0) {
+TEST(ReaderProgram, ADateChangeWhileRunningEndsItWithExitCode0) {
+  StartFresh(0);
   fake::AddFile("film.sub", "");
   fake::QueueKeys({13});
   fake::OnPause([](int pause) {

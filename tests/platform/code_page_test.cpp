@@ -30,7 +30,7 @@ TEST_P(Locale, PicksTheWindowsCodePageOfItsLanguage) {
 INSTANTIATE_TEST_SUITE_P(, Locale, testing::ValuesIn(localeCases),
                          [](const testing::TestParamInfo<LocaleCase>& info) {
                            const std::string name = TestName(info.param.locale);
-                           return name.empty() ? "none" : name;
+                           return name.empty() ? "empty" : name;
                          });
 
 std::u32string Decoded(std::string_view text) {
@@ -42,8 +42,8 @@ class CzechCodePage : public testing::Test {
  protected:
   // Once for the whole binary: starting the code page again would leak its converters.
   static void SetUpTestSuite() {
-    static const bool started = (setenv("LC_ALL", "cs_CZ.UTF-8", 1), CodePageStartUp(), true);
-    (void)started;
+    [[maybe_unused]] static const bool started =
+        (setenv("LC_ALL", "cs_CZ.UTF-8", 1), CodePageStartUp(), true);
   }
 };
 

@@ -109,9 +109,9 @@ const LineCase lineCases[] = {
     {"\xEF\xBB\xBF{1}{2}x", std::nullopt},
 };
 
-class Line : public testing::TestWithParam<LineCase> {};
+class LineCheck : public testing::TestWithParam<LineCase> {};
 
-TEST_P(Line, IsCheckedWhole) {
+TEST_P(LineCheck, AcceptsOrRejectsTheLine) {
   SubtitleEntry slot{};
   const bool accepted = CheckLine(GetParam().line, slot);
   EXPECT_EQ(accepted, GetParam().entry.has_value());
@@ -121,7 +121,7 @@ TEST_P(Line, IsCheckedWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, Line, testing::ValuesIn(lineCases),
+INSTANTIATE_TEST_SUITE_P(, LineCheck, testing::ValuesIn(lineCases),
                          [](const testing::TestParamInfo<LineCase>& info) {
                            return SpeltName(info.param.line);
                          });
