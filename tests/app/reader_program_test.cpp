@@ -37,7 +37,7 @@ TEST(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
   StartFresh(0);
   fake::AddFile("film.sub", "");
   fake::QueueKeys({'+'});
-  fake::RequestCloseAtPoll(2);
+  fake::RequestCloseDuringPause(2);
   EXPECT_EQ(RunReader(2, arguments), 0);
   EXPECT_EQ(fake::Calls({"WaitForKeyOrClose"}).size(), 2u);
   EXPECT_EQ(fake::Log().back(), "GraphClose()");
