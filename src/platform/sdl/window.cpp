@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/common/palette.h"
@@ -127,13 +128,20 @@ void RequestClose() {
 
 void HandleEvent(const SDL_Event& event);
 
-// Whether the window system may have sent something since the last look: X11 says so cheaply,
-// and asking SDL costs a full round of its event sources.
-bool EventsMayHaveArrived() {
-  if (xDisplay == nullptr || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-  if (XEventsQueued(xDisplay, QueuedAlready) > 0) return true;
+// Waits up to `nanoseconds` for the window system to send something; true when it has, or when
+// events wait already in Xlib's or SDL's queue. Without X11 it waits the whole time.
+bool WaitForWindowSystem(Uint64 nanoseconds) {
+  if (xDisplay == nullptr) {
+    SDL_Delay(static_cast<Uint32>((nanoseconds + 999999) / 1000000));
+    return true;
+  }
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(xDisplay, QueuedAlready) > 0) {
+    return true;
+  }
   pollfd connection{ConnectionNumber(xDisplay), POLLIN, 0};
-  return poll(&connection, 1, 0) != 0;
+  const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000),
+                         static_cast<long>(nanoseconds % 1000000000)};
+  return ppoll(&connection, 1, &timeout, nullptr) != 0;
 }
 
 // Handles every event that has arrived, so that keys fill the key buffer in the order they came.
@@ -275,10 +283,12 @@ KeyBuffer& WindowKeys() {
 
 void HandleWindowEventsFor(uint32_t milliseconds) {
   PresentIfChanged();
-  // The loop acts on nothing before the pause is over, so the events that came meanwhile are
-  // handled at its end, in one go: the cheapest way to keep running passes light.
-  SDL_Delay(milliseconds);
-  if (EventsMayHaveArrived()) HandleArrivedEvents();
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 deadline = SDL_GetPerformanceCounter() + milliseconds * frequency / 1000;
+  for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline;
+       now = SDL_GetPerformanceCounter()) {
+    if (WaitForWindowSystem((deadline - now) * 1000000000 / frequency)) HandleArrivedEvents();
+  }
 }
 
 void HandleWindowEventsUntil(bool (*done)()) {
