@@ -126,8 +126,6 @@ void RequestClose() {
   windowKeys.Queue(closePair, 2);
 }
 
-void HandleEvent(const SDL_Event& event);
-
 // Waits up to `nanoseconds` for the window system to send something; true when it has, or when
 // events wait already in Xlib's or SDL's queue. Without X11 it waits the whole time.
 bool WaitForWindowSystem(Uint64 nanoseconds) {
@@ -144,12 +142,6 @@ bool WaitForWindowSystem(Uint64 nanoseconds) {
   return ppoll(&connection, 1, &timeout, nullptr) != 0;
 }
 
-// Handles every event that has arrived, so that keys fill the key buffer in the order they came.
-void HandleArrivedEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
-}
-
 void HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     QueueKeyPress(event.key);
@@ -160,6 +152,12 @@ void HandleEvent(const SDL_Event& event) {
   } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
     Present();
   }
+}
+
+// Handles every event that has arrived, so that keys fill the key buffer in the order they came.
+void HandleArrivedEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
 // Whether a window manager runs, that is owns the screen's WM_Sn selection; without one the
