@@ -1,0 +1,89 @@
+#include "platform/win32/faces.h"
+
+#include <array>
+#include <cwchar>
+
+namespace {
+
+constexpr int faceSlotCount = 15;
+
+// The reader's faces in the order they fill the slots.
+constexpr const wchar_t* faceNames[] = {L"Courier New",     L"System", L"MS Sans Serif",
+                                        L"Times New Roman", L"Arial",  L"Lucida Console"};
+
+std::array<const wchar_t*, faceSlotCount> slots{};
+
+struct MadeFont {
+  FontRequest request;
+  CellFont font;
+};
+// The reader asks for two fonts; the classic fifteen slots fit with room to spare.
+constexpr size_t fontCacheSize = 16;
+std::array<MadeFont, fontCacheSize> fontCache{};
+size_t madeFontCount = 0;
+
+int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;  // one font of the family is enough
+}
+
+bool HasFamily(HDC dc, const wchar_t* name) {
+  LOGFONTW wanted = {};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+  bool found = false;
+  EnumFontFamiliesExW(dc, &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+bool SameRequest(const FontRequest& a, const FontRequest& b) {
+  return a.slot == b.slot && FontNumber(a.choice) == FontNumber(b.choice) &&
+         a.cellHeight == b.cellHeight && a.direction == b.direction;
+}
+
+// A positive height asks GDI for the cell height (ascent plus descent), not the em size.
+HFONT MakeFont(const FontRequest& request) {
+  const int angle = request.direction * 10;
+  return CreateFontW(request.cellHeight, 0, angle, angle, FontWeight(request.choice),
+                     request.choice.italic, request.choice.underline, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, slots[request.slot]);
+}
+
+CellFont WithMetrics(HDC dc, HFONT font) {
+  const HGDIOBJ previous = SelectObject(dc, font);
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  return {font, static_cast<int>(metrics.tmHeight), static_cast<int>(metrics.tmAscent)};
+}
+
+}  // namespace
+
+void FillFaceSlots(HDC dc) {
+  slots.fill(nullptr);
+  for (size_t i = 0; i < std::size(faceNames); ++i) {
+    if (!HasFamily(dc, faceNames[i])) break;
+    slots[i] = faceNames[i];
+  }
+}
+
+bool FaceSlotFilled(int slot) {
+  return slot >= 0 && slot < faceSlotCount && slots[slot] != nullptr;
+}
+
+CellFont FaceFont(HDC dc, const FontRequest& request, HFONT defaultFont) {
+  if (!FaceSlotFilled(request.slot)) return WithMetrics(dc, defaultFont);
+  for (size_t i = 0; i < madeFontCount; ++i) {
+    if (SameRequest(fontCache[i].request, request)) return fontCache[i].font;
+  }
+  const HFONT font = madeFontCount < fontCacheSize ? MakeFont(request) : nullptr;
+  if (font == nullptr) return WithMetrics(dc, defaultFont);
+  fontCache[madeFontCount] = {request, WithMetrics(dc, font)};
+  return fontCache[madeFontCount++].font;
+}
+
+void FacesShutDown() {
+  for (size_t i = 0; i < madeFontCount; ++i) DeleteObject(fontCache[i].font.font);
+  madeFontCount = 0;
+}
