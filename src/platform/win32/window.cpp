@@ -29,6 +29,10 @@ KeyBuffer windowKeys;
 int screenWidth = 0;
 int screenHeight = 0;
 char failure[160];
+// Wait timeouts run on the 15.6 ms system tick; a high-resolution waitable timer ends a 2 ms
+// pause on time. Older Windows get a plain one.
+constexpr DWORD highResolutionTimer = 0x2;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+HANDLE pauseTimer = nullptr;
 
 void AddChanged(const RECT& part) {
   UnionRect(&changed, &changed, &part);
@@ -130,9 +134,16 @@ void HandleArrivedMessages() {
   }
 }
 
-// Waits at most `milliseconds` for a message to arrive, then handles all that have.
-void WaitAndHandleMessages(DWORD milliseconds) {
-  MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+// Waits until a message arrives or `duration` (in 100 ns units) has passed, then handles all
+// messages that have arrived.
+void WaitAndHandleMessages(LONGLONG duration) {
+  const LARGE_INTEGER due = {.QuadPart = -duration};  // negative: relative to now
+  if (pauseTimer != nullptr && SetWaitableTimer(pauseTimer, &due, 0, nullptr, nullptr, FALSE)) {
+    MsgWaitForMultipleObjectsEx(1, &pauseTimer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  } else {
+    const auto milliseconds = static_cast<DWORD>((duration + 9999) / 10000);
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
   HandleArrivedMessages();
 }
 
@@ -244,6 +255,10 @@ std::string_view CreateReaderWindow(int width, int height, std::string_view capt
 void WindowStartUp() {
   screenWidth = GetSystemMetrics(SM_CXSCREEN);
   screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  pauseTimer = CreateWaitableTimerExW(nullptr, nullptr, highResolutionTimer, TIMER_ALL_ACCESS);
+  if (pauseTimer == nullptr) {
+    pauseTimer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+  }
 }
 
 std::string_view OpenWindow(uint16_t width, uint16_t height, std::string_view caption) {
@@ -301,12 +316,13 @@ void HandleWindowMessagesFor(uint32_t milliseconds) {
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&now);
-  const LONGLONG perMillisecond = frequency.QuadPart / 1000;
-  const LONGLONG deadline = now.QuadPart + milliseconds * perMillisecond;
+  const LONGLONG deadline = now.QuadPart + milliseconds * frequency.QuadPart / 1000;
   for (; now.QuadPart < deadline; QueryPerformanceCounter(&now)) {
-    const auto left =
-        static_cast<DWORD>((deadline - now.QuadPart + perMillisecond - 1) / perMillisecond);
-    WaitAndHandleMessages(left);
+    const LONGLONG left = deadline - now.QuadPart;
+    // In 100 ns units, rounded up; split so that a fast counter does not overflow.
+    WaitAndHandleMessages(left / frequency.QuadPart * 10'000'000 +
+                          ((left % frequency.QuadPart) * 10'000'000 + frequency.QuadPart - 1) /
+                              frequency.QuadPart);
   }
 }
 
@@ -314,5 +330,8 @@ void HandleWindowMessagesUntil(bool (*done)()) {
   if (window == nullptr) return;
   PresentIfChanged();
   HandleArrivedMessages();
-  while (!done()) WaitAndHandleMessages(INFINITE);
+  while (!done()) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    HandleArrivedMessages();
+  }
 }
