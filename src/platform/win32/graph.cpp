@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/common/graph_state.h"
 #include "platform/common/palette.h"
 #include "platform/win32/faces.h"
 #include "platform/win32/text.h"
@@ -14,19 +15,12 @@
 namespace {
 
 constexpr size_t maxUnits = 1024;
-constexpr int16_t graphNotDetected = -2;  // no window could be opened
 
-uint16_t windowWidth = 0;
-uint16_t windowHeight = 0;
 bool windowOpen = false;
-int16_t graphResult = graphOk;
 HFONT defaultFont = nullptr;  // the font the picture's DC starts with
 
-// The text state, on the program's thread.
-uint8_t colourIndex = 0;
+// The text state beyond the shared one, on the program's thread.
 FontRequest fontRequest{};
-int16_t horizontalJustify = 0;
-int16_t verticalJustify = 0;
 
 wchar_t wide[maxUnits];
 INT advances[maxUnits];
@@ -77,8 +71,7 @@ struct Point {
 
 // Where the cell's top-left corner lies for the justification, turned by the text angle.
 Point TextOrigin(int16_t x, int16_t y, int width, const CellFont& font) {
-  const int along = horizontalJustify == 1 ? -(width / 2) : horizontalJustify == 2 ? -width : 0;
-  const int down = verticalJustify == 1 ? -font.height : verticalJustify == 2 ? -font.ascent : 0;
+  const auto [along, down] = JustifiedCellOffset(width, font.height, font.ascent);
   const double angle = (fontRequest.direction % 360) * std::numbers::pi / 180;
   const double cosine = std::cos(angle), sine = std::sin(angle);
   return {x + static_cast<int>(std::lround(along * cosine + down * sine)),
@@ -91,22 +84,18 @@ void GraphStartUp() {
   WindowStartUp();
 }
 
-void GraphSetWindowSize(uint16_t width, uint16_t height) {
-  windowWidth = width;
-  windowHeight = height;
-}
-
 // Every driver and mode opens the one kind of window this program has: 8 bits a pixel through
 // the default palette, at the size given to GraphSetWindowSize.
 void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   if (windowOpen) return;
-  const std::string_view failure = OpenWindow(windowWidth, windowHeight, caption);
+  const std::string_view failure =
+      OpenWindow(graphState.windowWidth, graphState.windowHeight, caption);
   if (!failure.empty()) {
     ReportFailure(failure);
-    graphResult = graphNotDetected;
+    graphState.result = graphNotDetected;
     return;
   }
-  graphResult = graphOk;
+  graphState.result = graphOk;
   windowOpen = true;
   const HDC dc = PictureDc();
   defaultFont = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
@@ -118,10 +107,6 @@ void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   GraphSetTextJustify(0, 0);
 }
 
-int16_t GraphResult() {
-  return graphResult;
-}
-
 void GraphClose() {
   if (!windowOpen) return;
   windowOpen = false;
@@ -130,28 +115,10 @@ void GraphClose() {
   CloseWindow();
 }
 
-int16_t GraphMaxX() {
-  return static_cast<int16_t>(windowWidth - 1);
-}
-int16_t GraphMaxY() {
-  return static_cast<int16_t>(windowHeight - 1);
-}
-
-void GraphSetColor(uint32_t colour) {
-  colourIndex = NearestPaletteEntry(colour);
-}
-
 void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   const FontChoice choice = FontOf(font);
   if (choice.slot == noFaceSlot || !FaceSlotFilled(choice.slot)) return;
   fontRequest = {choice.slot, choice, CellHeightForSize(size), direction};
-}
-
-// A value outside 0 to 2 leaves the whole justification as it was.
-void GraphSetTextJustify(int16_t horizontal, int16_t vertical) {
-  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return;
-  horizontalJustify = horizontal;
-  verticalJustify = vertical;
 }
 
 uint16_t GraphTextWidth(std::string_view text) {
@@ -172,7 +139,7 @@ void GraphDrawTextAt(int16_t x, int16_t y, std::string_view text) {
   const CellFont font = SelectCurrentFont(dc);
   const size_t count = WideTextFor(text, wide, maxUnits);
   const Point origin = TextOrigin(x, y, AdvanceSum(dc, count), font);
-  SetTextColor(dc, DIBINDEX(colourIndex));
+  SetTextColor(dc, DIBINDEX(graphState.colourIndex));
   ExtTextOutW(dc, origin.x, origin.y, 0, nullptr, wide, static_cast<UINT>(count), advances);
   PictureDrawn();
 }
