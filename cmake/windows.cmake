@@ -4,6 +4,8 @@
 # The C and C++ runtimes (libstdc++, libgcc, winpthread) linked in: the exe imports only
 # Windows' own DLLs.
 add_link_options(-static)
+# The static runtime brings its debugging sections; a release exe goes without them.
+add_link_options($<$<CONFIG:Release>:-s>)
 
 # Wine runs the cross-compiled test programs, in a prefix of this build folder's own; it is
 # made on first use.
