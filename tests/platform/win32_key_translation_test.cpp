@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct KeyDownCase {
   bool systemKey;              // WM_SYSKEYDOWN: Alt held without Ctrl, or F10
   std::vector<uint8_t> codes;  // empty: the character message carries the key, if any
 };
+
+// Each row prints as its name, which also ends the test's name in CTest.
+void PrintTo(const KeyDownCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class TranslateKeyDownTest : public testing::TestWithParam<KeyDownCase> {};
 
@@ -70,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyDownCase{"Caps_Lock", VK_CAPITAL, none, false, {}}),
     [](const testing::TestParamInfo<KeyDownCase>& info) { return std::string(info.param.name); });
 
+std::string ModifiersName(const KeyModifiers& m) {
+  return m.alt ? "alt" : m.ctrl ? "ctrl" : m.shift ? "shift" : "none";
+}
+
 // No key pair may end in a code that the loop would take for Enter, Esc, "*" or "+".
 class NoCommandPairTest : public testing::TestWithParam<KeyModifiers> {};
 
@@ -82,12 +92,10 @@ TEST_P(NoCommandPairTest, ForAnyVirtualKey) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modifiers, NoCommandPairTest, testing::Values(none, shift, ctrl, alt),
-    [](const testing::TestParamInfo<KeyModifiers>& info) {
-      const KeyModifiers& m = info.param;
-      return std::string(m.alt ? "alt" : m.ctrl ? "ctrl" : m.shift ? "shift" : "none");
-    });
+INSTANTIATE_TEST_SUITE_P(Modifiers, NoCommandPairTest, testing::Values(none, shift, ctrl, alt),
+                         [](const testing::TestParamInfo<KeyModifiers>& info) {
+                           return ModifiersName(info.param);
+                         });
 
 struct TypedCase {
   const char* name;
@@ -95,6 +103,10 @@ struct TypedCase {
   bool typed;
   uint8_t code;
 };
+
+void PrintTo(const TypedCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class TypedCharacterTest : public testing::TestWithParam<TypedCase> {};
 

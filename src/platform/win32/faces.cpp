@@ -1,17 +1,14 @@
 #include "platform/win32/faces.h"
 
 #include <array>
-#include <cwchar>
+#include <cstring>
+
+#include "platform/common/face_names.h"
 
 namespace {
 
-constexpr int faceSlotCount = 15;
-
-// The reader's faces in the order they fill the slots.
-constexpr const wchar_t* faceNames[] = {L"Courier New",     L"System", L"MS Sans Serif",
-                                        L"Times New Roman", L"Arial",  L"Lucida Console"};
-
-std::array<const wchar_t*, faceSlotCount> slots{};
+// The faces' names are ASCII, the same in every ANSI code page; each is a C string.
+std::array<const char*, faceSlotCount> slots{};
 
 struct MadeFont {
   FontRequest request;
@@ -22,17 +19,17 @@ constexpr size_t fontCacheSize = 16;
 std::array<MadeFont, fontCacheSize> fontCache{};
 size_t madeFontCount = 0;
 
-int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+int CALLBACK NoteFamily(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;  // one font of the family is enough
 }
 
-bool HasFamily(HDC dc, const wchar_t* name) {
-  LOGFONTW wanted = {};
+bool HasFamily(HDC dc, const char* name) {
+  LOGFONTA wanted = {};
   wanted.lfCharSet = DEFAULT_CHARSET;
-  wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+  strncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
   bool found = false;
-  EnumFontFamiliesExW(dc, &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+  EnumFontFamiliesExA(dc, &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 
@@ -44,7 +41,7 @@ bool SameRequest(const FontRequest& a, const FontRequest& b) {
 // A positive height asks GDI for the cell height (ascent plus descent), not the em size.
 HFONT MakeFont(const FontRequest& request) {
   const int angle = request.direction * 10;
-  return CreateFontW(request.cellHeight, 0, angle, angle, FontWeight(request.choice),
+  return CreateFontA(request.cellHeight, 0, angle, angle, FontWeight(request.choice),
                      request.choice.italic, request.choice.underline, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, slots[request.slot]);
@@ -62,9 +59,10 @@ CellFont WithMetrics(HDC dc, HFONT font) {
 
 void FillFaceSlots(HDC dc) {
   slots.fill(nullptr);
-  for (size_t i = 0; i < std::size(faceNames); ++i) {
-    if (!HasFamily(dc, faceNames[i])) break;
-    slots[i] = faceNames[i];
+  for (size_t i = 0; i < std::size(readerFaceNames); ++i) {
+    const char* name = readerFaceNames[i].data();
+    if (!HasFamily(dc, name)) break;
+    slots[i] = name;
   }
 }
 
