@@ -1,9 +1,28 @@
 #include "platform/common/graph_state.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/common/palette.h"
 #include "platform/graph.h"
 
 GraphState graphState;
+
+namespace {
+
+constexpr int16_t graphNotDetected = -2;  // no window could be opened
+char complaint[256];
+
+}  // namespace
+
+std::string_view NoteOpening(std::string_view failure) {
+  graphState.result = failure.empty() ? graphOk : graphNotDetected;
+  if (failure.empty()) return {};
+  const int length =
+      std::snprintf(complaint, sizeof complaint, "kestrova: cannot open the window: %.*s\n",
+                    static_cast<int>(failure.size()), failure.data());
+  return {complaint, std::min(static_cast<size_t>(length), sizeof complaint - 1)};
+}
 
 void GraphSetWindowSize(uint16_t width, uint16_t height) {
   graphState.windowWidth = width;

@@ -4,6 +4,7 @@
 // or read it are defined with it.
 
 #include <cstdint>
+#include <string_view>
 
 struct GraphState {
   uint16_t windowWidth = 0;
@@ -16,8 +17,10 @@ struct GraphState {
 
 extern GraphState graphState;
 
-// The result code when no window could be opened.
-inline constexpr int16_t graphNotDetected = -2;
+// Notes the outcome of opening the window in the result code: `failure` is empty when it
+// opened, else the reason why not. Returns the line for stderr that names the reason, empty
+// when the window opened.
+std::string_view NoteOpening(std::string_view failure);
 
 // Where the top-left corner of a text's cell lies from the point it is drawn at, under the
 // justification: `along` the text and `down` across it, for a text `width` wide in a cell of

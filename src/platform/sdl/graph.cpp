@@ -90,15 +90,12 @@ void GraphStartUp() {
 // the default palette, at the size given to GraphSetWindowSize.
 void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   if (windowOpen) return;
-  const std::string_view failure =
-      OpenWindow(graphState.windowWidth, graphState.windowHeight, caption);
-  if (!failure.empty()) {
-    std::fprintf(stderr, "kestrova: cannot open the window: %.*s\n",
-                 static_cast<int>(failure.size()), failure.data());
-    graphState.result = graphNotDetected;
+  const std::string_view complaint =
+      NoteOpening(OpenWindow(graphState.windowWidth, graphState.windowHeight, caption));
+  if (!complaint.empty()) {
+    std::fwrite(complaint.data(), 1, complaint.size(), stderr);
     return;
   }
-  graphState.result = graphOk;
   windowOpen = true;
   FillFaceSlots();
   fontRequest = {-1, FontOf(0), CellHeightForSize(16)};  // the system's default face

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "platform/common/graph_state.h"
@@ -27,7 +26,7 @@ INT advances[maxUnits];
 
 // Writes the line to stderr; a program of the Windows subsystem started from a console has no
 // standard handles of its own, so it writes to its parent's console then.
-void WriteErrorLine(const char* line, int length) {
+void WriteErrorLine(std::string_view line) {
   HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   if ((error == nullptr || error == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
     error =
@@ -35,14 +34,7 @@ void WriteErrorLine(const char* line, int length) {
   }
   if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
-  WriteFile(error, line, static_cast<DWORD>(length), &written, nullptr);
-}
-
-void ReportFailure(std::string_view reason) {
-  char line[256];
-  const int length = std::snprintf(line, sizeof line, "kestrova: cannot open the window: %.*s\n",
-                                   static_cast<int>(reason.size()), reason.data());
-  WriteErrorLine(line, length < static_cast<int>(sizeof line) ? length : sizeof line - 1);
+  WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 // The current font, selected into the picture's DC.
@@ -88,14 +80,12 @@ void GraphStartUp() {
 // the default palette, at the size given to GraphSetWindowSize.
 void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   if (windowOpen) return;
-  const std::string_view failure =
-      OpenWindow(graphState.windowWidth, graphState.windowHeight, caption);
-  if (!failure.empty()) {
-    ReportFailure(failure);
-    graphState.result = graphNotDetected;
+  const std::string_view complaint =
+      NoteOpening(OpenWindow(graphState.windowWidth, graphState.windowHeight, caption));
+  if (!complaint.empty()) {
+    WriteErrorLine(complaint);
     return;
   }
-  graphState.result = graphOk;
   windowOpen = true;
   const HDC dc = PictureDc();
   defaultFont = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
