@@ -167,23 +167,9 @@ def test_faces_of_the_system(s, scratch):
 
 @TESTS.case()
 def test_cp1250_drawn_like_utf8_under_czech_locale(s, scratch):
-    # The same words in UTF-8, cut in a last sequence, and in the ANSI code page 1250 that a
-    # Czech system has, once with a trailing "\xc5" that the cut UTF-8 drops and 1250 draws
-    # as "Ĺ".
-    words = "Příliš žluťoučký kůň"
-    path = os.path.join(scratch, "czech.sub")
-    with open(path, "wb") as file:
-        file.write(b"{0}{12}" + words.encode() + b"\xc5\n{25}{37}" + words.encode("cp1250") +
-                   b"\n{50}{100000}" + words.encode("cp1250") + b"\xc5\n")
-    s.env["LC_ALL"] = "cs_CZ.UTF-8"
-    utf8 = s.start_running(path, shown=lambda i: WHITE in i.colours(), what="the UTF-8 subtitle")
-    s.wait_image(lambda i: i.colours() == {BLACK}, "the UTF-8 subtitle to go", "gap")
-    legacy = s.wait_image(lambda i: WHITE in i.colours(), "the code page subtitle", "cp1250")
-    check(legacy == utf8, "code page 1250 text drawn unlike the same UTF-8 text")
-    s.wait_image(lambda i: i.colours() == {BLACK}, "the code page subtitle to go", "gap2")
-    longer = s.wait_image(lambda i: WHITE in i.colours(), "the longer subtitle", "cp1250-more")
-    check(longer.box(WHITE)[2] > legacy.box(WHITE)[2], "the trailing \\xc5 was not drawn")
-    s.escape()
+    # A Czech system's ANSI code page is 1250.
+    reader_e2e.expect_legacy_drawn_like_utf8(s, scratch, "Příliš žluťoučký kůň", "cp1250",
+                                             "cs_CZ.UTF-8")
 
 
 if __name__ == "__main__":
