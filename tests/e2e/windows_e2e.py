@@ -40,6 +40,18 @@ class WineSession(Session):
     def has_focus(self):
         return True  # without a window manager nothing gives Wine's windows the focus
 
+    def wine(self, *arguments):
+        subprocess.run(["wine", *arguments], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def end_wine(self):
+        """Ends the reader if it still runs, then waits for the wineserver to end by itself, which
+        saves the prefix's registry."""
+        if self.reader is not None and self.reader.poll() is None:
+            self.reader.kill()
+            self.reader.wait()
+        subprocess.run(["wineserver", "-w"], env=self.env)
+
     def close(self):
         # The session's wineserver, and with it every Wine process it serves.
         for option in ("-k", "-w"):
@@ -163,6 +175,31 @@ def test_faces_of_the_system(s, scratch):
     check(bottom - top > label_bottom - label_top and right - left > label_right - label_left,
           "the subtitle digits are no larger than the label's")
     s.escape()
+
+
+REPLACEMENTS = r"HKCU\Software\Wine\Fonts\Replacements"
+
+
+@TESTS.case()
+def test_label_face_for_subtitles_without_times_new_roman(s, scratch):
+    # "Times New Roman" missing ends the filling before "Arial": slot 4 stays empty and
+    # subtitles are drawn in the label's face and size. The face is taken out of the prefix for
+    # this test only.
+    s.wine("reg", "delete", REPLACEMENTS, "/v", "Times New Roman", "/f")
+    try:
+        label = s.start_at_label(subtitle_file(scratch, "label.sub", "{0}{100000}000:00.00\n"))
+        s.keys("Return")
+        subtitle = s.wait_image(shows_subtitle, "the subtitle", "subtitle")
+        check(reader_e2e.ink(subtitle, WHITE) == reader_e2e.ink(label, YELLOW),
+              "the subtitle is not in the label's face")
+        left, top, right, bottom = subtitle.box(WHITE)
+        check(top >= 10 and bottom < 26, "subtitle rows %d to %d, not in a 16-pixel cell at 10" %
+              (top, bottom))
+        check(abs((left + right) / 2 - 234) <= 3, "subtitle not centred: %d to %d" % (left, right))
+        s.escape()
+    finally:
+        s.wine("reg", "add", REPLACEMENTS, "/v", "Times New Roman", "/d", "Liberation Serif", "/f")
+        s.end_wine()
 
 
 @TESTS.case()
