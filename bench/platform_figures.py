@@ -106,12 +106,14 @@ def latency_summary(latencies):
 
 
 class Reader:
-    def __init__(self, binary, subtitles, name, x):
-        self.env = dict(os.environ, DISPLAY=name)
+    """The reader started on display `name`, after `command_prefix` (["wine"] for the exe)."""
+
+    def __init__(self, binary, subtitles, name, x, command_prefix=(), env_additions=None):
+        self.env = dict(os.environ, DISPLAY=name, **(env_additions or {}))
         x.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         x.sync()
         started = time.monotonic()
-        self.process = subprocess.Popen([binary, subtitles], env=self.env)
+        self.process = subprocess.Popen([*command_prefix, binary, subtitles], env=self.env)
         while True:
             event = x.next_event()
             if event.type == X.MapNotify and event.window.get_wm_name() == "Kestrova":

@@ -18,7 +18,7 @@ void Append(ShortString& label, char c) {
 
 // The decimal digits of `value`, with "0" put in front until there are at least `width`.
 void AppendNumber(ShortString& label, int32_t value, int width) {
-  char digits[10];
+  char digits[10] = {};  // MinGW's GCC cannot see that to_chars fills it
   const auto length =
       static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
   for (int pad = length; pad < width; ++pad) Append(label, '0');

@@ -146,23 +146,27 @@ def test_descenders_inside_their_cells(s, scratch):
     s.escape()
 
 
-@TESTS.case()
-def test_legacy_bytes_drawn_like_utf8(s, scratch):
-    # "Crème brûlée" in UTF-8, cut in its last character, then in code page 1252 with a
-    # trailing "\xc3", which the cut UTF-8 text drops and the legacy text draws as "Ã".
+def expect_legacy_drawn_like_utf8(s, scratch, words, code_page, locale):
+    """`words` in UTF-8 cut in its last character, then in `code_page` under `locale`, then in it
+    with a trailing "\\xc3", which the cut UTF-8 text drops and the code page draws."""
     path = os.path.join(scratch, "bytes.sub")
     with open(path, "wb") as file:
-        file.write(b"{0}{12}Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\xc3\n"
-                   b"{25}{37}Cr\xe8me br\xfbl\xe9e\n{50}{100000}Cr\xe8me br\xfbl\xe9e\xc3\n")
-    s.env["LC_ALL"] = "fr_FR.UTF-8"
+        file.write(b"{0}{12}" + words.encode() + b"\xc3\n{25}{37}" + words.encode(code_page) +
+                   b"\n{50}{100000}" + words.encode(code_page) + b"\xc3\n")
+    s.env["LC_ALL"] = locale
     utf8 = s.start_running(path, shown=lambda i: WHITE in i.colours(), what="the UTF-8 subtitle")
     s.wait_image(lambda i: i.colours() == {BLACK}, "the UTF-8 subtitle to go", "gap")
-    legacy = s.wait_image(lambda i: WHITE in i.colours(), "the code page subtitle", "cp1252")
-    check(legacy == utf8, "code page 1252 text drawn unlike the same UTF-8 text")
+    legacy = s.wait_image(lambda i: WHITE in i.colours(), "the code page subtitle", code_page)
+    check(legacy == utf8, "%s text drawn unlike the same UTF-8 text" % code_page)
     s.wait_image(lambda i: i.colours() == {BLACK}, "the code page subtitle to go", "gap2")
-    longer = s.wait_image(lambda i: WHITE in i.colours(), "the longer subtitle", "cp1252-more")
+    longer = s.wait_image(lambda i: WHITE in i.colours(), "the longer subtitle", code_page + "-more")
     check(longer.box(WHITE)[2] > legacy.box(WHITE)[2], "the legacy \\xc3 was not drawn")
     s.escape()
+
+
+@TESTS.case()
+def test_legacy_bytes_drawn_like_utf8(s, scratch):
+    expect_legacy_drawn_like_utf8(s, scratch, "Crème brûlée", "cp1252", "fr_FR.UTF-8")
 
 
 def ink(image, colour):

@@ -30,9 +30,9 @@ two are methods a subclass overrides:
   before that in turn (valgrind).
 - `env_additions`: merged into the reader's environment, e.g. {"WINEDEBUG": "-all"}.
 - `client_inset`: (left, top, right, bottom) of the window named "Kestrova" outside the client
-  area. (0, 0, 0, 0) for the native reader, whose found window is its client. Without a window
-  manager, Wine's window of that name is the outer frame it draws itself, 476 x 95 with the
-  client at (3, 22): an inset of (3, 22, 3, 3). `geometry()`, `image()`, `screen_image()` and
+  area. (0, 0, 0, 0) for the native reader, whose found window is its client, and for Wine 8
+  without a window manager too: it leaves a captioned window's frame to one and maps the client
+  area alone, where Windows placed it. `geometry()`, `image()`, `screen_image()` and
   `outer_size()` all work on the client area through it.
 - `program_arguments(arguments)`: the reader's arguments as the binary gets them; a subclass
   can turn host paths into the paths its reader understands (`winepath -w`).

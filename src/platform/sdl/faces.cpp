@@ -10,24 +10,18 @@
 
 namespace {
 
-// A reader face and the families that may stand for it. The first three are metric-compatible
-// substitutes; "System" and "MS Sans Serif" take a plain sans-serif family, which keeps the
-// filling going so that "Arial" reaches its slot.
-struct FaceName {
-  std::string_view name;
-  std::array<std::string_view, 3> substitutes;
+// The families that may stand for each reader face, in the order of readerFaceNames. The
+// first three are metric-compatible substitutes; "System" and "MS Sans Serif" take a plain
+// sans-serif family, which keeps the filling going so that "Arial" reaches its slot.
+constexpr std::array<std::string_view, 3> faceSubstitutes[] = {
+    {"Liberation Mono", "Cousine", "Nimbus Mono PS"},    // Courier New
+    {"Liberation Sans", "Arimo", "DejaVu Sans"},         // System
+    {"Liberation Sans", "Arimo", "DejaVu Sans"},         // MS Sans Serif
+    {"Liberation Serif", "Tinos", "Nimbus Roman"},       // Times New Roman
+    {"Liberation Sans", "Arimo", "Nimbus Sans"},         // Arial
+    {"Liberation Mono", "Cousine", "DejaVu Sans Mono"},  // Lucida Console
 };
-
-constexpr FaceName faceNames[] = {
-    {"Courier New", {"Liberation Mono", "Cousine", "Nimbus Mono PS"}},
-    {"System", {"Liberation Sans", "Arimo", "DejaVu Sans"}},
-    {"MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"}},
-    {"Times New Roman", {"Liberation Serif", "Tinos", "Nimbus Roman"}},
-    {"Arial", {"Liberation Sans", "Arimo", "Nimbus Sans"}},
-    {"Lucida Console", {"Liberation Mono", "Cousine", "DejaVu Sans Mono"}},
-};
-
-constexpr size_t faceNameCount = std::size(faceNames);
+static_assert(std::size(faceSubstitutes) == std::size(readerFaceNames));
 
 std::array<std::string, faceSlotCount> slots;
 
@@ -54,9 +48,9 @@ bool HasFamily(std::string_view family) {
   return found;
 }
 
-std::string FamilyFor(const FaceName& face) {
-  if (HasFamily(face.name)) return std::string(face.name);
-  for (std::string_view substitute : face.substitutes) {
+std::string FamilyFor(size_t face) {
+  if (HasFamily(readerFaceNames[face])) return std::string(readerFaceNames[face]);
+  for (std::string_view substitute : faceSubstitutes[face]) {
     if (HasFamily(substitute)) return std::string(substitute);
   }
   return {};
@@ -175,8 +169,8 @@ void FillFaceSlots() {
   FcInit();
   TTF_Init();
   for (std::string& slot : slots) slot.clear();
-  for (size_t i = 0; i < faceNameCount; ++i) {
-    slots[i] = FamilyFor(faceNames[i]);
+  for (size_t i = 0; i < std::size(readerFaceNames); ++i) {
+    slots[i] = FamilyFor(i);
     if (slots[i].empty()) break;
   }
 }

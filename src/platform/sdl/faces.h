@@ -6,9 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/common/face_names.h"
 #include "platform/graph.h"
-
-inline constexpr int faceSlotCount = 15;
 
 // Empties the face slots and fills them in the classic order, stopping at the first face that
 // the system lacks. Starts fontconfig and the font renderer the first time.

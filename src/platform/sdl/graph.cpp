@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/common/graph_state.h"
 #include "platform/common/palette.h"
 #include "platform/sdl/code_page.h"
 #include "platform/sdl/faces.h"
@@ -13,19 +14,12 @@
 namespace {
 
 constexpr size_t maxCharacters = 1024;
-constexpr int16_t graphNotDetected = -2;  // no window could be opened
 
-uint16_t windowWidth = 0;
-uint16_t windowHeight = 0;
 bool windowOpen = false;
-int16_t graphResult = graphOk;
 
-// The text state, on the program's thread.
-uint8_t colourIndex = 0;
+// The text state beyond the shared one, on the program's thread.
 FontRequest fontRequest{};
 uint16_t textDirection = 0;
-int16_t horizontalJustify = 0;
-int16_t verticalJustify = 0;
 
 char32_t characters[maxCharacters];
 
@@ -55,7 +49,7 @@ struct Placement {
     const int px = x + static_cast<int>(std::lround(dx * cosine + dy * sine));
     const int py = y + static_cast<int>(std::lround(dy * cosine - dx * sine));
     if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) return;
-    picture.pixels[static_cast<size_t>(py) * picture.width + px] = colourIndex;
+    picture.pixels[static_cast<size_t>(py) * picture.width + px] = graphState.colourIndex;
   }
 };
 
@@ -92,33 +86,22 @@ void GraphStartUp() {
   CodePageStartUp();
 }
 
-void GraphSetWindowSize(uint16_t width, uint16_t height) {
-  windowWidth = width;
-  windowHeight = height;
-}
-
 // Every driver and mode opens the one kind of window this program has: 8 bits a pixel through
 // the default palette, at the size given to GraphSetWindowSize.
 void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   if (windowOpen) return;
-  const std::string_view failure = OpenWindow(windowWidth, windowHeight, caption);
-  if (!failure.empty()) {
-    std::fprintf(stderr, "kestrova: cannot open the window: %.*s\n",
-                 static_cast<int>(failure.size()), failure.data());
-    graphResult = graphNotDetected;
+  const std::string_view complaint =
+      NoteOpening(OpenWindow(graphState.windowWidth, graphState.windowHeight, caption));
+  if (!complaint.empty()) {
+    std::fwrite(complaint.data(), 1, complaint.size(), stderr);
     return;
   }
-  graphResult = graphOk;
   windowOpen = true;
   FillFaceSlots();
   fontRequest = {-1, FontOf(0), CellHeightForSize(16)};  // the system's default face
   GraphSetColor(white);
   GraphSetTextStyle(0, 0, 16);
   GraphSetTextJustify(0, 0);
-}
-
-int16_t GraphResult() {
-  return graphResult;
 }
 
 void GraphClose() {
@@ -128,29 +111,11 @@ void GraphClose() {
   CloseWindow();
 }
 
-int16_t GraphMaxX() {
-  return static_cast<int16_t>(windowWidth - 1);
-}
-int16_t GraphMaxY() {
-  return static_cast<int16_t>(windowHeight - 1);
-}
-
-void GraphSetColor(uint32_t colour) {
-  colourIndex = NearestPaletteEntry(colour);
-}
-
 void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
   const FontChoice choice = FontOf(font);
   if (choice.slot == noFaceSlot || !FaceSlotFilled(choice.slot)) return;
   fontRequest = {choice.slot, choice, CellHeightForSize(size)};
   textDirection = direction;
-}
-
-// A value outside 0 to 2 leaves the whole justification as it was.
-void GraphSetTextJustify(int16_t horizontal, int16_t vertical) {
-  if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) return;
-  horizontalJustify = horizontal;
-  verticalJustify = vertical;
 }
 
 uint16_t GraphTextWidth(std::string_view text) {
@@ -169,10 +134,9 @@ void GraphDrawTextAt(int16_t x, int16_t y, std::string_view text) {
   if (font == nullptr) return;
   const size_t count = DecodeForDrawing(text, characters, maxCharacters);
   const int width = AdvanceSum(font->font, characters, count);
-  int penX = horizontalJustify == 1 ? -(width / 2) : horizontalJustify == 2 ? -width : 0;
-  const int top = verticalJustify == 1   ? -fontRequest.cellHeight
-                  : verticalJustify == 2 ? -font->ascent
-                                         : 0;
+  const CellOffset offset = JustifiedCellOffset(width, fontRequest.cellHeight, font->ascent);
+  int penX = offset.along;
+  const int top = offset.down;
   const Placement place = PlacementFor(x, y);
   Picture& picture = WindowPicture();
   for (size_t i = 0; i < count; ++i) {
