@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the Release build, then its Debian
-# package installed, run and purged again, a short run of each fuzz target (build-fuzz), then
+# package installed, run and purged again, the Windows build and its tests under Wine
+# (build-windows), a short run of each fuzz target (build-fuzz), then
 # the whole suite again under ASan+UBSan (build-asan). Any failure or sanitizer report fails the
 # run.
 set -euo pipefail
@@ -16,6 +17,7 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 package=$(bash scripts/package.sh build)
 bash tests/package/install_test.sh "$package"
+bash scripts/test-windows.sh
 
 # The whole suite, end-to-end tests included, built with the sanitizers `$2` in `$1`.
 test_sanitized() {
