@@ -5,23 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/common/file_name.h"
 
 namespace {
 
 int openFile = -1;
 
-// The name as a C string; names longer than a path component allows cannot be opened anyway.
-constexpr size_t nameCapacity = 4096;
-char nameBuffer[nameCapacity];
-
 }  // namespace
 
 bool FileOpen(std::string_view name) {
-  if (name.size() >= nameCapacity || name.find('\0') != std::string_view::npos) return false;
-  std::memcpy(nameBuffer, name.data(), name.size());
-  nameBuffer[name.size()] = '\0';
-  const int descriptor = open(nameBuffer, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const char* fileName = AsFileName(name);
+  if (fileName == nullptr) return false;
+  const int descriptor = open(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) return false;
   // A directory or a device opens fine on Linux but is no subtitle file.
   struct stat status;

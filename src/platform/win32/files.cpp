@@ -2,25 +2,20 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include "platform/common/file_name.h"
 
 namespace {
 
 HANDLE openFile = INVALID_HANDLE_VALUE;
-
-// The name as a C string; longer names cannot be opened through the ANSI calls anyway.
-constexpr size_t nameCapacity = 4096;
-char nameBuffer[nameCapacity];
 
 }  // namespace
 
 // A directory does not open without backup semantics; a device (CON, NUL, a port) opens but is
 // no subtitle file.
 bool FileOpen(std::string_view name) {
-  if (name.size() >= nameCapacity || name.find('\0') != std::string_view::npos) return false;
-  std::memcpy(nameBuffer, name.data(), name.size());
-  nameBuffer[name.size()] = '\0';
-  const HANDLE file = CreateFileA(nameBuffer, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const char* fileName = AsFileName(name);
+  if (fileName == nullptr) return false;
+  const HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
