@@ -1,11 +1,13 @@
 #include "platform/sdl/text_measure.h"
 
 #include "platform/sdl/code_page.h"
+#include "platform/sdl/line_measure.h"
 
 namespace {
 
 constexpr size_t maxCharacters = 1024;
 char32_t characters[maxCharacters];
+TTF_Font* measureFont = nullptr;  // kestrova-prep's
 
 }  // namespace
 
@@ -30,4 +32,17 @@ int AdvanceSum(TTF_Font* font, const char32_t* text, size_t count) {
 
 int TextWidth(TTF_Font* font, std::string_view text) {
   return AdvanceSum(font, characters, DecodeForDrawing(text, characters, maxCharacters));
+}
+
+bool OpenMeasureFont(uint16_t font, uint16_t size) {
+  FillFaceSlots();
+  FontRequest request{};
+  if (!StyleRequest(font, size, request)) return false;
+  const CellFont* cellFont = FaceFont(request);
+  measureFont = cellFont == nullptr ? nullptr : cellFont->font;
+  return measureFont != nullptr;
+}
+
+int MeasuredWidth(std::string_view text) {
+  return measureFont == nullptr ? 0 : TextWidth(measureFont, text);
 }

@@ -1,0 +1,192 @@
+#include "prep/conversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "prep/cue_parsing.h"
+#include "prep/cue_text.h"
+#include "prep/source_text.h"
+#include "subtitles/subtitle_table.h"
+
+namespace {
+
+struct Entry {
+  int64_t start;
+  int64_t end;
+  std::string text;
+  int lineNumber;
+};
+
+// A count of entries changed in one way, with the line of the first.
+struct Changed {
+  int count = 0;
+  int firstLine = 0;
+  void Add(int line) {
+    if (count++ == 0) firstLine = line;
+  }
+};
+
+struct Changes {
+  Changed swapped, sorted, longText, outOfRange;
+};
+
+std::string Counted(int count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string AtLine(int count, int line) {
+  return (count == 1 ? ", at line " : ", the first at line ") + std::to_string(line);
+}
+
+constexpr const char* droppedNames[droppedKinds][2] = {
+    {"byte-order mark", "byte-order marks"},
+    {"blank line", "blank lines"},
+    {"header line", "header lines"},
+    {"line of NOTE, STYLE and REGION blocks", "lines of NOTE, STYLE and REGION blocks"},
+    {"cue number or identifier", "cue numbers or identifiers"},
+    {"{1}{1} frame-rate header", "{1}{1} frame-rate headers"},
+    {"entry without text", "entries without text"},
+    {"line that cannot be read as an entry", "lines that cannot be read as an entry"},
+};
+
+void ReportDrops(const ParsedCues& parsed, std::vector<std::string>& report) {
+  for (size_t kind = 0; kind < droppedKinds; ++kind) {
+    const DropCount& drop = parsed.drops.kinds[kind];
+    if (drop.count == 0) continue;
+    std::string line =
+        "dropped " + Counted(drop.count, droppedNames[kind][0], droppedNames[kind][1]);
+    if (kind == static_cast<size_t>(Dropped::rateHeader))
+      line += " (" + parsed.headerRate + " fps)";
+    report.push_back(line + AtLine(drop.count, drop.firstLine));
+  }
+}
+
+void ReportChange(const Changed& changed, std::string_view what, std::vector<std::string>& report) {
+  if (changed.count > 0)
+    report.push_back(std::string(what) + ": " + Counted(changed.count, "entry", "entries") +
+                     AtLine(changed.count, changed.firstLine));
+}
+
+// Frames for a cue's times; MicroDVD frames stand as they are.
+bool EntryFor(const Cue& cue, SubtitleFormat format, int32_t frameRate, Entry& entry) {
+  entry = {cue.start, cue.end, JoinCueLines(cue.lines), cue.lineNumber};
+  if (format != SubtitleFormat::microDvd) {
+    entry.start = FrameAt(cue.start, frameRate);
+    entry.end = FrameAt(cue.end, frameRate);
+  }
+  constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+  constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+  return entry.start >= lowest && entry.start <= highest && entry.end >= lowest &&
+         entry.end <= highest;
+}
+
+std::vector<Entry> EntriesOf(ParsedCues& parsed, int32_t frameRate, Changes& changes) {
+  std::vector<Entry> entries;
+  for (const Cue& cue : parsed.cues) {
+    Entry entry;
+    if (!EntryFor(cue, parsed.format, frameRate, entry)) {
+      parsed.drops.Add(Dropped::unreadableLine, cue.lineNumber);
+      continue;
+    }
+    if (entry.text.empty()) {
+      parsed.drops.Add(Dropped::emptyEntry, cue.lineNumber);
+      continue;
+    }
+    if (entry.start > entry.end) {
+      std::swap(entry.start, entry.end);
+      changes.swapped.Add(entry.lineNumber);
+    }
+    if (entry.text.size() > subtitleTextCapacity) changes.longText.Add(entry.lineNumber);
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void SortByStart(std::vector<Entry>& entries, Changes& changes) {
+  for (size_t i = 1; i < entries.size(); ++i) {
+    if (entries[i].start < entries[i - 1].start) changes.sorted.Add(entries[i].lineNumber);
+  }
+  if (changes.sorted.count == 0) return;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.start < b.start; });
+}
+
+std::string Written(const std::vector<Entry>& entries) {
+  std::string output;
+  for (const Entry& entry : entries) {
+    output += "{" + std::to_string(entry.start) + "}{" + std::to_string(entry.end) + "}" +
+              entry.text + "\n";
+  }
+  return output;
+}
+
+void ReportRate(const ParsedCues& parsed, const ConversionOptions& options,
+                Conversion& conversion) {
+  if (parsed.format != SubtitleFormat::microDvd) {
+    conversion.report.push_back("frames from the times at " + std::to_string(options.frameRate) +
+                                " fps" +
+                                (options.frameRateGiven ? "" : " (the default; --fps to change)"));
+    return;
+  }
+  const int32_t headerRate = WholeRate(parsed.headerRate);
+  conversion.report.push_back("MicroDVD frames kept as they are");
+  if (!options.frameRateGiven && headerRate != 0) {
+    conversion.readerRate = headerRate;
+    conversion.report.push_back("the header's rate " + parsed.headerRate +
+                                " fps: the reader runs at " + std::to_string(headerRate));
+  }
+}
+
+void ReportSource(const SourceText& source, const ParsedCues& parsed,
+                  std::vector<std::string>& report) {
+  report.push_back(std::string(FormatName(parsed.format)) + ", " + DescribeEncoding(source) +
+                   ", line ends " + DescribeLineEnds(source.ends));
+  if (source.reencodedLines > 0) {
+    report.push_back("re-encoded " + Counted(source.reencodedLines, "line", "lines") + " from " +
+                     source.codePage + " to UTF-8" +
+                     AtLine(source.reencodedLines, source.firstReencodedLine));
+  }
+}
+
+void ReportLimits(const Changes& changes, int entryCount, std::vector<std::string>& report) {
+  ReportChange(changes.longText, "longer than 111 bytes, cut by the reader", report);
+  if (entryCount > subtitleSlotCount) {
+    report.push_back("only the first " + std::to_string(subtitleSlotCount) + " of " +
+                     std::to_string(entryCount) + " entries are read by the reader");
+  }
+}
+
+}  // namespace
+
+int64_t FrameAt(int64_t milliseconds, int32_t frameRate) {
+  const int64_t scaled = milliseconds * frameRate;
+  const int64_t frame = (std::llabs(scaled) + 500) / 1000;
+  return scaled < 0 ? -frame : frame;
+}
+
+bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
+                      Conversion& conversion, std::string& error) {
+  SourceText source;
+  if (!ReadSourceText(bytes, options.fromCodePage, source, error)) return false;
+  const SubtitleFormat format = DetectFormat(source.lines);
+  if (format == SubtitleFormat::unknown) {
+    error = "not a SubRip, WebVTT or MicroDVD file: no line holds \"… --> …\" or \"{…}{…}\"";
+    return false;
+  }
+  ParsedCues parsed = ParseCues(source.lines, format);
+  if (source.mark != ByteOrderMark::none) parsed.drops.Add(Dropped::byteOrderMark, 1);
+  conversion.readerRate = options.frameRate;
+  Changes changes;
+  std::vector<Entry> entries = EntriesOf(parsed, options.frameRate, changes);
+  SortByStart(entries, changes);
+  conversion.entryCount = static_cast<int>(entries.size());
+  conversion.output = Written(entries);
+  ReportSource(source, parsed, conversion.report);
+  ReportDrops(parsed, conversion.report);
+  ReportChange(changes.swapped, "start after end, swapped", conversion.report);
+  ReportChange(changes.sorted, "out of order, sorted by start", conversion.report);
+  ReportRate(parsed, options, conversion);
+  ReportLimits(changes, conversion.entryCount, conversion.report);
+  return true;
+}
