@@ -7,6 +7,7 @@
 #include "prep/cue_parsing.h"
 #include "prep/cue_text.h"
 #include "prep/source_text.h"
+#include "prep/wording.h"
 #include "subtitles/subtitle_table.h"
 
 namespace {
@@ -30,10 +31,6 @@ struct Changed {
 struct Changes {
   Changed swapped, sorted, longText, outOfRange;
 };
-
-std::string Counted(int count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 std::string AtLine(int count, int line) {
   return (count == 1 ? ", at line " : ", the first at line ") + std::to_string(line);

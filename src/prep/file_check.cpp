@@ -16,6 +16,7 @@
 #include "prep/line_faults.h"
 #include "prep/name_advice.h"
 #include "prep/source_text.h"
+#include "prep/wording.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
 #include "subtitles/line_reader.h"
@@ -134,8 +135,8 @@ struct FileCheck {
   void CheckOrder(const SubtitleEntry& entry) {
     if (previous && entry.startFrame < previous->end) {
       const std::string shown = entry.endFrame <= previous->end
-                                    ? "only for a single pass"
-                                    : "late, at frame " + std::to_string(previous->end);
+                                    ? "shows only for a single pass"
+                                    : "appears late, at frame " + std::to_string(previous->end);
       const bool outOfOrder = entry.startFrame < previous->start;
       Note(Surprise::order, 2,
            "starts at frame " + std::to_string(entry.startFrame) + ", " +
@@ -192,8 +193,7 @@ struct FileCheck {
     const std::string looksLike = GuessCodePage(foreignBytes);
     const std::string_view locale = LocaleName();
     Say(firstForeign->line, firstForeign->column, "note",
-        std::to_string(foreignLines) + (foreignLines == 1 ? " line holds" : " lines hold") +
-            " bytes that are not UTF-8" +
+        Counted(foreignLines, "line holds", "lines hold") + " bytes that are not UTF-8" +
             (looksLike.empty() ? "" : "; they look like " + looksLike) +
             "; under the current locale (" + (locale.empty() ? "none" : std::string(locale)) +
             ", code page " + std::string(LegacyCodePageFor(locale)) +
@@ -233,7 +233,7 @@ struct FileCheck {
   }
 
   void Summary(bool refused) {
-    std::string what = std::to_string(entries) + " entries";
+    std::string what = Counted(entries, "entry", "entries");
     if (entries > 0)
       what += ", frames " + std::to_string(firstFrame) + " to " + std::to_string(lastFrame) +
               ", running time " + RunningTime() + " at " + std::to_string(frameRate) + " fps";

@@ -37,13 +37,16 @@ std::string NameTestFailure(std::string_view name) {
   if (test.length < 3) return "a name of fewer than 3 characters never passes";
   if (test.titPosition == 0 && test.subPosition == 0)
     return "the name must end in \".sub\" or \".tit\" (in any case)" + cut;
-  if (test.titPosition != 0 && test.subPosition != 0) {
+  const int ending = test.length - 3;
+  const bool bothEarly = test.titPosition != ending && test.subPosition != ending;
+  if (test.titPosition != 0 && test.subPosition != 0 && bothEarly) {
     return "\".TIT\" first occurs at position " + std::to_string(test.titPosition) +
            " and \".SUB\" at " + std::to_string(test.subPosition) +
            "; the reader needs the two positions to add up to the name's length less 3, " +
-           std::to_string(test.length - 3) + cut;
+           std::to_string(ending) + cut;
   }
-  const bool tit = test.titPosition != 0;
+  // Where one pattern is the ending, the other one is what stands too early.
+  const bool tit = test.titPosition != 0 && test.titPosition != ending;
   return OneEarlyPattern(name, tit ? ".TIT" : ".SUB", tit ? test.titPosition : test.subPosition) +
          cut;
 }

@@ -130,6 +130,9 @@ bool ReadSourceText(std::string_view bytes, std::string_view fromCodePage, Sourc
   if (text.codePage.empty()) {
     text.codePage = GuessCodePage(foreign);
     text.codePageGuessed = true;
+    // Latin-1 text from Windows is code page 1252, which uses 0x80 to 0x9F for letters and
+    // quotes where Latin-1 has control characters.
+    if (text.codePage == "ISO-8859-1") text.codePage = "WINDOWS-1252";
   }
   if (text.codePage.empty() || text.codePage == "UTF-8" || text.codePage == "ASCII") {
     error = "cannot tell the code page of the text that is not UTF-8; name it with --from";
