@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/sdl/code_page.h"
 #include "platform/sdl/line_measure.h"
-#include "platform/sdl/text_encoding.h"
 #include "prep/cue_parsing.h"
 #include "prep/cue_text.h"
 #include "prep/line_faults.h"
@@ -149,13 +148,14 @@ struct FileCheck {
     previous = PreviousEntry{entry.startFrame, entry.endFrame, lineNumber};
   }
 
-  void CheckEncoding(std::string_view line) {
+  // `shown` is what the reader would draw of the line: its text, when it is an entry.
+  void CheckEncoding(std::string_view line, std::string_view shown) {
     if (IsWholeUtf8(line)) return;
     foreignBytes += std::string(line) + "\n";
     if (foreignLines++ > 0) return;
     size_t column = 0;
     while (column < line.size() && IsWholeUtf8(line.substr(0, column + 1))) ++column;
-    firstForeign = Placed{lineNumber, static_cast<int>(column) + 1, std::string(line)};
+    firstForeign = Placed{lineNumber, static_cast<int>(column) + 1, std::string(shown)};
   }
 
   void CheckEntry(std::string_view line, const SubtitleEntry& entry, int textColumn) {
@@ -170,10 +170,11 @@ struct FileCheck {
   void Line(std::string_view line) {
     ++lineNumber;
     if (lineNumber > subtitleSlotCount) return void(++neverRead);
-    CheckEncoding(line);
     SubtitleEntry entry{};
     const LineCheck check = ExamineLine(line, entry);
-    if (check.fault != LineFault::none) return Refusal(line, check);
+    const bool accepted = check.fault == LineFault::none;
+    CheckEncoding(line, accepted ? EntryText(entry) : line);
+    if (!accepted) return Refusal(line, check);
     CheckEntry(line, entry, check.column);
   }
 
@@ -190,7 +191,7 @@ struct FileCheck {
     const size_t count = DecodeForDrawing(firstForeign->text, characters, shortStringCapacity);
     std::string drawn;
     for (size_t i = 0; i < count; ++i) AppendUtf8(drawn, characters[i]);
-    const std::string looksLike = GuessCodePage(foreignBytes);
+    const std::string looksLike = LikelyCodePage(foreignBytes);
     const std::string_view locale = LocaleName();
     Say(firstForeign->line, firstForeign->column, "note",
         Counted(foreignLines, "line holds", "lines hold") + " bytes that are not UTF-8" +

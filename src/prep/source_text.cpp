@@ -93,6 +93,13 @@ void AppendUtf8(std::string& text, char32_t code) {
   }
 }
 
+std::string LikelyCodePage(std::string_view bytes) {
+  const std::string guess = GuessCodePage(bytes);
+  // Latin-1 text from Windows is code page 1252, which has letters and quotes at 0x80 to 0x9F
+  // where Latin-1 has control characters.
+  return guess == "ISO-8859-1" ? "WINDOWS-1252" : guess;
+}
+
 std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
   std::vector<SourceLine> lines;
   size_t start = 0;
@@ -128,11 +135,8 @@ bool ReadSourceText(std::string_view bytes, std::string_view fromCodePage, Sourc
   if (foreign.empty()) return true;
   text.codePage = fromCodePage;
   if (text.codePage.empty()) {
-    text.codePage = GuessCodePage(foreign);
+    text.codePage = LikelyCodePage(foreign);
     text.codePageGuessed = true;
-    // Latin-1 text from Windows is code page 1252, which uses 0x80 to 0x9F for letters and
-    // quotes where Latin-1 has control characters.
-    if (text.codePage == "ISO-8859-1") text.codePage = "WINDOWS-1252";
   }
   if (text.codePage.empty() || text.codePage == "UTF-8" || text.codePage == "ASCII") {
     error = "cannot tell the code page of the text that is not UTF-8; name it with --from";

@@ -35,6 +35,10 @@ bool IsWholeUtf8(std::string_view text);
 // Appends `code` to `text` in UTF-8.
 void AppendUtf8(std::string& text, char32_t code);
 
+// The code page that legacy `bytes` most likely are in, as uchardet guesses it; empty when it
+// cannot tell.
+std::string LikelyCodePage(std::string_view bytes);
+
 // Lines ended by LF, CR LF or a lone CR, as the reader reads them, but whole.
 std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends);
 
