@@ -1,18 +1,21 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """The reader beside mpv, and beside a bare loop that only sleeps 2 ms, measured in turn in one
 run on one Xvfb server. Both readers show the same MicroDVD file; mpv shows it over a black
 470 x 70 source at 25 fps without audio. For each subject and run:
 
 - exec to window mapped (the MapNotify of its window);
 - CPU over ten seconds stopped (mpv paused), then running with a subtitle on screen
-  (utime + stime from /proc);
+  (utime + stime from /proc), and the wake-ups a second over the same ten seconds (voluntary
+  and involuntary context switches of all the process's threads);
+- for the reader, the time from a key press (XTEST, "+" and "-" in turn, 200 of them) to the
+  redrawn label while stopped, the window polled from outside as fast as the server answers;
 - peak resident memory (VmHWM);
 - how late each of twenty subtitles shows after its due time: the start key is sent through
   XTEST, each entry is due that moment + startFrame / 25 s, and the window's pixels are polled
   every millisecond from outside until the entry shows.
 
-The figures are medians over the runs (latency: median, 99th percentile and maximum over every
-entry of every run), printed for each subject with the ratios and the targets.
+The figures are medians over the runs (latencies: median, percentiles and maximum over every
+entry or press of every run), printed for each subject with the ratios and the targets.
 
     bench/compare_with_mpv.py [--binary build/kestrova] [--runs 5]
 """
@@ -31,13 +34,12 @@ import time
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.dont_write_bytecode = True  # no cache left in the source tree
-from platform_figures import cpu_seconds, start_xvfb, status_field  # noqa: E402
+# platform_figures brings the harness's window size and Xvfb start with it.
+from platform_figures import (HEIGHT, WIDTH, cpu_seconds, key_latencies, latency_summary,
+                              percentile, start_xvfb, status_field, wake_ups)
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 FPS = 25
-WIDTH, HEIGHT = 470, 70
 ENTRIES = [(25 + 13 * k, 31 + 13 * k) for k in range(20)]  # shown 240 ms, then 280 ms of black
 LONG_ENTRY = (300, 1500)  # on screen from 12 s to 60 s: the running CPU figure
 CPU_SECONDS = 10.0
@@ -66,11 +68,13 @@ def build_bare_loop(directory):
 
 
 class Subject:
-    """One program under measurement: how to start it, and its keys to start and to quit."""
+    """One program under measurement: how to start it, its keys to start and to quit, and
+    whether "+" and "-" redraw its window while stopped."""
 
-    def __init__(self, name, command, start_key=None, quit_key=None):
+    def __init__(self, name, command, start_key=None, quit_key=None, redraws_label=False):
         self.name, self.command = name, command
         self.start_key, self.quit_key = start_key, quit_key
+        self.redraws_label = redraws_label
 
     @property
     def has_window(self):
@@ -81,7 +85,7 @@ def subjects(args, subtitles, bare_loop):
     mpv = ["mpv", "--no-config", "--ao=null", "--vo=x11", "--hwdec=no", "--no-osc",
            "--sub-file=" + subtitles, "--sub-fps=%d" % FPS, "--pause",
            "av://lavfi:color=c=black:s=%dx%d:r=%d" % (WIDTH, HEIGHT, FPS)]
-    return [Subject("reader", [args.binary, subtitles], "Return", "Escape"),
+    return [Subject("reader", [args.binary, subtitles], "Return", "Escape", redraws_label=True),
             Subject("mpv", mpv, "space", "q"),
             Subject("bare loop", [bare_loop])]
 
@@ -168,23 +172,29 @@ def run_time_seconds(pid):
     return total / 1e9
 
 
-def cpu_percent(pid, seconds):
-    """Percent of one core over `seconds`: from utime + stime, which count whole clock ticks
-    (0.1 % of a core over ten seconds), and from the threads' schedstat, exact."""
-    ticks, exact, began = cpu_seconds(pid), run_time_seconds(pid), time.monotonic()
+def usage(pid, seconds):
+    """Percent of one core over `seconds`, from utime + stime, which count whole clock ticks
+    (0.1 % of a core over ten seconds), and from the threads' schedstat, exact; and wake-ups a
+    second over the same time."""
+    ticks, exact, woken = cpu_seconds(pid), run_time_seconds(pid), wake_ups(pid)
+    began = time.monotonic()
     time.sleep(seconds)
     took = time.monotonic() - began
     return (100 * (cpu_seconds(pid) - ticks) / took,
-            100 * (run_time_seconds(pid) - exact) / took)
+            100 * (run_time_seconds(pid) - exact) / took, (wake_ups(pid) - woken) / took)
 
 
 def measure(bench, subject):
     """One run of one subject: a dict of its figures."""
     process, window, mapped_ms = bench.launch(subject)
-    figures = {"mapped": mapped_ms, "late": [], "missed": 0}
+    figures = {"mapped": mapped_ms, "late": [], "missed": 0, "key": [], "keys missed": 0}
     try:
         time.sleep(1.0)  # start-up ends before anything is counted
-        figures["stopped"], figures["stopped exact"] = cpu_percent(process.pid, CPU_SECONDS)
+        (figures["stopped"], figures["stopped exact"],
+         figures["stopped wake-ups"]) = usage(process.pid, CPU_SECONDS)
+        if subject.redraws_label:
+            # An even number of presses: the label is back at the start.
+            figures["key"], figures["keys missed"], _ = key_latencies(bench.x, window)
         if subject.has_window:
             started = bench.press(window, subject.start_key)
             for start, _ in ENTRIES:
@@ -199,7 +209,8 @@ def measure(bench, subject):
             bench.poll_until(window, False, due + 2)
             if bench.poll_until(window, True, due + 2) is None:
                 raise RuntimeError("%s never showed the long subtitle" % subject.name)
-        figures["running"], figures["running exact"] = cpu_percent(process.pid, CPU_SECONDS)
+        (figures["running"], figures["running exact"],
+         figures["running wake-ups"]) = usage(process.pid, CPU_SECONDS)
         figures["peak"] = int(status_field(process.pid, "VmHWM")) / 1024
         if subject.has_window:
             bench.press(window, subject.quit_key)
@@ -211,11 +222,6 @@ def measure(bench, subject):
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
     return figures
-
-
-def percentile(values, fraction):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, int(round(fraction * (len(ordered) - 1))))]
 
 
 def median_of(runs, key):
@@ -240,6 +246,10 @@ def within_cpu_target(state, figures):
     return reader <= 1.25 * bare and (state == "stopped" or reader < mpv)
 
 
+def pooled(results, name, key):
+    return [value for run in results[name] for value in run[key]]
+
+
 def report(results, runs):
     reader, mpv, bare = results["reader"], results["mpv"], results["bare loop"]
     rows = []
@@ -248,15 +258,22 @@ def report(results, runs):
                        ("running", "CPU running, subtitle on screen, % of a core"),
                        ("peak", "peak resident memory, MiB"),
                        ("stopped exact", "  CPU stopped, from schedstat, %"),
-                       ("running exact", "  CPU running, from schedstat, %")):
+                       ("running exact", "  CPU running, from schedstat, %"),
+                       ("stopped wake-ups", "wake-ups stopped (mpv paused), a second"),
+                       ("running wake-ups", "wake-ups running, a second")):
         rows.append((label, median_of(reader, key), median_of(mpv, key), median_of(bare, key)))
-    late = {name: [v for run in results[name] for v in run["late"]] for name in ("reader", "mpv")}
+    late = {name: pooled(results, name, "late") for name in ("reader", "mpv")}
     for label, pick in (("subtitle late, earliest (early if < 0), ms", min),
                         ("subtitle late, median, ms", statistics.median),
                         ("subtitle late, 99th percentile, ms", lambda v: percentile(v, 0.99)),
                         ("subtitle late, maximum, ms", max)):
         rows.append((label, pick(late["reader"]) if late["reader"] else None,
                      pick(late["mpv"]) if late["mpv"] else None, None))
+    keys = pooled(results, "reader", "key")
+    key_figures = latency_summary(keys) if keys else {}
+    for name in ("median", "p90", "p99", "max"):
+        rows.append(("key to redrawn label, stopped, %s, ms" % name, key_figures.get(name),
+                     None, None))
 
     print()
     print("Medians of %d runs, the subjects in turn in each run." % runs)
@@ -268,10 +285,13 @@ def report(results, runs):
     missed = {name: sum(run["missed"] for run in results[name]) for name in ("reader", "mpv")}
     print("subtitles never seen within 2 s of due: reader %d, mpv %d, of %d each" %
           (missed["reader"], missed["mpv"], len(ENTRIES) * runs))
+    keys_missed = sum(run["keys missed"] for run in reader)
+    print("key presses never seen redrawn within 2 s: %d of %d" %
+          (keys_missed, len(keys) + keys_missed))
 
     figures = {label: (r, m, b) for label, r, m, b in rows}
-    mapped, stopped, running, peak, stopped_exact, running_exact = (
-        figures[label] for label, *_ in rows[:6])
+    (mapped, stopped, running, peak, stopped_exact, running_exact,
+     stopped_wake_ups, _) = (figures[label] for label, *_ in rows[:8])
     p99 = figures["subtitle late, 99th percentile, ms"][0]
     print()
     print("Targets:")
@@ -286,6 +306,29 @@ def report(results, runs):
             verdict(within_cpu_target(state, exact))))
     print("  subtitles visible within 15 ms of due at the 99th percentile: %s" %
           verdict(p99 is not None and p99 <= 15 and missed["reader"] == 0))
+    print("  wake-ups stopped at most 2 a second (now %s): %s" %
+          (show(stopped_wake_ups[0]), verdict(stopped_wake_ups[0] <= 2)))
+    print("  CPU stopped at most 0.05 %% of a core (now %s, from schedstat %s): %s" %
+          (show(stopped[0], " %"), show(stopped_exact[0], " %"),
+           verdict(stopped_exact[0] <= 0.05 and stopped[0] <= 0.05)))
+    print("  key to redrawn label while stopped within 1.5 ms at the 99th percentile "
+          "(now %s): %s" % (show(key_figures.get("p99"), " ms"),
+                            verdict(keys and key_figures["p99"] <= 1.5 and keys_missed == 0)))
+
+
+def print_run(run, subject, figures):
+    late, keys = figures["late"], figures["key"]
+    print("run %d %-9s mapped %s ms, CPU stopped %s %% (%s), running %s %% (%s), wake-ups "
+          "stopped %s/s, running %s/s, peak %s MiB, late min %s ms, median %s ms, max %s ms, "
+          "missed %d, key median %s ms, p99 %s ms" %
+          (run + 1, subject.name, show(figures["mapped"]), show(figures["stopped"]),
+           show(figures["stopped exact"]), show(figures["running"]),
+           show(figures["running exact"]), show(figures["stopped wake-ups"]),
+           show(figures["running wake-ups"]), show(figures["peak"]),
+           show(min(late) if late else None), show(statistics.median(late) if late else None),
+           show(max(late) if late else None), figures["missed"],
+           show(statistics.median(keys) if keys else None),
+           show(percentile(keys, 0.99) if keys else None)), flush=True)
 
 
 def main():
@@ -309,16 +352,7 @@ def main():
                 for subject in order:
                     figures = measure(bench, subject)
                     results[subject.name].append(figures)
-                    late = figures["late"]
-                    print("run %d %-9s mapped %s ms, CPU stopped %s %% (%s), running %s %% "
-                          "(%s), peak %s MiB, late min %s ms, median %s ms, max %s ms, missed %d"
-                          % (run + 1, subject.name, show(figures["mapped"]),
-                              show(figures["stopped"]), show(figures["stopped exact"]),
-                              show(figures["running"]), show(figures["running exact"]),
-                              show(figures["peak"]), show(min(late) if late else None),
-                              show(statistics.median(late) if late else None),
-                              show(max(late) if late else None), figures["missed"]),
-                          flush=True)
+                    print_run(run, subject, figures)
         finally:
             bench.close()
     report(results, args.runs)

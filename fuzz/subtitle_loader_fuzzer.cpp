@@ -1,7 +1,7 @@
-// Arbitrary bytes as the subtitle file film.sub. For every input the loader must either end
-// the program with exit code 0 before any window, the file closed, or return a table of 1 to
-// 111 byte texts with startFrame <= endFrame, at most 8191 of them, zero entries behind them,
-// and a frame rate from 1 to 30.
+// Arbitrary bytes as the subtitle file film.sub. For every input the loader must either refuse
+// the file before any window, the file closed, or return a table of 1 to 111 byte texts with
+// startFrame <= endFrame, at most 8191 of them, zero entries behind them; and argument 2 must
+// give a frame rate from 1 to 30.
 //
 // The first three bytes shape the run, the rest is the file:
 //   [chunk] the file is handed out this many bytes a read (0: all in one read)
@@ -19,7 +19,6 @@
 #include <string_view>
 
 #include "platform/fake_platform.h"
-#include "playback/playback_state.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
 
@@ -35,8 +34,7 @@ struct Shape {
 };
 
 struct Outcome {
-  bool ended;
-  int exitCode;
+  bool refused;
   uint16_t entryCount;
   int32_t frameRate;
 };
@@ -90,32 +88,20 @@ void CheckTable() {
 Outcome Load(const Shape& shape) {
   fake::Reset();
   subtitleTable = SubtitleTable{};
-  playback = PlaybackState{};
   fake::AddFile(fileName, shape.file, shape.readErrorAt, shape.chunk);
   if (shape.rate)
     fake::SetCommandLine({"kestrova", fileName, *shape.rate});
   else
     fake::SetCommandLine({"kestrova", fileName});
 
-  Outcome outcome{false, 0, 0, 0};
-  try {
-    LoadSubtitles();
-  } catch (const fake::ProgramEnded& ended) {
-    outcome.ended = true;
-    outcome.exitCode = ended.exitCode;
-  }
-  outcome.entryCount = subtitleTable.entryCount;
-  outcome.frameRate = playback.frameRate;
+  Outcome outcome{LoadSubtitles() == LoadOutcome::refused, subtitleTable.entryCount,
+                  FrameRateOf(ShortArgument(2))};
 
   Require(!fake::FileIsOpen(), "the file is closed");
   Require(!fake::WindowOpen() && fake::Calls({"InitGraph"}).empty(), "no window is opened");
   Require(fake::Drawing().empty(), "nothing is drawn");
-  if (outcome.ended) {
-    Require(outcome.exitCode == 0, "the program ends with exit code 0");
-  } else {
-    CheckTable();
-    Require(outcome.frameRate >= 1 && outcome.frameRate <= 30, "frameRate from 1 to 30");
-  }
+  Require(outcome.frameRate >= 1 && outcome.frameRate <= 30, "frameRate from 1 to 30");
+  if (!outcome.refused) CheckTable();
   return outcome;
 }
 
@@ -125,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Shape shaped = ReadShape({reinterpret_cast<const char*>(data), size});
   const Outcome shapedLoad = Load(shaped);
   const size_t loadedBytes = shapedLoad.entryCount * sizeof(SubtitleEntry);
-  if (!shapedLoad.ended) std::memcpy(shapedTable.slots, subtitleTable.slots, loadedBytes);
+  if (!shapedLoad.refused) std::memcpy(shapedTable.slots, subtitleTable.slots, loadedBytes);
 
   Shape plain = shaped;
   plain.chunk = SIZE_MAX;
@@ -134,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Outcome plainLoad = Load(plain);
 
   const char* const agreement = "short reads and a read error keep what was read, as read";
-  Require(plainLoad.ended == shapedLoad.ended, agreement);
-  if (!shapedLoad.ended) {
+  Require(plainLoad.refused == shapedLoad.refused, agreement);
+  if (!shapedLoad.refused) {
     Require(plainLoad.entryCount == shapedLoad.entryCount, agreement);
     Require(plainLoad.frameRate == shapedLoad.frameRate, agreement);
     Require(std::memcmp(shapedTable.slots, subtitleTable.slots, loadedBytes) == 0, agreement);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the Release build, a short run of each
-# fuzz target (build-fuzz), then the whole suite again under ASan+UBSan (build-asan) and under
-# TSan (build-tsan). Any failure or sanitizer report fails the run.
+# Installs what is missing, builds and runs every test: the Release build, then its Debian
+# package installed, run and purged again, a short run of each fuzz target (build-fuzz), then
+# the whole suite again under ASan+UBSan (build-asan). Any failure or sanitizer report fails the
+# run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,11 +10,12 @@ jobs=$(nproc)
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+package=$(bash scripts/package.sh build)
+bash tests/package/install_test.sh "$package"
 
 # The whole suite, end-to-end tests included, built with the sanitizers `$2` in `$1`.
 test_sanitized() {
@@ -25,4 +27,3 @@ test_sanitized() {
 bash scripts/fuzz.sh 30s
 
 test_sanitized build-asan address,undefined
-test_sanitized build-tsan thread

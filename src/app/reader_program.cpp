@@ -1,6 +1,7 @@
 #include "app/reader_program.h"
 
 #include "app/command_loop.h"
+#include "app/program_info.h"
 #include "platform/graph.h"
 #include "platform/process.h"
 #include "playback/playback_clock.h"
@@ -17,6 +18,7 @@ constexpr int noWindowExitCode = 1;
 
 int RunReader(int argc, char** argv) {
   KeepCommandLine(argc, argv);
+  if (PrintProgramInfo()) return 0;
   GraphStartUp();
   if (LoadSubtitles() == LoadOutcome::refused) return 0;
   playback.frameRate = FrameRateOf(ShortArgument(2));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/reader_fixture.h"
+#include "row_name.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void PutClockAt(bool running, int32_t position) {
 
 // Runs the loop for `passes` passes: the close request is seen at the end of the last one.
 void RunPasses(int passes) {
-  fake::RequestCloseAtPoll(passes);
+  fake::RequestCloseDuringPause(passes);
   RunCommandLoop();
 }
 
@@ -40,19 +41,19 @@ struct KeyCase {
 };
 
 const KeyCase keyCases[] = {
-    {"+ stopped", false, 0, {'+'}, 1, "000:00.01"},
-    {"- stopped at 0 refused", false, 0, {'-'}, 0, ""},
-    {"- stopped at 1", false, 1, {'-'}, -1, "000:00.00"},
-    {"* stopped", false, 0, {'*'}, 25, "000:01.00"},
-    {"/ stopped below a second refused", false, 24, {'/'}, 0, ""},
-    {"/ stopped at a second", false, 25, {'/'}, -25, "000:00.00"},
-    {". stopped", false, 0, {'.'}, 1500, "001:00.00"},
-    {", stopped below a minute refused", false, 1499, {','}, 0, ""},
-    {", stopped at a minute", false, 1500, {','}, -1500, "000:00.00"},
-    {"Alt+Z acts as ,", false, 1500, {0, 44}, -1500, "000:00.00"},
-    {"Alt+X acts as -", false, 1, {0, 45}, -1, "000:00.00"},
-    {"Alt+C acts as .", false, 0, {0, 46}, 1500, "001:00.00"},
-    {"Alt+V acts as /", false, 25, {0, 47}, -25, "000:00.00"},
+    {"plus stopped", false, 0, {'+'}, 1, "000:00.01"},
+    {"minus stopped at 0 refused", false, 0, {'-'}, 0, ""},
+    {"minus stopped at 1", false, 1, {'-'}, -1, "000:00.00"},
+    {"star stopped", false, 0, {'*'}, 25, "000:01.00"},
+    {"slash stopped below a second refused", false, 24, {'/'}, 0, ""},
+    {"slash stopped at a second", false, 25, {'/'}, -25, "000:00.00"},
+    {"dot stopped", false, 0, {'.'}, 1500, "001:00.00"},
+    {"comma stopped below a minute refused", false, 1499, {','}, 0, ""},
+    {"comma stopped at a minute", false, 1500, {','}, -1500, "000:00.00"},
+    {"Alt+Z acts as comma", false, 1500, {0, 44}, -1500, "000:00.00"},
+    {"Alt+X acts as minus", false, 1, {0, 45}, -1, "000:00.00"},
+    {"Alt+C acts as dot", false, 0, {0, 46}, 1500, "001:00.00"},
+    {"Alt+V acts as slash", false, 25, {0, 47}, -25, "000:00.00"},
     {"Alt+Z below a minute refused", false, 100, {0, 44}, 0, ""},
     {"F1 does nothing", false, 1500, {0, 59}, 0, ""},
     {"Up arrow does nothing", false, 1500, {0, 72}, 0, ""},
@@ -64,34 +65,40 @@ const KeyCase keyCases[] = {
     {"a digit does nothing", false, 1500, {'1'}, 0, ""},
     {"space does nothing", false, 1500, {' '}, 0, ""},
     {"code 255 does nothing", false, 1500, {255}, 0, ""},
-    {"+ running", true, 0, {'+'}, 1, ""},
-    {"- running at 0 refused", true, 0, {'-'}, 0, ""},
-    {"- running at 1", true, 1, {'-'}, -1, ""},
-    {"* running", true, 0, {'*'}, 25, ""},
-    {"/ running below a second refused", true, 24, {'/'}, 0, ""},
-    {"/ running at a second", true, 25, {'/'}, -25, ""},
-    {". running does nothing", true, 0, {'.'}, 0, ""},
-    {", running does nothing", true, 1500, {','}, 0, ""},
+    {"plus running", true, 0, {'+'}, 1, ""},
+    {"minus running at 0 refused", true, 0, {'-'}, 0, ""},
+    {"minus running at 1", true, 1, {'-'}, -1, ""},
+    {"star running", true, 0, {'*'}, 25, ""},
+    {"slash running below a second refused", true, 24, {'/'}, 0, ""},
+    {"slash running at a second", true, 25, {'/'}, -25, ""},
+    {"dot running does nothing", true, 0, {'.'}, 0, ""},
+    {"comma running does nothing", true, 1500, {','}, 0, ""},
     {"Alt+Z running does nothing", true, 1500, {0, 44}, 0, ""},
     {"Alt+X running at 1", true, 1, {0, 45}, -1, ""},
 };
 
-TEST(KeyCommands, ActByTheirGuardsInBothStates) {
-  for (const KeyCase& row : keyCases) {
-    PutClockAt(row.running, row.position);
-    for (uint8_t code : row.codes) fake::QueueKeys({code});
-    RunPasses(1);
-    EXPECT_EQ(playback.adjustment, row.adjustment) << row.name;
-    EXPECT_EQ(playback.running, row.running) << row.name;
-    EXPECT_EQ(fake::PendingKeys(), 0u) << row.name;
-    // An accepted seek while stopped clears, draws the new label and re-finds the entry.
-    const bool redrawn = !row.label.empty();
-    EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}),
-              (redrawn ? Calls{"GraphClear()", LabelDrawing(row.label)} : Calls{}))
-        << row.name;
-    EXPECT_EQ(playback.entryShown, !redrawn) << row.name;
+class KeyCommand : public testing::TestWithParam<KeyCase> {
+ protected:
+  void SetUp() override {
+    PutClockAt(GetParam().running, GetParam().position);
+    for (uint8_t code : GetParam().codes) fake::QueueKeys({code});
   }
+};
+
+TEST_P(KeyCommand, ActsByItsGuardInEitherState) {
+  const KeyCase& row = GetParam();
+  RunPasses(1);
+  EXPECT_EQ(playback.adjustment, row.adjustment);
+  EXPECT_EQ(playback.running, row.running);
+  EXPECT_EQ(fake::PendingKeys(), 0u);
+  // An accepted seek while stopped clears, draws the new label and re-finds the entry.
+  const bool redrawn = !row.label.empty();
+  EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}),
+            (redrawn ? Calls{"GraphClear()", LabelDrawing(row.label)} : Calls{}));
+  EXPECT_EQ(playback.entryShown, !redrawn);
 }
+
+INSTANTIATE_TEST_SUITE_P(, KeyCommand, testing::ValuesIn(keyCases), RowName());
 
 TEST(KeyCommands, RunningGuardsUseThePositionThisPassesTickLeft) {
   PutClockAt(true, 0);
@@ -111,13 +118,15 @@ TEST(KeyCommands, SeekWhileStoppedReFindsTheEntry) {
   EXPECT_FALSE(playback.entryShown);
 }
 
-TEST(KeyCommands, EnterStartsAndStopsWithNothingMoreFromTheLoop) {
+TEST(KeyCommands, EnterStartsWithNothingMoreFromTheLoop) {
   PutClockAt(false, 40);
   fake::QueueKeys({13});
   RunPasses(1);
   EXPECT_TRUE(playback.running);
   EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt"}), Calls{"GraphClear()"});
+}
 
+TEST(KeyCommands, EnterStopsWithNothingMoreFromTheLoop) {
   PutClockAt(true, 40);
   fake::QueueKeys({13});
   RunPasses(1);
@@ -181,23 +190,32 @@ TEST(CommandLoop, ADateChangeSeenByATickEndsItWithNothingDrawn) {
   EXPECT_EQ(fake::PendingKeys(), 1u);
 }
 
-TEST(CommandLoop, EscLeavesAtOnceWithoutStoppingTheClock) {
-  for (const bool running : {false, true}) {
-    PutClockAt(running, 30);
+// The parameter says whether the clock runs when Esc comes.
+class Esc : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    PutClockAt(GetParam(), 30);
     playback.adjustment = 5;
-    fake::QueueKeys({27, '+'});
-    RunCommandLoop();
-    EXPECT_EQ(playback.running, running);
-    EXPECT_EQ(playback.adjustment, 5) << "running " << running;
-    EXPECT_EQ(fake::Drawing(), Calls{}) << "running " << running;
-    EXPECT_EQ(fake::PendingKeys(), 1u);
   }
+};
+
+TEST_P(Esc, LeavesAtOnceWithoutStoppingTheClock) {
+  fake::QueueKeys({27, '+'});
+  RunCommandLoop();
+  EXPECT_EQ(playback.running, GetParam());
+  EXPECT_EQ(playback.adjustment, 5);
+  EXPECT_EQ(fake::Drawing(), Calls{});
+  EXPECT_EQ(fake::PendingKeys(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(, Esc, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return info.param ? "running" : "stopped";
+});
 
 TEST(CommandLoop, TheCloseRequestEndsItAtTheEndOfAPass) {
   PutClockAt(true, 0);
   fake::QueueKeys({0, 107, 0, 107});
-  fake::RequestCloseAtPoll(1);
+  fake::RequestCloseDuringPause(1);
   RunCommandLoop();
   EXPECT_EQ(fake::Calls({"PauseMs"}).size(), 1u);
   EXPECT_TRUE(playback.running);

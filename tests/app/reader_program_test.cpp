@@ -37,7 +37,7 @@ TEST(ReaderProgram, EndsOnTheCloseRequestWithExitCode0) {
   StartFresh(0);
   fake::AddFile("film.sub", "");
   fake::QueueKeys({'+'});
-  fake::RequestCloseAtPoll(2);
+  fake::RequestCloseDuringPause(2);
   EXPECT_EQ(RunReader(2, arguments), 0);
   EXPECT_EQ(fake::Calls({"WaitForKeyOrClose"}).size(), 2u);
   EXPECT_EQ(fake::Log().back(), "GraphClose()");
@@ -77,6 +77,40 @@ TEST(ReaderProgram, ADateChangeWhileRunningEndsItWithExitCode0) {
   EXPECT_EQ(RunReader(2, arguments), 0);
   EXPECT_TRUE(playback.running);
   EXPECT_EQ(fake::Log().back(), "GraphClose()");
+}
+
+struct InfoCase {
+  const char* argument;
+  const char* printedStart;
+};
+
+class ProgramInfo : public testing::TestWithParam<InfoCase> {};
+
+TEST_P(ProgramInfo, PrintsAndEndsWithExitCode0WithoutLoadingOrAWindow) {
+  StartFresh(0);
+  std::string argument = GetParam().argument;
+  char* info[] = {programName, argument.data(), nullptr};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunReader(2, info), 0);
+  EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with(GetParam().printedStart));
+  EXPECT_EQ(fake::Calls({"GraphStartUp", "FileOpen", "InitGraph"}), Calls{});
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpAndVersion, ProgramInfo,
+                         testing::Values(InfoCase{"--help", "Usage: kestrova FILE [FPS]"},
+                                         InfoCase{"--version", "kestrova 1."}),
+                         [](const testing::TestParamInfo<InfoCase>& info) {
+                           return std::string(info.param.argument + 2);
+                         });
+
+TEST(ReaderProgram, TakesOtherArgumentsAsFileNamesAsAlways) {
+  StartFresh(0);
+  char help[] = "--help=x";
+  char* notInfo[] = {programName, help, nullptr};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunReader(2, notInfo), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(fake::Calls({"GraphStartUp"}), Calls{"GraphStartUp()"});
 }
 
 }  // namespace

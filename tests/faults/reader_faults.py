@@ -1,14 +1,15 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Fault and load tests of the kestrova binary, each on its own Xvfb server: a key storm, the
 midnight rule and the 4-hour wrap under a shifted clock, the window covered, unmapped and
 iconified, the X server killed under it, and memcheck over the program's ways out.
 
-    reader_faults.py --binary build/kestrova [--screens DIR] TEST...
+    PYTHONPATH=tests/harness reader_faults.py --binary build/kestrova [--screens DIR] TEST...
+    PYTHONPATH=tests/harness reader_faults.py --list
 
 Screenshots, and the memcheck logs, go to DIR.
 
-Built on the end-to-end harness (tests/e2e/reader_e2e.py): its Session starts the server and the
-reader, grabs screenshots and sends keys. Every wait is on a real condition with a bounded
+The harness (tests/harness/kestrova_harness.py) starts the server and the reader, grabs
+screenshots, sends keys and runs the tests. Every wait is on a real condition with a bounded
 timeout; where the condition is "the reader has taken every queued key", it is an image that no
 longer changes for a while.
 """
@@ -23,15 +24,14 @@ import subprocess
 import sys
 import time
 
+from Xlib import X, protocol
+
+from kestrova_harness import (SECOND_LINE, WHITE, YELLOW, TestTable, check, only_label,
+                              run_tests, shows_subtitle, shows_two_lines, subtitle_file,
+                              wait_for)
+
+TESTS = TestTable()
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.dont_write_bytecode = True  # no cache left in the source tree
-
-from Xlib import X, protocol  # noqa: E402
-
-from reader_e2e import (BLACK, WHITE, YELLOW, Session, check, run_tests,  # noqa: E402
-                        only_label, subtitle_file, wait_for)
-
 FAKETIME_LIBRARY = (glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + [""])[0]
 SUPPRESSIONS = os.path.join(HERE, "valgrind.supp")
 # Under memcheck the reader starts and ends many times slower.
@@ -63,10 +63,6 @@ def step(s, key, previous, label):
     return s.wait_image(lambda i: i != previous, "%s to change the window" % key, label)
 
 
-def alive(s):
-    check(s.reader.poll() is None, "the reader ended, exit code %s" % s.reader.returncode)
-
-
 def all_threads_stopped(pid):
     def state(task):
         with open("/proc/%d/task/%s/stat" % (pid, task)) as f:
@@ -84,12 +80,6 @@ def held(s):
         yield
     finally:
         os.kill(s.reader.pid, signal.SIGCONT)
-
-
-def escape(s):
-    s.keys("Escape")
-    code, err = s.wait_exit()
-    check(code == 0 and err == "", "Esc: exit code %d, stderr %r" % (code, err))
 
 
 # Key storm
@@ -121,24 +111,21 @@ def drop_references(s, start):
     return references
 
 
+@TESTS.case(timeout=120)
 def test_key_storm(s, scratch):
     path = subtitle_file(scratch, "storm.sub", "{0}{9999999}Storm|of keys\n")
     # A fresh reader gives the pictures to expect.
-    s.start(path)
-    s.wait_window()
-    zero = s.wait_image(only_label, "the first label", "fresh-label")
+    zero = s.start_at_label(path, label="fresh-label")
     expected = known_sequence(s, zero)
     s.keys("comma", "slash", "slash", "minus", "minus")
     s.wait_image(lambda i: i == zero, "the fresh reader to go back to 0", "fresh-zero")
     references = drop_references(s, zero)
-    escape(s)
+    s.escape()
 
-    s.start(path)
-    s.wait_window()
-    s.wait_image(lambda i: i == zero, "the first label", "label")
-    # Stopped, the reader's window thread cannot drain the X connection; resumed, it queues the
-    # 120 presses at once while the program takes one code a pass, so the buffer overflows. The
-    # oldest codes go first: all 20 "+" at the end survive, and only some of the "*" before them.
+    s.start_at_label(path, expected=zero)
+    # Held, the reader cannot drain the X connection; resumed, it finds the 120 presses queued
+    # at once while the program takes one code a pass, so the buffer overflows. The oldest
+    # codes go first: all 20 "+" at the end survive, and only some of the "*" before them.
     with held(s):
         send(s, ["asterisk"] * 100 + ["plus"] * 20)
     image = s.save(settled(s), "overflowed")
@@ -156,9 +143,9 @@ def test_key_storm(s, scratch):
     send(s, storm)
     took = time.monotonic() - began
     print("storm: %d key presses sent in %.2f s" % (STORM_SIZE, took))
-    alive(s)
+    s.alive()
     image = s.save(settled(s), "after-storm")
-    alive(s)
+    s.alive()
     if YELLOW not in image.colours():  # the storm left the clock running
         s.keys("Return")
         s.wait_image(only_label, "Enter to stop the clock after the storm", "stopped")
@@ -170,11 +157,11 @@ def test_key_storm(s, scratch):
     send(s, ["comma"] * minutes + ["slash"] * 60 + ["minus"] * 25, delay_ms=4)
     wait_for(lambda: s.image() == zero, "the steps back to reach 0",
              timeout=10.0 + minutes * 0.01)
-    alive(s)
+    s.alive()
     answer = known_sequence(s, zero)
     s.save(answer, "answer")
     check(answer == expected, "after the storm the known sequence gave another label")
-    escape(s)
+    s.escape()
 
 
 # The clock, shifted and frozen by libfaketime: the reader reads the time from a file that the
@@ -202,103 +189,89 @@ class ShiftedClock:
         return env
 
 
+def night_file(scratch):
+    return subtitle_file(scratch, "night.sub", "{0}{9999999}Late train\n")
+
+
+@TESTS.case()
 def test_midnight_while_running(s, scratch):
     clock = ShiftedClock(scratch, "2099-06-15 23:59:59")
-    s.start(subtitle_file(scratch, "night.sub", "{0}{9999999}Late train\n"), env=clock.env(s))
-    s.wait_window()
-    s.wait_image(only_label, "the first label", "label")
-    s.keys("Return")
-    s.wait_image(lambda i: i.colours() == {BLACK, WHITE}, "the subtitle at 23:59:59", "running")
+    s.start_running(night_file(scratch), env=clock.env(s), shown=shows_subtitle,
+                    what="the subtitle at 23:59:59")
     settled(s)
-    alive(s)
+    s.alive()
     clock.set("2099-06-16 00:00:00")
-    code, err = s.wait_exit()
-    check(code == 0 and err == "", "after midnight: exit code %d, stderr %r" % (code, err))
+    s.expect_clean_exit("midnight")
 
 
+@TESTS.case()
 def test_midnight_while_stopped(s, scratch):
     clock = ShiftedClock(scratch, "2099-06-15 23:59:59")
-    s.start(subtitle_file(scratch, "night.sub", "{0}{9999999}Late train\n"), env=clock.env(s))
-    s.wait_window()
-    start = s.wait_image(only_label, "the first label", "label")
+    start = s.start_at_label(night_file(scratch), env=clock.env(s))
     clock.set("2099-06-16 00:00:00")
     # Only a running clock looks at the date: stopped, the reader goes on answering keys.
     moved = step(s, "plus", start, "moved")
     check(only_label(moved), "'+' after midnight did not show a label")
     s.keys("Return")
-    s.wait_image(lambda i: i.colours() == {BLACK, WHITE}, "the subtitle after midnight",
-                 "running")
+    s.wait_image(shows_subtitle, "the subtitle after midnight", "running")
     settled(s)
-    alive(s)
-    escape(s)
+    s.alive()
+    s.escape()
 
 
+@TESTS.case()
 def test_four_hour_wrap(s, scratch):
     path = subtitle_file(scratch, "wrap.sub", "{0}{10}Before|the jump\n{20}{30}After\n")
-    s.start(path)
-    s.wait_window()
-    zero = s.wait_image(only_label, "the first label", "fresh-label")
+    zero = s.start_at_label(path, label="fresh-label")
     one_second = step(s, "asterisk", zero, "fresh-second")
-    escape(s)
+    s.escape()
 
     clock = ShiftedClock(scratch, "2099-06-15 08:00:00")
-    s.start(path, env=clock.env(s))
-    s.wait_window()
-    s.wait_image(lambda i: i == zero, "the first label", "label")
+    s.start_at_label(path, env=clock.env(s), expected=zero)
     s.keys("Return")
-    before = s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
-                          i.box(WHITE, range(32, 52)) is not None,
-                          "the first subtitle with the clock held", "before")
+    before = s.wait_image(shows_two_lines, "the first subtitle with the clock held", "before")
     # Four hours and one second later: 360025 frames at 25 a second, which wrap to 25. Without
     # the wrap the first entry would go, the second show for one tick, and the table run out.
     clock.set("2099-06-15 12:00:01")
-    s.wait_image(lambda i: i != before and i.colours() == {BLACK, WHITE} and
-                 i.box(WHITE, range(32, 52)) is None, "the second subtitle at frame 25", "after")
+    s.wait_image(lambda i: i != before and shows_subtitle(i) and
+                 i.box(WHITE, SECOND_LINE) is None, "the second subtitle at frame 25", "after")
     s.keys("Return")
     stopped = s.wait_image(only_label, "Enter to stop the clock", "stopped")
     check(stopped == one_second, "the label after 4 h 1 s is not that of one second")
-    escape(s)
+    s.escape()
 
 
-
+@TESTS.case()
 def test_clock_set_back(s, scratch):
     path = subtitle_file(scratch, "back.sub", "{0}{200000}First|entry\n{200000}{300000}Second\n")
-    s.start(path)
-    s.wait_window()
-    zero = s.wait_image(only_label, "the first label", "fresh-label")
+    zero = s.start_at_label(path, label="fresh-label")
     # 147 minutes, 51 seconds and 24 frames, one key each.
     send(s, ["period"] * 147 + ["asterisk"] * 51 + ["plus"] * 24, delay_ms=5)
     expected = s.save(settled(s), "fresh-expected")
     check(only_label(expected) and expected != zero, "the fresh reader did not move")
-    escape(s)
+    s.escape()
 
     clock = ShiftedClock(scratch, "2099-06-15 08:00:01")
-    s.start(path, env=clock.env(s))
-    s.wait_window()
-    s.wait_image(lambda i: i == zero, "the first label", "label")
+    s.start_at_label(path, env=clock.env(s), expected=zero)
     s.keys("Return")
-    first = s.wait_image(lambda i: i.box(WHITE, range(32, 52)) is not None, "the first entry",
+    first = s.wait_image(lambda i: i.box(WHITE, SECOND_LINE) is not None, "the first entry",
                          "first")
     # One second back on the same day: the hundredths between start and now wrap to
     # 2^32 - 100, which is 1073741799 frames at 25 a second, 221799 after the 4-hour modulus.
     clock.set("2099-06-15 08:00:00")
     s.wait_image(lambda i: i != first and WHITE in i.colours() and
-                 i.box(WHITE, range(32, 52)) is None, "the second entry", "second")
+                 i.box(WHITE, SECOND_LINE) is None, "the second entry", "second")
     s.keys("Return")
     stopped = s.wait_image(only_label, "Enter to stop the clock", "stopped")
     check(stopped == expected, "the label after the clock went back is not 147:51.24")
-    escape(s)
+    s.escape()
+
 
 # The window covered, unmapped and iconified, and the server gone
 
 def running_picture(s, scratch):
     """Starts the reader with a two-line subtitle on screen; returns that picture."""
-    s.start(subtitle_file(scratch, "cover.sub", "{0}{9999999}Under|cover\n"))
-    s.wait_window()
-    s.wait_image(only_label, "the first label", "label")
-    s.keys("Return")
-    return s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
-                        i.box(WHITE, range(32, 52)) is not None, "the subtitle", "running")
+    return s.start_running(subtitle_file(scratch, "cover.sub", "{0}{9999999}Under|cover\n"))
 
 
 def cover(s, x, y, width, height):
@@ -311,6 +284,7 @@ def cover(s, x, y, width, height):
     return window
 
 
+@TESTS.case()
 def test_covered_and_uncovered(s, scratch):
     shown = running_picture(s, scratch)
     on_screen = s.wait_image(lambda i: i == shown, "the screen to show the window", "screen",
@@ -329,7 +303,7 @@ def test_covered_and_uncovered(s, scratch):
                  s.screen_image)
     # Drawn while covered: the stop's label must be what comes back.
     s.keys("Return")  # the reader keeps the focus under the cover
-    alive(s)
+    s.alive()
     # The server keeps nothing of a covered window: with the reader held, uncovering shows no
     # label; resumed, the reader paints its drawing again.
     with held(s):
@@ -339,7 +313,7 @@ def test_covered_and_uncovered(s, scratch):
               "the server, not the reader, repainted the window")
     s.wait_image(only_label, "the label drawn under the cover to show", "uncovered-label",
                  s.screen_image)
-    escape(s)
+    s.escape()
 
 
 def root_message(s, window, kind, values):
@@ -349,6 +323,7 @@ def root_message(s, window, kind, values):
     s.x.sync()
 
 
+@TESTS.case()
 def test_unmapped_and_mapped(s, scratch):
     shown = running_picture(s, scratch)
     # Without a window manager nobody iconifies: an iconify request (WM_CHANGE_STATE) changes
@@ -358,7 +333,7 @@ def test_unmapped_and_mapped(s, scratch):
     s.window.unmap()
     s.x.sync()
     wait_for(lambda: s.window.get_attributes().map_state == X.IsUnmapped, "the window unmapped")
-    alive(s)
+    s.alive()
     with held(s):
         s.window.map()
         s.x.sync()
@@ -371,21 +346,20 @@ def test_unmapped_and_mapped(s, scratch):
     s.x.sync()
     s.keys("Return")
     s.wait_image(only_label, "Enter to stop the clock after mapping", "stopped")
-    escape(s)
+    s.escape()
 
 
+@TESTS.case(window_manager=True)
 def test_iconified_under_openbox(s, scratch):
-    s.start(subtitle_file(scratch, "icon.sub", "{0}{9999999}Minimised|and restored\n"))
-    s.wait_window()
-    s.wait_image(only_label, "the first label", "label")
-    wait_for(lambda: s.x.get_input_focus().focus == s.window, "the reader to have the focus")
+    path = subtitle_file(scratch, "icon.sub", "{0}{9999999}Minimised|and restored\n")
+    s.start_at_label(path)
+    wait_for(s.has_focus, "the reader to have the focus")
     s.keys("Return")
-    shown = s.wait_image(lambda i: i.colours() == {BLACK, WHITE} and
-                         i.box(WHITE, range(32, 52)) is not None, "the subtitle", "running")
+    shown = s.wait_image(shows_two_lines, "the subtitle", "running")
     root_message(s, s.window, "WM_CHANGE_STATE", [3])  # IconicState
     wait_for(lambda: s.window.get_attributes().map_state == X.IsUnmapped,
              "openbox to iconify the window")
-    alive(s)
+    s.alive()
     with held(s):
         root_message(s, s.window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
         wait_for(lambda: s.window.get_attributes().map_state == X.IsViewable,
@@ -394,12 +368,13 @@ def test_iconified_under_openbox(s, scratch):
               "the server, not the reader, repainted the window")
     s.wait_image(lambda i: i == shown, "the subtitle repainted after restoring", "restored",
                  s.screen_image)
-    wait_for(lambda: s.x.get_input_focus().focus == s.window, "the focus back on the reader")
+    wait_for(s.has_focus, "the focus back on the reader")
     s.keys("Return")
     s.wait_image(only_label, "Enter to stop the clock after restoring", "stopped")
-    escape(s)
+    s.escape()
 
 
+@TESTS.case()
 def test_display_lost_while_running(s, scratch):
     running_picture(s, scratch)
     # The server dies at once, in the middle of the ticks: the reader must end by itself, by its
@@ -411,22 +386,20 @@ def test_display_lost_while_running(s, scratch):
     check(code >= 0, "the reader was ended by signal %d, stderr %r" % (-code, err))
 
 
-# memcheck over every way out of the program
+# memcheck over every way out of the program; a name that starts with "memcheck_" tells CMake
+# to leave the test out of a sanitizer build, whose binary memcheck cannot run.
 
-def start_under_memcheck(s, scratch, *arguments):
-    log = os.path.join(s.args.screens, s.name + "-memcheck.log")
+def start_under_memcheck(s, scratch, text, name="memcheck.sub"):
+    s.memcheck_log = os.path.join(s.args.screens, s.name + "-memcheck.log")
     os.makedirs(s.args.screens, exist_ok=True)
-    s.memcheck_log = log
-    s.reader = subprocess.Popen(
-        ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
-         "--errors-for-leak-kinds=definite", "--error-exitcode=99", "--num-callers=40",
-         "--suppressions=" + SUPPRESSIONS, "--log-file=" + log, s.args.binary, *arguments],
-        env=s.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+    s.start(subtitle_file(scratch, name, text), under=[
+        "valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
+        "--errors-for-leak-kinds=definite", "--error-exitcode=99", "--num-callers=40",
+        "--suppressions=" + SUPPRESSIONS, "--log-file=" + s.memcheck_log])
 
 
 def memcheck_window(s):
-    s.window = wait_for(s.reader_window, "the reader window under memcheck",
-                        timeout=VALGRIND_TIMEOUT)
+    s.wait_window(timeout=VALGRIND_TIMEOUT)
     wait_for(lambda: only_label(s.image()), "the first label under memcheck",
              timeout=VALGRIND_TIMEOUT)
 
@@ -445,24 +418,27 @@ def memcheck_verdict(s, timeout=VALGRIND_TIMEOUT):
 
 
 def memcheck_started(s, scratch, text, started, what):
-    start_under_memcheck(s, scratch, subtitle_file(scratch, "memcheck.sub", text))
+    start_under_memcheck(s, scratch, text)
     memcheck_window(s)
     s.keys("Return")
     wait_for(lambda: started(s.image()), what + " under memcheck", timeout=VALGRIND_TIMEOUT)
 
 
+@TESTS.case(timeout=300)
 def test_memcheck_bad_file(s, scratch):
-    start_under_memcheck(s, scratch, subtitle_file(scratch, "bad.sub", "{0}{25}fine\n{x}{1}\n"))
+    start_under_memcheck(s, scratch, "{0}{25}fine\n{x}{1}\n", name="bad.sub")
     memcheck_verdict(s)
 
 
+@TESTS.case(timeout=300)
 def test_memcheck_esc_stopped(s, scratch):
-    start_under_memcheck(s, scratch, subtitle_file(scratch, "memcheck.sub", "{0}{50}Stopped\n"))
+    start_under_memcheck(s, scratch, "{0}{50}Stopped\n")
     memcheck_window(s)
     s.keys("plus", "Escape")
     memcheck_verdict(s)
 
 
+@TESTS.case(timeout=300)
 def test_memcheck_esc_running(s, scratch):
     memcheck_started(s, scratch, "{0}{9999999}Running|with two lines\n",
                      lambda i: WHITE in i.colours(), "the subtitle")
@@ -470,13 +446,15 @@ def test_memcheck_esc_running(s, scratch):
     memcheck_verdict(s)
 
 
+@TESTS.case(timeout=300)
 def test_memcheck_close_request(s, scratch):
-    start_under_memcheck(s, scratch, subtitle_file(scratch, "memcheck.sub", "{0}{50}Closed\n"))
+    start_under_memcheck(s, scratch, "{0}{50}Closed\n")
     memcheck_window(s)
     s.request_close()
     memcheck_verdict(s)
 
 
+@TESTS.case(timeout=600)
 def test_memcheck_table_end(s, scratch):
     # After its entries the clock walks the empty slots, two ticks each, and stops by itself at
     # the end of the table, showing the label.
@@ -486,23 +464,6 @@ def test_memcheck_table_end(s, scratch):
              timeout=3 * VALGRIND_TIMEOUT, interval=0.1)
     s.keys("Escape")
     memcheck_verdict(s)
-
-TESTS = {
-    "key_storm": (test_key_storm, (1024, 768)),
-    "midnight_while_running": (test_midnight_while_running, (1024, 768)),
-    "midnight_while_stopped": (test_midnight_while_stopped, (1024, 768)),
-    "four_hour_wrap": (test_four_hour_wrap, (1024, 768)),
-    "clock_set_back": (test_clock_set_back, (1024, 768)),
-    "covered_and_uncovered": (test_covered_and_uncovered, (1024, 768)),
-    "unmapped_and_mapped": (test_unmapped_and_mapped, (1024, 768)),
-    "iconified_under_openbox": (test_iconified_under_openbox, (1024, 768), True),
-    "display_lost_while_running": (test_display_lost_while_running, (1024, 768)),
-    "memcheck_bad_file": (test_memcheck_bad_file, (1024, 768)),
-    "memcheck_esc_stopped": (test_memcheck_esc_stopped, (1024, 768)),
-    "memcheck_esc_running": (test_memcheck_esc_running, (1024, 768)),
-    "memcheck_close_request": (test_memcheck_close_request, (1024, 768)),
-    "memcheck_table_end": (test_memcheck_table_end, (1024, 768)),
-}
 
 
 if __name__ == "__main__":

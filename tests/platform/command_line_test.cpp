@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "row_name.h"
+
 namespace {
 
 std::vector<std::string> Split(std::string_view commandLine) {
@@ -39,9 +41,13 @@ const SplitCase splitCases[] = {
     {"backslash is ordinary", "k C:\\films\\\"x y\"", {"k", "C:\\films\\x y"}},
 };
 
-TEST(SplitCommandLine, FollowsTheQuotingRules) {
-  for (const SplitCase& row : splitCases) EXPECT_EQ(Split(row.commandLine), row.words) << row.name;
+class CommandLineWords : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(CommandLineWords, FollowTheQuotingRules) {
+  EXPECT_EQ(Split(GetParam().commandLine), GetParam().words);
 }
+
+INSTANTIATE_TEST_SUITE_P(, CommandLineWords, testing::ValuesIn(splitCases), RowName());
 
 TEST(SplitCommandLine, StopsWhenTheWordsAreFull) {
   std::string storage(16, '\0');

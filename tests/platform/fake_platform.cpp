@@ -28,9 +28,8 @@ struct FakeState {
   const FakeFile* openFile = nullptr;
   size_t handedOut = 0;
   std::deque<uint8_t> keys;
-  int closePoll = 0;  // 0: never
-  int closePolls = 0;
-  bool closedWhileWaiting = false;
+  int closePause = 0;  // 0: never
+  bool closeRequested = false;
   bool windowOpens = true;
   LocalDate date{2026, 12, 22};
   uint32_t millisecondOfDay = 12 * 3600 * 1000;
@@ -103,7 +102,7 @@ void SetLogging(bool on) {
   state.logging = on;
 }
 
-void SetCommandLine(std::initializer_list<std::string_view> arguments) {
+void SetCommandLine(const std::vector<std::string_view>& arguments) {
   state.arguments.assign(arguments.begin(), arguments.end());
 }
 
@@ -123,8 +122,8 @@ size_t PendingKeys() {
   return state.keys.size();
 }
 
-void RequestCloseAtPoll(int poll) {
-  state.closePoll = poll;
+void RequestCloseDuringPause(int pause) {
+  state.closePause = pause;
 }
 
 void SetWindowOpens(bool opens) {
@@ -229,8 +228,7 @@ void GraphClear() {
 }
 
 bool GraphCloseRequested() {
-  ++state.closePolls;
-  return state.closedWhileWaiting || (state.closePoll != 0 && state.closePolls >= state.closePoll);
+  return state.closeRequested;
 }
 
 bool KeyWaiting() {
@@ -251,6 +249,7 @@ namespace {
 
 void AfterPause() {
   ++state.pauses;
+  if (state.pauses == state.closePause) state.closeRequested = true;
   if (state.onPause) state.onPause(state.pauses);
 }
 
@@ -265,7 +264,7 @@ void PauseMs(uint16_t milliseconds) {
 void WaitForKeyOrClose() {
   fake::Record("WaitForKeyOrClose");
   AfterPause();
-  if (state.keys.empty()) state.closedWhileWaiting = true;
+  if (state.keys.empty()) state.closeRequested = true;
 }
 
 LocalDate ReadLocalDate() {

@@ -31,7 +31,7 @@ void ClearLog();
 void SetLogging(bool on);
 
 // argv as main() would get it: the program's name first.
-void SetCommandLine(std::initializer_list<std::string_view> arguments);
+void SetCommandLine(const std::vector<std::string_view>& arguments);
 
 // A file FileOpen can open. FileRead hands out at most `chunk` bytes a call and fails with -1
 // once `readErrorAt` bytes have been handed out (never when negative).
@@ -42,10 +42,10 @@ bool FileIsOpen();
 void QueueKeys(std::initializer_list<uint8_t> codes);
 size_t PendingKeys();
 
-// GraphCloseRequested answers true from its `poll`-th call on (counting from 1). A
-// WaitForKeyOrClose that finds no key waiting stands for the user closing the window: from then
-// on GraphCloseRequested answers true.
-void RequestCloseAtPoll(int poll);
+// The user asks to close the window during the `pause`-th PauseMs or WaitForKeyOrClose (counting
+// from 1): from then on GraphCloseRequested answers true, however often it is asked. A
+// WaitForKeyOrClose that finds no key waiting stands for the same request.
+void RequestCloseDuringPause(int pause);
 
 // Whether InitGraph manages to open the window; it does unless told otherwise.
 void SetWindowOpens(bool opens);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "row_name.h"
+
 namespace {
 
 // Each key press queues one code or one key pair (0 first).
@@ -56,14 +58,16 @@ const OverflowCase overflowCases[] = {
      Join(Join({0, 60}, Codes(1, 28)), {100})},
 };
 
-TEST(KeyBuffer, KeepsTheNewest31CodesDroppingPairsWhole) {
-  for (const OverflowCase& row : overflowCases) {
-    KeyBuffer buffer;
-    buffer.SetOpen(true);
-    for (const Press& press : row.presses) buffer.Queue(press.data(), press.size());
-    EXPECT_EQ(Drain(buffer), row.kept) << row.name;
-  }
+class KeyBufferOverflow : public testing::TestWithParam<OverflowCase> {};
+
+TEST_P(KeyBufferOverflow, KeepsTheNewest31CodesDroppingPairsWhole) {
+  KeyBuffer buffer;
+  buffer.SetOpen(true);
+  for (const Press& press : GetParam().presses) buffer.Queue(press.data(), press.size());
+  EXPECT_EQ(Drain(buffer), GetParam().kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(, KeyBufferOverflow, testing::ValuesIn(overflowCases), RowName());
 
 TEST(KeyBuffer, ClosedQueuesNothingAndReadsZeroAtOnce) {
   KeyBuffer buffer;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "row_name.h"
+
 namespace {
 
 struct KeyCase {
@@ -61,13 +63,13 @@ const KeyCase keyCases[] = {
     {"Ctrl+A", SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL, {1}},
     {"Ctrl+Z", SDLK_z, SDL_SCANCODE_Z, KMOD_RCTRL, {26}},
     {"keypad 8, NumLock off: Up", SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NONE, {0, 72}},
-    {"keypad '.', NumLock off: Delete", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, {0, 83}},
+    {"keypad dot, NumLock off: Delete", SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, {0, 83}},
     {"keypad 0, NumLock off: Insert", SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NONE, {0, 82}},
     // Characters come as the text they produce.
     {"keypad 8, NumLock on", SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM, {}},
-    {"keypad '+'", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NONE, {}},
-    {"keypad '-'", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, KMOD_NUM, {}},
-    {"'+'", SDLK_PLUS, SDL_SCANCODE_EQUALS, KMOD_LSHIFT, {}},
+    {"keypad plus", SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NONE, {}},
+    {"keypad minus", SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, KMOD_NUM, {}},
+    {"plus on the main keys", SDLK_PLUS, SDL_SCANCODE_EQUALS, KMOD_LSHIFT, {}},
     {"letter z", SDLK_z, SDL_SCANCODE_Z, KMOD_NONE, {}},
     {"Shift+z", SDLK_z, SDL_SCANCODE_Z, KMOD_LSHIFT, {}},
     {"Caps Lock z", SDLK_z, SDL_SCANCODE_Z, KMOD_CAPS, {}},
@@ -84,16 +86,19 @@ const KeyCase keyCases[] = {
     {"keypad 5, NumLock off", SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NONE, {}},
 };
 
-TEST(TranslateKeyPress, GivesTheClassicCodes) {
-  for (const KeyCase& row : keyCases) {
-    uint8_t codes[2] = {99, 99};
-    const size_t count = TranslateKeyPress(row.key, row.scancode, row.modifiers, codes);
-    EXPECT_EQ(std::vector<uint8_t>(codes, codes + count), row.codes) << row.name;
-  }
+class KeyPress : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyPress, GivesTheClassicCodes) {
+  const KeyCase& row = GetParam();
+  uint8_t codes[2] = {99, 99};
+  const size_t count = TranslateKeyPress(row.key, row.scancode, row.modifiers, codes);
+  EXPECT_EQ(std::vector<uint8_t>(codes, codes + count), row.codes);
 }
 
-// No key pair may end in a code that the loop would take for Enter, Esc, "*" or "+".
-TEST(TranslateKeyPress, NoPairEndsInACommandOfItsOwn) {
+INSTANTIATE_TEST_SUITE_P(, KeyPress, testing::ValuesIn(keyCases), RowName());
+
+// Every key: each scancode with its own key code, and each ASCII key code on no scancode.
+std::vector<std::pair<SDL_Keycode, SDL_Scancode>> EveryKey() {
   std::vector<std::pair<SDL_Keycode, SDL_Scancode>> keys;
   for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
     keys.emplace_back(SDL_SCANCODE_TO_KEYCODE(scancode), static_cast<SDL_Scancode>(scancode));
@@ -101,15 +106,33 @@ TEST(TranslateKeyPress, NoPairEndsInACommandOfItsOwn) {
   for (SDL_Keycode character = ' '; character < 127; ++character) {
     keys.emplace_back(character, SDL_SCANCODE_UNKNOWN);
   }
-  const uint16_t modifierSets[] = {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL, KMOD_LALT, KMOD_NUM};
-  for (const auto& [key, scancode] : keys) {
-    for (uint16_t modifiers : modifierSets) {
-      uint8_t codes[2] = {1, 1};
-      if (TranslateKeyPress(key, scancode, modifiers, codes) != 2) continue;
-      EXPECT_TRUE(codes[1] != 13 && codes[1] != 27 && codes[1] != 42 && codes[1] != 43)
-          << "key " << key << " modifiers " << modifiers << " gives 0, " << int(codes[1]);
-    }
+  return keys;
+}
+
+struct ModifierCase {
+  const char* name;
+  uint16_t modifiers;
+};
+
+const ModifierCase modifierCases[] = {{"no modifier", KMOD_NONE},
+                                      {"Shift", KMOD_LSHIFT},
+                                      {"Ctrl", KMOD_LCTRL},
+                                      {"Alt", KMOD_LALT},
+                                      {"NumLock", KMOD_NUM}};
+
+class EveryKeyWith : public testing::TestWithParam<ModifierCase> {};
+
+// No key pair may end in a code that the loop would take for Enter, Esc, "*" or "+".
+TEST_P(EveryKeyWith, GivesNoPairEndingInACommandOfItsOwn) {
+  const uint16_t modifiers = GetParam().modifiers;
+  for (const auto& [key, scancode] : EveryKey()) {
+    uint8_t codes[2] = {1, 1};
+    if (TranslateKeyPress(key, scancode, modifiers, codes) != 2) continue;
+    EXPECT_TRUE(codes[1] != 13 && codes[1] != 27 && codes[1] != 42 && codes[1] != 43)
+        << "key " << key << " gives 0, " << int(codes[1]);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, EveryKeyWith, testing::ValuesIn(modifierCases), RowName());
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <thread>
-#include <vector>
+#include <tuple>
+
+#include "row_name.h"
 
 namespace {
 
@@ -31,10 +32,13 @@ const DivisionCase divisionCases[] = {
     {"1 fps, the largest difference", 1, UINT32_MAX, 42949672},
 };
 
-TEST(FramesInHundredths, GivesTheExtendedDivisionsResults) {
-  for (const DivisionCase& row : divisionCases)
-    EXPECT_EQ(FramesInHundredths(row.hundredths, row.frameRate), row.frames) << row.name;
+class FrameDivision : public testing::TestWithParam<DivisionCase> {};
+
+TEST_P(FrameDivision, GivesTheExtendedDivisionsResult) {
+  EXPECT_EQ(FramesInHundredths(GetParam().hundredths, GetParam().frameRate), GetParam().frames);
 }
+
+INSTANTIATE_TEST_SUITE_P(, FrameDivision, testing::ValuesIn(divisionCases), RowName());
 
 #if LDBL_MANT_DIG == 64
 
@@ -65,21 +69,23 @@ const Range ranges[] = {
     {"the whole 32-bit range, sparsely", 0, UINT32_MAX, 9973},
 };
 
-// Each frame rate on a thread of its own, so that checking every t stays quick.
-TEST(FramesInHundredths, MatchesTheExtendedFormatForEveryRate) {
-  for (const Range& range : ranges) {
-    std::vector<uint64_t> differences(31);
-    std::vector<std::thread> workers;
-    for (int32_t rate = 1; rate <= 30; ++rate)
-      workers.emplace_back([&, rate] {
-        differences[rate] = FirstDifference(rate, range.first, range.last, range.stride);
-      });
-    for (std::thread& worker : workers) worker.join();
-    for (int32_t rate = 1; rate <= 30; ++rate)
-      EXPECT_EQ(differences[rate], range.last + 1) << range.name << ": first difference at t "
-                                                   << differences[rate] << ", " << rate << " fps";
-  }
+// A range of t and a frame rate: each its own test, so that CTest checks them side by side.
+class ExtendedFormat : public testing::TestWithParam<std::tuple<Range, int32_t>> {};
+
+TEST_P(ExtendedFormat, GivesTheSameFramesOverTheRange) {
+  const auto& [range, rate] = GetParam();
+  const uint64_t difference = FirstDifference(rate, range.first, range.last, range.stride);
+  EXPECT_EQ(difference, range.last + 1) << "first difference at t " << difference;
 }
+
+std::string RangeAndRateName(const testing::TestParamInfo<ExtendedFormat::ParamType>& info) {
+  const auto& [range, rate] = info.param;
+  return TestName(range.name) + "_at_" + std::to_string(rate) + "_fps";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExtendedFormat,
+                         testing::Combine(testing::ValuesIn(ranges), testing::Range(1, 31)),
+                         RangeAndRateName);
 
 #endif
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "playback/reader_fixture.h"
+#include "row_name.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ class PlaybackClock : public testing::Test {
     fake::ClearLog();
   }
 };
+
+// A fresh clock for each row of a table of `Row`s.
+template <typename Row>
+class PlaybackClockRow : public PlaybackClock, public testing::WithParamInterface<Row> {};
 
 TEST_F(PlaybackClock, ResetStopsAtZeroAndShowsTheLabel) {
   playback = {.basePosition = 90,
@@ -81,9 +86,11 @@ const FoldCase foldCases[] = {
     {"seeks only", 1500, 0, 25, 1525, "001:01.00"},
 };
 
-TEST_F(PlaybackClock, StopFoldsThePositionAndShowsIt) {
-  for (const FoldCase& row : foldCases) {
-    StartFresh();
+class ClockStop : public PlaybackClockRow<FoldCase> {
+ protected:
+  void SetUp() override {
+    PlaybackClock::SetUp();
+    const FoldCase& row = GetParam();
     playback = {.basePosition = row.base,
                 .elapsedFrames = row.elapsed,
                 .adjustment = row.adjustment,
@@ -92,18 +99,22 @@ TEST_F(PlaybackClock, StopFoldsThePositionAndShowsIt) {
                 .entryShown = true,
                 .frameRate = 25,
                 .startStamp = {}};
-    StopPlayback();
-    EXPECT_FALSE(playback.running) << row.name;
-    EXPECT_EQ(playback.basePosition, row.folded) << row.name;
-    EXPECT_EQ(playback.elapsedFrames, 0) << row.name;
-    EXPECT_EQ(playback.adjustment, 0) << row.name;
-    EXPECT_EQ(playback.currentIndex, 4) << row.name;
-    EXPECT_TRUE(playback.entryShown) << row.name;
-    EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt", "ReadLocalTime"}),
-              (Calls{"GraphClear()", LabelDrawing(row.label)}))
-        << row.name;
   }
+};
+
+TEST_P(ClockStop, FoldsThePositionAndShowsIt) {
+  StopPlayback();
+  EXPECT_FALSE(playback.running);
+  EXPECT_EQ(playback.basePosition, GetParam().folded);
+  EXPECT_EQ(playback.elapsedFrames, 0);
+  EXPECT_EQ(playback.adjustment, 0);
+  EXPECT_EQ(playback.currentIndex, 4);
+  EXPECT_TRUE(playback.entryShown);
+  EXPECT_EQ(fake::Calls({"GraphClear", "GraphDrawTextAt", "ReadLocalTime"}),
+            (Calls{"GraphClear()", LabelDrawing(GetParam().label)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ClockStop, testing::ValuesIn(foldCases), RowName());
 
 struct TickCase {
   const char* name;
@@ -126,16 +137,24 @@ const TickCase tickCases[] = {
     {"clock set back a hundredth", 25, {12, 0, 0, 1}, {12, 0, 0, 0}, 221823},
 };
 
-TEST_F(PlaybackClock, TickCountsFramesFromTheWallClock) {
-  for (const TickCase& row : tickCases) {
+class ClockTick : public PlaybackClockRow<TickCase> {
+ protected:
+  void SetUp() override {
+    const TickCase& row = GetParam();
     StartFresh(row.frameRate);
     StartAt(row.start.hour, row.start.minute, row.start.second, row.start.hundredths);
-    fake::SetTimeOfDay(row.now.hour, row.now.minute, row.now.second, row.now.hundredths);
-    EXPECT_EQ(UpdateElapsed(), ClockOutcome::sameDate) << row.name;
-    EXPECT_EQ(playback.elapsedFrames, row.elapsedFrames) << row.name;
-    EXPECT_EQ(fake::Log(), (Calls{"ReadLocalDate()", "ReadLocalTime()"})) << row.name;
   }
+};
+
+TEST_P(ClockTick, CountsFramesFromTheWallClock) {
+  const LocalTime& now = GetParam().now;
+  fake::SetTimeOfDay(now.hour, now.minute, now.second, now.hundredths);
+  EXPECT_EQ(UpdateElapsed(), ClockOutcome::sameDate);
+  EXPECT_EQ(playback.elapsedFrames, GetParam().elapsedFrames);
+  EXPECT_EQ(fake::Log(), (Calls{"ReadLocalDate()", "ReadLocalTime()"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ClockTick, testing::ValuesIn(tickCases), RowName());
 
 TEST_F(PlaybackClock, TickKeepsSeeksAndBaseApart) {
   playback.basePosition = 100;
@@ -158,18 +177,24 @@ const DateCase dateChanges[] = {
     {"another year", {2027, 12, 22}},
 };
 
-TEST_F(PlaybackClock, ChangedDateEndsTheProgramAtOnce) {
-  for (const DateCase& row : dateChanges) {
-    StartFresh();
+class DateChange : public PlaybackClockRow<DateCase> {
+ protected:
+  void SetUp() override {
+    PlaybackClock::SetUp();
     fake::SetDate(2026, 12, 22);
     StartAt(23, 59, 59, 0);
     playback.elapsedFrames = 17;
-    fake::SetClock(row.date, {0, 0, 0, 0});
-    EXPECT_EQ(UpdateElapsed(), ClockOutcome::dateChanged) << row.name;
-    EXPECT_EQ(playback.elapsedFrames, 17) << row.name;
-    EXPECT_TRUE(fake::Drawing().empty()) << row.name;
   }
+};
+
+TEST_P(DateChange, EndsTheProgramAtOnce) {
+  fake::SetClock(GetParam().date, {0, 0, 0, 0});
+  EXPECT_EQ(UpdateElapsed(), ClockOutcome::dateChanged);
+  EXPECT_EQ(playback.elapsedFrames, 17);
+  EXPECT_TRUE(fake::Drawing().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, DateChange, testing::ValuesIn(dateChanges), RowName());
 
 TEST_F(PlaybackClock, MidnightPassingEndsTheProgram) {
   fake::SetDate(2026, 12, 22);
@@ -205,19 +230,25 @@ const ResyncCase resyncCases[] = {
     {"no entries keeps the index", {}, 250, 7},
 };
 
-TEST_F(PlaybackClock, ResyncFindsTheEntryForThePosition) {
-  for (const ResyncCase& row : resyncCases) {
-    StartFresh();
-    for (const TestEntry& entry : row.entries) LoadEntries({entry});
-    playback.basePosition = row.position;
+class Resync : public PlaybackClockRow<ResyncCase> {
+ protected:
+  void SetUp() override {
+    PlaybackClock::SetUp();
+    for (const TestEntry& entry : GetParam().entries) LoadEntries({entry});
+    playback.basePosition = GetParam().position;
     playback.currentIndex = 7;
     playback.entryShown = true;
-    ResyncIndex();
-    EXPECT_EQ(playback.currentIndex, row.index) << row.name;
-    EXPECT_FALSE(playback.entryShown) << row.name;
-    EXPECT_TRUE(fake::Log().empty()) << row.name;
   }
+};
+
+TEST_P(Resync, FindsTheEntryForThePosition) {
+  ResyncIndex();
+  EXPECT_EQ(playback.currentIndex, GetParam().index);
+  EXPECT_FALSE(playback.entryShown);
+  EXPECT_TRUE(fake::Log().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, Resync, testing::ValuesIn(resyncCases), RowName());
 
 TEST_F(PlaybackClock, ResyncLooksOnlyAtLoadedSlots) {
   LoadEntries({{300, 400, "a"}});

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "row_name.h"
+
 namespace {
 
 struct SumCase {
@@ -18,15 +22,27 @@ const SumCase sumCases[] = {
     {INT32_MIN, 0, -1, INT32_MAX},
 };
 
-TEST(CurrentPosition, IsTheWrappingSumOfItsThreeParts) {
-  for (const SumCase& row : sumCases) {
+class CurrentPosition : public testing::TestWithParam<SumCase> {
+ protected:
+  void SetUp() override {
     playback = PlaybackState{};
-    playback.basePosition = row.base;
-    playback.elapsedFrames = row.elapsed;
-    playback.adjustment = row.adjustment;
-    EXPECT_EQ(currentPosition(), row.position)
-        << row.base << " + " << row.elapsed << " + " << row.adjustment;
+    playback.basePosition = GetParam().base;
+    playback.elapsedFrames = GetParam().elapsed;
+    playback.adjustment = GetParam().adjustment;
   }
+};
+
+TEST_P(CurrentPosition, IsTheWrappingSumOfItsThreeParts) {
+  EXPECT_EQ(currentPosition(), GetParam().position);
 }
+
+// "100_plus_25_plus_minus_40".
+INSTANTIATE_TEST_SUITE_P(, CurrentPosition, testing::ValuesIn(sumCases),
+                         [](const testing::TestParamInfo<SumCase>& info) {
+                           const SumCase& row = info.param;
+                           return SpeltName(std::to_string(row.base) + "+" +
+                                            std::to_string(row.elapsed) + "+" +
+                                            std::to_string(row.adjustment));
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "playback/playback_clock.h"
 #include "playback/reader_fixture.h"
+#include "row_name.h"
 
 namespace {
 
@@ -48,15 +49,20 @@ const SplitCase splitCases[] = {
     {"a bar at the very end of a long text", letters55 + "|", {LineDrawing(10, letters55)}},
 };
 
-TEST_F(Scheduler, SplitsTheTextAtTheFirstBarIntoCutLines) {
-  for (const SplitCase& row : splitCases) {
-    StartFresh();
-    playback.running = true;
-    LoadEntries({{0, 10, row.text}});
-    EXPECT_EQ(TickAt(0), row.lines) << row.name;
-    EXPECT_TRUE(playback.entryShown) << row.name;
+class SplitLines : public Scheduler, public testing::WithParamInterface<SplitCase> {
+ protected:
+  void SetUp() override {
+    Scheduler::SetUp();
+    LoadEntries({{0, 10, GetParam().text}});
   }
+};
+
+TEST_P(SplitLines, SplitsTheTextAtTheFirstBarIntoCutLines) {
+  EXPECT_EQ(TickAt(0), GetParam().lines);
+  EXPECT_TRUE(playback.entryShown);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SplitLines, testing::ValuesIn(splitCases), RowName());
 
 TEST_F(Scheduler, DrawsOnceWhenDueAndRetiresAtTheEndFrame) {
   LoadEntries({{250, 300, "Hello|world"}});

@@ -4,6 +4,7 @@
 
 #include "playback/reader_fixture.h"
 #include "presentation/reader_window.h"
+#include "row_name.h"
 
 namespace {
 
@@ -34,30 +35,41 @@ const LabelCase labelCases[] = {
     {1, 0, "000:00.00"},
 };
 
-TEST(FormatPosition, GivesMinutesSecondsAndFrames) {
-  for (const LabelCase& row : labelCases) {
-    EXPECT_EQ(AsView(FormatPosition(row.position, row.frameRate)), row.label)
-        << row.position << " at " << row.frameRate << " fps";
-  }
+// A row named by what it shows: "minus_7_at_25_fps".
+std::string LabelCaseName(const testing::TestParamInfo<LabelCase>& info) {
+  return SpeltName(std::to_string(info.param.position)) + "_at_" +
+         std::to_string(info.param.frameRate) + "_fps";
 }
+
+class PositionLabel : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(PositionLabel, GivesMinutesSecondsAndFrames) {
+  EXPECT_EQ(AsView(FormatPosition(GetParam().position, GetParam().frameRate)), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PositionLabel, testing::ValuesIn(labelCases), LabelCaseName);
 
 // The label in the label's style, measured in it, then the subtitle text style for what follows.
 std::vector<std::string> ClockFaceCalls(std::string_view label) {
-  const std::string text(label);
   return {"GraphSetColor(yellow)", "GraphSetTextStyle(0,0,2)",   "GraphSetTextJustify(0,0)",
           LabelDrawing(label),     "GraphSetTextStyle(20,0,20)", "GraphSetTextJustify(1,0)",
           "GraphSetColor(white)"};
 }
 
-TEST(DrawClockFace, DrawsTheLabelAtTheBottomRightAndLeavesTheSubtitleStyle) {
-  const LabelCase cases[] = {
-      {25, 0, "000:00.00"}, {25, 1500000, "1000:00.00"}, {25, -40, "000:00.00"}};
-  for (const LabelCase& row : cases) {
-    StartFresh();
-    DrawClockFace(row.position, row.frameRate);
-    EXPECT_EQ(fake::Log(), ClockFaceCalls(row.label)) << "position " << row.position;
-  }
+const LabelCase faceCases[] = {
+    {25, 0, "000:00.00"}, {25, 1500000, "1000:00.00"}, {25, -40, "000:00.00"}};
+
+class ClockFace : public testing::TestWithParam<LabelCase> {
+ protected:
+  void SetUp() override { StartFresh(); }
+};
+
+TEST_P(ClockFace, DrawsTheLabelAtTheBottomRightAndLeavesTheSubtitleStyle) {
+  DrawClockFace(GetParam().position, GetParam().frameRate);
+  EXPECT_EQ(fake::Log(), ClockFaceCalls(GetParam().label));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ClockFace, testing::ValuesIn(faceCases), LabelCaseName);
 
 TEST(OpenReaderWindow, Opens470By70InMode13WithDriver3) {
   StartFresh();

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "row_name.h"
+
 namespace {
 
 struct NumberCase {
@@ -70,15 +72,20 @@ const NumberCase numberCases[] = {
     {"5}", std::nullopt},
 };
 
-TEST(ParseNumber, ReadsOrRejectsEveryForm) {
-  for (const NumberCase& row : numberCases) {
-    int32_t value = 12345;
-    const bool parsed = ParseNumber(row.text, value);
-    EXPECT_EQ(parsed, row.value.has_value()) << "text \"" << row.text << "\"";
-    if (parsed && row.value) {
-      EXPECT_EQ(value, *row.value) << "text \"" << row.text << "\"";
-    }
+class NumberText : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberText, IsReadOrRejected) {
+  int32_t value = 12345;
+  const bool parsed = ParseNumber(GetParam().text, value);
+  EXPECT_EQ(parsed, GetParam().value.has_value());
+  if (parsed && GetParam().value) {
+    EXPECT_EQ(value, *GetParam().value);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, NumberText, testing::ValuesIn(numberCases),
+                         [](const testing::TestParamInfo<NumberCase>& info) {
+                           return SpeltName(info.param.text);
+                         });
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/fake_platform.h"
+#include "row_name.h"
 
 namespace {
 
@@ -107,17 +109,22 @@ const LineCase lineCases[] = {
     {"\xEF\xBB\xBF{1}{2}x", std::nullopt},
 };
 
-TEST_F(Loading, ChecksEachLine) {
-  for (const LineCase& row : lineCases) {
-    SubtitleEntry slot{};
-    const bool accepted = CheckLine(row.line, slot);
-    EXPECT_EQ(accepted, row.entry.has_value()) << "line \"" << row.line << "\"";
-    if (accepted && row.entry) {
-      EXPECT_EQ((Entry{slot.startFrame, slot.endFrame, std::string(EntryText(slot))}), *row.entry)
-          << "line \"" << row.line << "\"";
-    }
+class LineCheck : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineCheck, AcceptsOrRejectsTheLine) {
+  SubtitleEntry slot{};
+  const bool accepted = CheckLine(GetParam().line, slot);
+  EXPECT_EQ(accepted, GetParam().entry.has_value());
+  if (accepted && GetParam().entry) {
+    EXPECT_EQ((Entry{slot.startFrame, slot.endFrame, std::string(EntryText(slot))}),
+              *GetParam().entry);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, LineCheck, testing::ValuesIn(lineCases),
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                           return SpeltName(info.param.line);
+                         });
 
 TEST_F(Loading, CutsTextTo111Characters) {
   const std::string text(200, 't');
@@ -156,59 +163,86 @@ const FileCase fileCases[] = {
     {"bad line after good ones", "{250}{300}Hello|world\n{400}{500}Second\nbad\n", {true, {}}},
 };
 
-TEST_F(Loading, ReadsLinesWithEveryTerminator) {
-  // Handing the file out a byte at a time splits every CR LF across two reads.
-  for (const size_t chunk : {SIZE_MAX, size_t{1}, size_t{7}}) {
-    for (const FileCase& row : fileCases) {
-      SetUp();
-      const Outcome outcome = Load(row.bytes, chunk);
-      EXPECT_EQ(outcome.refused, row.outcome.refused) << row.name << ", chunk " << chunk;
-      if (!outcome.refused) {
-        EXPECT_EQ(outcome.entries, row.outcome.entries) << row.name;
-      }
-    }
+// How FileRead hands the file out: whole, or in reads of `chunk` bytes.
+std::string ChunkName(size_t chunk) {
+  return chunk == SIZE_MAX ? "whole" : "in_" + std::to_string(chunk) + "_byte_reads";
+}
+
+class FileLines : public Loading,
+                  public testing::WithParamInterface<std::tuple<FileCase, size_t>> {};
+
+TEST_P(FileLines, EndWithEveryTerminator) {
+  const auto& [row, chunk] = GetParam();
+  const Outcome outcome = Load(row.bytes, chunk);
+  EXPECT_EQ(outcome.refused, row.outcome.refused);
+  if (!outcome.refused) {
+    EXPECT_EQ(outcome.entries, row.outcome.entries);
   }
 }
 
+std::string FileAndChunkName(const testing::TestParamInfo<FileLines::ParamType>& info) {
+  const auto& [row, chunk] = info.param;
+  return TestName(row.name) + "_" + ChunkName(chunk);
+}
+
+// Handing the file out a byte at a time splits every CR LF across two reads.
+INSTANTIATE_TEST_SUITE_P(, FileLines,
+                         testing::Combine(testing::ValuesIn(fileCases),
+                                          testing::Values(SIZE_MAX, size_t{1}, size_t{7})),
+                         FileAndChunkName);
+
 TEST_F(Loading, UsesOnlyTheFirst255BytesOfALine) {
-  const std::string head = "{1}{2}";
   const std::string longText(294, 'x');
-  const Outcome cut = Load(head + longText + "\n{3}{4}y\n");
+  const Outcome cut = Load("{1}{2}" + longText + "\n{3}{4}y\n");
   ASSERT_FALSE(cut.refused);
   EXPECT_EQ(cut.entries, (std::vector<Entry>{{1, 2, longText.substr(0, 111)}, {3, 4, "y"}}));
+}
 
-  // The second "}" at byte 255 is not seen, so the group is never closed.
-  SetUp();
+// The second "}" at byte 255 is not seen, so the group is never closed.
+TEST_F(Loading, RefusesAGroupClosedBeyondThe255Bytes) {
   EXPECT_TRUE(Load("{1}{" + std::string(250, '0') + "2}text\n").refused);
-  SetUp();
+}
+
+TEST_F(Loading, ReadsAGroupClosedWithinThe255Bytes) {
   const Outcome edge = Load("{1}{" + std::string(248, '0') + "2}text\n");
   EXPECT_EQ(edge.entries, (std::vector<Entry>{{1, 2, "t"}}));
 }
 
-TEST_F(Loading, Byte26InTheSkippedPartEndsTheFileAfterThatLine) {
+class LoadingInChunks : public Loading, public testing::WithParamInterface<size_t> {};
+
+TEST_P(LoadingInChunks, Byte26InTheSkippedPartEndsTheFileAfterThatLine) {
   const std::string line = "{1}{2}" + std::string(249, 'x');  // exactly 255 bytes
-  for (const size_t chunk : {SIZE_MAX, size_t{3}}) {
-    SetUp();
-    const Outcome outcome = Load(line + "skipped\032more\nnot a line\n", chunk);
-    ASSERT_FALSE(outcome.refused) << "chunk " << chunk;
-    EXPECT_EQ(outcome.entries, (std::vector<Entry>{{1, 2, std::string(111, 'x')}}));
-  }
-  // At byte 255 itself it is still part of the line.
-  SetUp();
+  const Outcome outcome = Load(line + "skipped\032more\nnot a line\n", GetParam());
+  ASSERT_FALSE(outcome.refused);
+  EXPECT_EQ(outcome.entries, (std::vector<Entry>{{1, 2, std::string(111, 'x')}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LoadingInChunks, testing::Values(SIZE_MAX, size_t{3}),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                           return ChunkName(info.param);
+                         });
+
+TEST_F(Loading, Byte26AtByte255IsStillPartOfTheLine) {
   const Outcome kept = Load("{1}{2}" + std::string(248, 'x') + "\x1a\n{3}{4}y");
   EXPECT_EQ(kept.entries.size(), 2u);
 }
 
-TEST_F(Loading, StopsAt8191Entries) {
-  std::string full;
+// Lines "{i}{i}x" for i from 0 to 8190: a full table.
+std::string FullTableLines() {
+  std::string lines;
   for (int i = 0; i < 8191; ++i)
-    full += "{" + std::to_string(i) + "}{" + std::to_string(i) + "}x\n";
-  const Outcome withBadTail = Load(full + "not a subtitle\n");
+    lines += "{" + std::to_string(i) + "}{" + std::to_string(i) + "}x\n";
+  return lines;
+}
+
+TEST_F(Loading, StopsAt8191EntriesBeforeReadingABadLine) {
+  const Outcome withBadTail = Load(FullTableLines() + "not a subtitle\n");
   EXPECT_FALSE(withBadTail.refused);
   EXPECT_EQ(subtitleTable.entryCount, 8191);
+}
 
-  SetUp();
-  std::string longer = full;
+TEST_F(Loading, KeepsTheFirst8191EntriesOfALongerFile) {
+  std::string longer = FullTableLines();
   for (int i = 8191; i < 9000; ++i) longer += "{" + std::to_string(i) + "}{9999}x\n";
   const Outcome nineThousand = Load(longer);
   EXPECT_FALSE(nineThousand.refused);
@@ -238,7 +272,7 @@ TEST_F(Loading, AbortLoadClosesTheFileOfARefusedLoad) {
 }
 
 struct NameCase {
-  const char* name;
+  const char* fileName;
   bool passes;
 };
 
@@ -263,37 +297,57 @@ const NameCase nameCases[] = {
     {"film.\xd3UB", false},
 };
 
-TEST(NameTest, AcceptsOnlySubtitleNames) {
-  for (const NameCase& row : nameCases)
-    EXPECT_EQ(PassesNameTest(row.name), row.passes) << "name \"" << row.name << "\"";
+class NameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameTest, PassesOrFails) {
+  EXPECT_EQ(PassesNameTest(GetParam().fileName), GetParam().passes);
 }
+
+INSTANTIATE_TEST_SUITE_P(, NameTest, testing::ValuesIn(nameCases),
+                         [](const testing::TestParamInfo<NameCase>& info) {
+                           return SpeltName(info.param.fileName);
+                         });
 
 TEST(UpperCaseName, ChangesOnlyAToZ) {
   const ShortString upper = UpperCaseName("az{}AZ09\xe9\xff`");
   EXPECT_EQ(AsView(upper), "AZ{}AZ09\xe9\xff`");
 }
 
-TEST_F(Loading, EndsBeforeOpeningAnythingOnABadCommandLine) {
-  for (const auto& arguments : {std::vector<std::string_view>{"kestrova"},
-                                std::vector<std::string_view>{"kestrova", "film.srt", "25"},
-                                std::vector<std::string_view>{"kestrova", "ab"}}) {
-    SetUp();
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string_view> arguments;
+};
+
+const CommandLineCase badCommandLines[] = {
+    {"no file name", {"kestrova"}},
+    {"a name that fails the name test", {"kestrova", "film.srt", "25"}},
+    {"a name of two characters", {"kestrova", "ab"}},
+};
+
+class BadCommandLine : public Loading, public testing::WithParamInterface<CommandLineCase> {
+ protected:
+  void SetUp() override {
+    Loading::SetUp();
     fake::AddFile("film.srt", "{1}{2}x\n");
     fake::AddFile("ab", "{1}{2}x\n");
-    if (arguments.size() == 1) fake::SetCommandLine({arguments[0]});
-    if (arguments.size() == 2) fake::SetCommandLine({arguments[0], arguments[1]});
-    if (arguments.size() == 3) fake::SetCommandLine({arguments[0], arguments[1], arguments[2]});
-    EXPECT_TRUE(Run().refused);
-    EXPECT_TRUE(fake::Calls({"FileOpen"}).empty());
+    fake::SetCommandLine(GetParam().arguments);
   }
+};
+
+TEST_P(BadCommandLine, EndsTheLoadBeforeOpeningAnything) {
+  EXPECT_TRUE(Run().refused);
+  EXPECT_TRUE(fake::Calls({"FileOpen"}).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, BadCommandLine, testing::ValuesIn(badCommandLines), RowName());
 
 TEST_F(Loading, OpensTheNameExactlyAsPassed) {
   fake::AddFile("abc", "{1}{2}x\n");
   fake::SetCommandLine({"kestrova", "abc"});
   EXPECT_FALSE(Run().refused);
+}
 
-  SetUp();
+TEST_F(Loading, TriesAMissingNameExactlyAsPassed) {
   fake::SetCommandLine({"kestrova", "Missing.Sub"});
   EXPECT_TRUE(Run().refused);
   EXPECT_EQ(fake::Calls({"FileOpen"}), std::vector<std::string>{"FileOpen(Missing.Sub)"});
@@ -304,10 +358,8 @@ TEST_F(Loading, CutsArgumentsTo255Characters) {
   fake::AddFile(name, "{1}{2}x\n");
   const std::string longName = name + "tail";
   fake::SetCommandLine({"kestrova", longName, "24" + std::string(300, ' ')});
-  EXPECT_EQ(Run().frameRate, 25);
-  EXPECT_EQ(fake::Calls({"FileOpen"}),
-            std::vector<std::string>{"FileOpen(" + name +
-                                     ")"});  // the rate's trailing blanks survive the cut
+  EXPECT_EQ(Run().frameRate, 25);  // the rate's trailing blanks survive the cut
+  EXPECT_EQ(fake::Calls({"FileOpen"}), std::vector<std::string>{"FileOpen(" + name + ")"});
 }
 
 struct RateCase {
@@ -321,19 +373,28 @@ const RateCase rateCases[] = {
     {"abc", 25},        {"24 ", 25}, {"", 25},   {"+7", 7},  {"%11110", 30},
 };
 
-TEST_F(Loading, TakesTheFrameRateFromArgument2) {
-  for (const RateCase& row : rateCases) {
-    SetUp();
+class FrameRateArgument : public Loading, public testing::WithParamInterface<RateCase> {
+ protected:
+  void SetUp() override {
+    Loading::SetUp();
     fake::AddFile("film.sub", "{1}{2}x\n");
-    if (row.argument)
-      fake::SetCommandLine({"kestrova", "film.sub", *row.argument, "12"});
+    if (GetParam().argument)
+      fake::SetCommandLine({"kestrova", "film.sub", *GetParam().argument, "12"});
     else
       fake::SetCommandLine({"kestrova", "film.sub"});
-    const Outcome outcome = Run();
-    EXPECT_FALSE(outcome.refused);
-    EXPECT_EQ(outcome.frameRate, row.frameRate)
-        << "argument \"" << row.argument.value_or("") << "\"";
   }
+};
+
+TEST_P(FrameRateArgument, GivesTheFrameRate) {
+  const Outcome outcome = Run();
+  EXPECT_FALSE(outcome.refused);
+  EXPECT_EQ(outcome.frameRate, GetParam().frameRate);
 }
+
+INSTANTIATE_TEST_SUITE_P(, FrameRateArgument, testing::ValuesIn(rateCases),
+                         [](const testing::TestParamInfo<RateCase>& info) {
+                           const auto& argument = info.param.argument;
+                           return argument ? SpeltName(*argument) : "none";
+                         });
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
-#include <unistd.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/common/palette.h"
@@ -24,6 +25,7 @@ bool closeRequested = false;
 bool dropNextText = false;
 KeyBuffer windowKeys;
 std::string failure;
+Display* xDisplay = nullptr;  // on X11, to look for events before asking SDL for them
 int screenWidth = 0;
 int screenHeight = 0;
 
@@ -33,19 +35,6 @@ constexpr Uint32 frameWaitMs = 250;
 bool EnvironmentSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
-}
-
-// With no session bus to find, libdbus (under SDL's video start) forks to autolaunch one, and
-// where dbus-launch is installed that daemon outlives the reader. An address that names no bus
-// makes it give up at once.
-void KeepLibdbusFromAutolaunching() {
-  if (EnvironmentSet("DBUS_SESSION_BUS_ADDRESS")) return;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && *runtime != '\0' &&
-      access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) {
-    return;  // libdbus finds the user's bus there
-  }
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 XErrorHandler xlibErrorHandler = nullptr;
@@ -70,7 +59,6 @@ std::string StartVideo() {
   if (!EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) {
     return "no display (DISPLAY is not set)";
   }
-  KeepLibdbusFromAutolaunching();
   SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -140,6 +128,22 @@ void RequestClose() {
 
 void HandleEvent(const SDL_Event& event);
 
+// Waits up to `nanoseconds` for the window system to send something; true when it has, or when
+// events wait already in Xlib's or SDL's queue. Without X11 it waits the whole time.
+bool WaitForWindowSystem(Uint64 nanoseconds) {
+  if (xDisplay == nullptr) {
+    SDL_Delay(static_cast<Uint32>((nanoseconds + 999999) / 1000000));
+    return true;
+  }
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(xDisplay, QueuedAlready) > 0) {
+    return true;
+  }
+  pollfd connection{ConnectionNumber(xDisplay), POLLIN, 0};
+  const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000),
+                         static_cast<long>(nanoseconds % 1000000000)};
+  return ppoll(&connection, 1, &timeout, nullptr) != 0;
+}
+
 // Handles every event that has arrived, so that keys fill the key buffer in the order they came.
 void HandleArrivedEvents() {
   SDL_Event event;
@@ -161,13 +165,16 @@ void HandleEvent(const SDL_Event& event) {
 // Whether a window manager runs, that is owns the screen's WM_Sn selection; without one the
 // window has no frame.
 bool WindowManagerRuns() {
+  if (xDisplay == nullptr) return true;
+  const std::string selection = "WM_S" + std::to_string(DefaultScreen(xDisplay));
+  return XGetSelectionOwner(xDisplay, XInternAtom(xDisplay, selection.c_str(), False)) != None;
+}
+
+Display* X11DisplayOf(SDL_Window* sdlWindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info)) return false;
-  if (info.subsystem != SDL_SYSWM_X11) return true;
-  Display* display = info.info.x11.display;
-  const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
-  return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+  if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
 }
 
 struct Frame {
@@ -223,6 +230,7 @@ std::string CreateWindow(int width, int height, const std::string& caption) {
   window = SDL_CreateWindow(caption.c_str(), (screenWidth - width) / 2, (screenHeight - height) / 2,
                             width, height, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return SDL_GetError();
+  xDisplay = X11DisplayOf(window);
   picture.pixels.assign(static_cast<size_t>(width) * height, 0);
   picture.width = width;
   picture.height = height;
@@ -252,6 +260,7 @@ void CloseWindow() {
   if (staging != nullptr) SDL_FreeSurface(staging);
   window = nullptr;
   staging = nullptr;
+  xDisplay = nullptr;
   SDL_Quit();
 }
 
@@ -274,15 +283,11 @@ KeyBuffer& WindowKeys() {
 
 void HandleWindowEventsFor(uint32_t milliseconds) {
   PresentIfChanged();
-  const Uint64 perMillisecond = SDL_GetPerformanceFrequency() / 1000;
-  const Uint64 deadline = SDL_GetPerformanceCounter() + milliseconds * perMillisecond;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 deadline = SDL_GetPerformanceCounter() + milliseconds * frequency / 1000;
   for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline;
        now = SDL_GetPerformanceCounter()) {
-    const auto left = static_cast<int>((deadline - now + perMillisecond - 1) / perMillisecond);
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, left)) continue;
-    HandleEvent(event);
-    HandleArrivedEvents();
+    if (WaitForWindowSystem((deadline - now) * 1000000000 / frequency)) HandleArrivedEvents();
   }
 }
 

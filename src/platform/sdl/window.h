@@ -25,7 +25,7 @@ struct Picture {
 // The picture to draw into; it is shown at the next handling of events.
 Picture& WindowPicture();
 
-// Shows the picture if it changed, then handles the window's events for `milliseconds`.
+// Shows the picture if it changed, waits `milliseconds`, then handles the events that came.
 void HandleWindowEventsFor(uint32_t milliseconds);
 // Shows the picture if it changed, then handles the window's events until `done` is true;
 // returns at once when no window is open.
