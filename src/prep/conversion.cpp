@@ -1,6 +1,7 @@
 #include "prep/conversion.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -66,8 +67,8 @@ void ReportChange(const Changed& changed, std::string_view what, std::vector<std
 }
 
 // Frames for a cue's times; MicroDVD frames stand as they are.
-bool EntryFor(const Cue& cue, SubtitleFormat format, int32_t frameRate, Entry& entry) {
-  entry = {cue.start, cue.end, JoinCueLines(cue.lines), cue.lineNumber};
+bool EntryFor(Cue& cue, SubtitleFormat format, int32_t frameRate, Entry& entry) {
+  entry = {cue.start, cue.end, std::move(cue.text), cue.lineNumber};
   if (format != SubtitleFormat::microDvd) {
     entry.start = FrameAt(cue.start, frameRate);
     entry.end = FrameAt(cue.end, frameRate);
@@ -80,7 +81,8 @@ bool EntryFor(const Cue& cue, SubtitleFormat format, int32_t frameRate, Entry& e
 
 std::vector<Entry> EntriesOf(ParsedCues& parsed, int32_t frameRate, Changes& changes) {
   std::vector<Entry> entries;
-  for (const Cue& cue : parsed.cues) {
+  entries.reserve(parsed.cues.size());
+  for (Cue& cue : parsed.cues) {
     Entry entry;
     if (!EntryFor(cue, parsed.format, frameRate, entry)) {
       parsed.drops.Add(Dropped::unreadableLine, cue.lineNumber);
@@ -109,11 +111,23 @@ void SortByStart(std::vector<Entry>& entries, Changes& changes) {
                    [](const Entry& a, const Entry& b) { return a.start < b.start; });
 }
 
+void AppendNumber(std::string& output, int64_t number) {
+  char digits[24];
+  output.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
 std::string Written(const std::vector<Entry>& entries) {
+  size_t size = 0;
+  for (const Entry& entry : entries) size += entry.text.size() + 24;
   std::string output;
+  output.reserve(size);
   for (const Entry& entry : entries) {
-    output += "{" + std::to_string(entry.start) + "}{" + std::to_string(entry.end) + "}" +
-              entry.text + "\n";
+    output += '{';
+    AppendNumber(output, entry.start);
+    output += "}{";
+    AppendNumber(output, entry.end);
+    (output += '}') += entry.text;
+    output += '\n';
   }
   return output;
 }

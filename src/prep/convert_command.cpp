@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "prep/name_advice.h"
@@ -21,8 +20,10 @@ bool ReadWholeFile(const std::string& name, std::string& bytes, std::string& err
     return false;
   }
   std::ifstream file(name, std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad() || !file.is_open()) {
+  bytes.resize(fs::file_size(name, code));
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  if (!file.is_open() || file.bad() || code) {
     error = "cannot be read";
     return false;
   }

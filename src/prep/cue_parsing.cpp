@@ -14,18 +14,13 @@ namespace {
 constexpr std::string_view blanks = " \t";
 constexpr std::string_view arrow = "-->";
 
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 bool IsBlank(std::string_view line) {
   return Trimmed(line).empty();
 }
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ParseWhole(std::string_view digits, int64_t& value) {
@@ -54,13 +49,8 @@ bool ParseTimeLine(std::string_view line, int64_t& start, int64_t& end) {
   const size_t at = line.find(arrow);
   if (at == std::string_view::npos) return false;
   std::string_view after = Trimmed(line.substr(at + arrow.size()));
-  after = after.substr(0, after.find_first_of(blanks));
+  after = after.substr(0, std::min(after.find(' '), after.find('\t')));
   return ParseTimestamp(line.substr(0, at), start) && ParseTimestamp(after, end);
-}
-
-bool IsTimeLine(std::string_view line) {
-  int64_t start = 0, end = 0;
-  return ParseTimeLine(line, start, end);
 }
 
 // "{a}{b}rest" with blanks allowed around the numbers and between the groups.
@@ -99,14 +89,15 @@ bool IsRateHeader(const MicroDvdLine& parts) {
          end >= 0 && end <= 1 && IsRateText(parts.rest);
 }
 
-std::vector<std::string> SplitAtBars(std::string_view text) {
-  std::vector<std::string> lines;
+std::string JoinedAtBars(std::string_view text) {
+  CueText joined;
+  std::string scratch;
   for (size_t bar = text.find('|'); bar != std::string_view::npos; bar = text.find('|')) {
-    lines.push_back(PlainMicroDvdLine(text.substr(0, bar)));
+    joined.Add(PlainMicroDvdLine(text.substr(0, bar), scratch));
     text.remove_prefix(bar + 1);
   }
-  lines.push_back(PlainMicroDvdLine(text));
-  return lines;
+  joined.Add(PlainMicroDvdLine(text, scratch));
+  return joined.text;
 }
 
 void ReadMicroDvdLine(const SourceLine& line, ParsedCues& parsed) {
@@ -120,8 +111,16 @@ void ReadMicroDvdLine(const SourceLine& line, ParsedCues& parsed) {
     parsed.headerRate = RateDigits(parts.rest);
     return parsed.drops.Add(Dropped::rateHeader, line.number);
   }
-  cue.lines = SplitAtBars(parts.rest);
+  cue.text = JoinedAtBars(parts.rest);
   parsed.cues.push_back(std::move(cue));
+}
+
+// Which lines are time lines, told once, since the walk asks about most lines more than once.
+std::vector<bool> TimeLines(const std::vector<SourceLine>& lines) {
+  std::vector<bool> times(lines.size());
+  int64_t start = 0, end = 0;
+  for (size_t i = 0; i < lines.size(); ++i) times[i] = ParseTimeLine(lines[i].text, start, end);
+  return times;
 }
 
 // SubRip and WebVTT: a walk over the lines, block by block.
@@ -129,7 +128,10 @@ struct TimedReader {
   const std::vector<SourceLine>& lines;
   bool webVtt;
   ParsedCues& parsed;
+  const std::vector<bool> times = TimeLines(lines);
   size_t next = 0;
+
+  bool IsTimeLine(size_t at) const { return times[at]; }
 
   bool AtEnd() const { return next >= lines.size(); }
   const SourceLine& Current() const { return lines[next]; }
@@ -137,7 +139,7 @@ struct TimedReader {
   // The first non-blank line from `from` on is a time line; with `directly`, `from` itself.
   bool TimeLineFollows(size_t from, bool directly) const {
     while (!directly && from < lines.size() && IsBlank(lines[from].text)) ++from;
-    return from < lines.size() && IsTimeLine(lines[from].text);
+    return from < lines.size() && IsTimeLine(from);
   }
 
   // A cue number, or in WebVTT any cue identifier, stands before its time line.
@@ -160,18 +162,21 @@ struct TimedReader {
   }
 
   bool EndsCueText(size_t at) const {
-    return IsBlank(lines[at].text) || IsTimeLine(lines[at].text) || IsCueNumber(at);
+    return IsBlank(lines[at].text) || IsTimeLine(at) || IsCueNumber(at);
   }
 
-  std::string PlainLine(std::string_view line) const {
-    return webVtt ? PlainWebVttLine(line) : PlainSubRipLine(line);
+  std::string_view PlainLine(std::string_view line, std::string& scratch) const {
+    return webVtt ? PlainWebVttLine(line, scratch) : PlainSubRipLine(line, scratch);
   }
 
   void ReadCue() {
     Cue cue{0, 0, {}, Current().number};
     ParseTimeLine(Current().text, cue.start, cue.end);
+    CueText text;
+    std::string scratch;
     for (++next; !AtEnd() && !EndsCueText(next); ++next)
-      cue.lines.push_back(PlainLine(Current().text));
+      text.Add(PlainLine(Current().text, scratch));
+    cue.text = std::move(text.text);
     parsed.cues.push_back(std::move(cue));
   }
 
@@ -180,7 +185,7 @@ struct TimedReader {
     const int number = Current().number;
     if (IsBlank(text)) {
       parsed.drops.Add(Dropped::blankLine, number);
-    } else if (IsTimeLine(text)) {
+    } else if (IsTimeLine(next)) {
       return ReadCue();
     } else if (IsCueNumber(next)) {
       parsed.drops.Add(Dropped::cueNumber, number);
@@ -260,11 +265,14 @@ SubtitleFormat DetectFormat(const std::vector<SourceLine>& lines) {
     if (line.text.starts_with("WEBVTT")) return SubtitleFormat::webVtt;
     break;
   }
+  // The first lines tell; a whole film's file need not be read twice for it.
+  constexpr size_t telling = 2000;
   size_t timeLines = 0, microDvdLines = 0;
-  for (const SourceLine& line : lines) {
+  for (size_t i = 0; i < lines.size() && i < telling; ++i) {
     MicroDvdLine parts;
-    if (IsTimeLine(line.text)) ++timeLines;
-    if (SplitMicroDvd(line.text, parts)) ++microDvdLines;
+    int64_t start = 0, end = 0;
+    if (ParseTimeLine(lines[i].text, start, end)) ++timeLines;
+    if (SplitMicroDvd(lines[i].text, parts)) ++microDvdLines;
   }
   if (timeLines == 0 && microDvdLines == 0) return SubtitleFormat::unknown;
   return timeLines >= microDvdLines ? SubtitleFormat::subRip : SubtitleFormat::microDvd;

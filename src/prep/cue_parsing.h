@@ -42,11 +42,11 @@ struct Drops {
 };
 
 // A cue as read: its times (milliseconds for SubRip and WebVTT, frames for MicroDVD) and its
-// text lines with the styling removed.
+// text, the styling removed and the lines joined.
 struct Cue {
   int64_t start;
   int64_t end;
-  std::vector<std::string> lines;
+  std::string text;
   int lineNumber;  // of its time line, or its MicroDVD line
 };
 

@@ -1,19 +1,14 @@
 #include "prep/cue_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 
 #include "prep/source_text.h"
 
 namespace {
-
-constexpr std::string_view blanks = " \t";
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 bool IsLetter(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) != 0;
@@ -120,43 +115,50 @@ std::string WithEntitiesDecoded(std::string_view line) {
   return decoded;
 }
 
-std::string WithoutControlCharacters(std::string_view text) {
-  std::string kept;
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 32 && c != 127) kept += c;
-  }
-  return kept;
-}
-
 }  // namespace
 
-std::string PlainSubRipLine(std::string_view line) {
-  return std::string(Trimmed(WithoutTags(line, AnyTagLength)));
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t first = 0, last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
-std::string PlainWebVttLine(std::string_view line) {
-  const std::string plain = WithoutTags(WithoutRubyText(line), AngleTagLength);
-  return std::string(Trimmed(WithEntitiesDecoded(plain)));
+std::string_view PlainSubRipLine(std::string_view line, std::string& scratch) {
+  if (line.find('<') == std::string_view::npos && line.find('{') == std::string_view::npos)
+    return Trimmed(line);
+  scratch = WithoutTags(line, AnyTagLength);
+  return Trimmed(scratch);
 }
 
-std::string PlainMicroDvdLine(std::string_view line) {
-  std::string plain = WithoutTags(line, BraceTagLength);
-  std::string_view trimmed = Trimmed(plain);
-  if (trimmed.starts_with('/')) trimmed.remove_prefix(1);
-  return std::string(Trimmed(trimmed));
+std::string_view PlainWebVttLine(std::string_view line, std::string& scratch) {
+  if (line.find('<') == std::string_view::npos && line.find('&') == std::string_view::npos)
+    return Trimmed(line);
+  scratch = WithEntitiesDecoded(WithoutTags(WithoutRubyText(line), AngleTagLength));
+  return Trimmed(scratch);
 }
 
-std::string JoinCueLines(const std::vector<std::string>& lines) {
-  std::string joined;
-  int count = 0;
-  for (const std::string& line : lines) {
-    const std::string text(Trimmed(WithoutControlCharacters(line)));
-    if (text.empty()) continue;
-    if (count > 0) joined += count == 1 ? "|" : " ";
-    joined += text;
-    ++count;
+std::string_view PlainMicroDvdLine(std::string_view line, std::string& scratch) {
+  std::string_view plain = line;
+  if (line.find('{') != std::string_view::npos) plain = scratch = WithoutTags(line, BraceTagLength);
+  plain = Trimmed(plain);
+  if (plain.starts_with('/')) plain.remove_prefix(1);
+  return Trimmed(plain);
+}
+
+void CueText::Add(std::string_view line) {
+  const auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
+  std::string kept;
+  if (std::any_of(line.begin(), line.end(), control)) {
+    std::copy_if(line.begin(), line.end(), std::back_inserter(kept), std::not_fn(control));
+    line = kept;
   }
-  return joined;
+  line = Trimmed(line);
+  if (line.empty()) return;
+  if (lines > 0) text += lines == 1 ? '|' : ' ';
+  text += line;
+  ++lines;
 }
 
 StyleMark FindStyleMark(std::string_view text) {

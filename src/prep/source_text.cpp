@@ -18,9 +18,10 @@ ByteOrderMark MarkOf(std::string_view bytes) {
   return ByteOrderMark::none;
 }
 
-// The file's bytes as UTF-8 or single-byte text, without its byte-order mark.
-bool WithoutMark(std::string_view bytes, ByteOrderMark mark, std::string& text,
-                 std::string& error) {
+// The file's bytes as UTF-8 or single-byte text, without its byte-order mark; a UTF-16 file is
+// converted into `decoded`.
+bool WithoutMark(std::string_view bytes, ByteOrderMark mark, std::string_view& text,
+                 std::string& decoded, std::string& error) {
   switch (mark) {
     case ByteOrderMark::none:
       text = bytes;
@@ -33,7 +34,10 @@ bool WithoutMark(std::string_view bytes, ByteOrderMark mark, std::string& text,
       break;
   }
   const bool little = mark == ByteOrderMark::utf16LittleEndian;
-  if (ConvertToUtf8(bytes.substr(2), little ? "UTF-16LE" : "UTF-16BE", text)) return true;
+  if (ConvertToUtf8(bytes.substr(2), little ? "UTF-16LE" : "UTF-16BE", decoded)) {
+    text = decoded;
+    return true;
+  }
   error = "cannot convert UTF-16 on this system";
   return false;
 }
@@ -42,7 +46,7 @@ bool WithoutMark(std::string_view bytes, ByteOrderMark mark, std::string& text,
 std::string ForeignBytes(const std::vector<SourceLine>& lines) {
   std::string bytes;
   for (const SourceLine& line : lines) {
-    if (!IsWholeUtf8(line.text)) bytes += line.text + "\n";
+    if (!IsWholeUtf8(line.text)) (bytes += line.text) += '\n';
   }
   return bytes;
 }
@@ -55,7 +59,7 @@ bool ReencodeLines(SourceText& text, std::string& error) {
       error = "unknown code page \"" + text.codePage + "\" (try CP1250, CP1251, CP1252, GBK)";
       return false;
     }
-    line.text = utf8;
+    line.text = text.reencoded.emplace_back(std::move(utf8));
     if (text.reencodedLines++ == 0) text.firstReencodedLine = line.number;
   }
   return true;
@@ -105,8 +109,10 @@ std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
   size_t start = 0;
   int number = 1;
   while (start < bytes.size()) {
-    const size_t end = bytes.find_first_of("\r\n", start);
-    lines.push_back({std::string(bytes.substr(start, end - start)), number++});
+    size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    if (end == bytes.size()) end = std::string_view::npos;
+    lines.push_back({bytes.substr(start, end - start), number++});
     if (end == std::string_view::npos) {
       ends.finalNewline = false;
       break;
@@ -128,11 +134,11 @@ std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
 bool ReadSourceText(std::string_view bytes, std::string_view fromCodePage, SourceText& text,
                     std::string& error) {
   text.mark = MarkOf(bytes);
-  std::string decoded;
-  if (!WithoutMark(bytes, text.mark, decoded, error)) return false;
+  std::string_view decoded;
+  if (!WithoutMark(bytes, text.mark, decoded, text.utf16Decoded, error)) return false;
   text.lines = SplitLines(decoded, text.ends);
+  if (IsWholeUtf8(decoded)) return true;
   const std::string foreign = ForeignBytes(text.lines);
-  if (foreign.empty()) return true;
   text.codePage = fromCodePage;
   if (text.codePage.empty()) {
     text.codePage = LikelyCodePage(foreign);

@@ -1,13 +1,14 @@
 #pragma once
 // An input file's bytes as numbered lines of UTF-8 text, and what it took to get them.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct SourceLine {
-  std::string text;
-  int number;  // from 1
+  std::string_view text;  // in the file's bytes, or in SourceText's own storage
+  int number;             // from 1
 };
 
 enum class ByteOrderMark { none, utf8, utf16LittleEndian, utf16BigEndian };
@@ -20,6 +21,10 @@ struct LineEnds {
 };
 
 struct SourceText {
+  SourceText() = default;
+  SourceText(const SourceText&) = delete;  // the lines point into it
+  SourceText& operator=(const SourceText&) = delete;
+
   std::vector<SourceLine> lines;
   ByteOrderMark mark = ByteOrderMark::none;
   LineEnds ends;
@@ -27,6 +32,8 @@ struct SourceText {
   bool codePageGuessed = false;
   int reencodedLines = 0;
   int firstReencodedLine = 0;
+  std::string utf16Decoded;           // the text of a UTF-16 file
+  std::deque<std::string> reencoded;  // the re-encoded lines
 };
 
 // True when `text` is UTF-8 throughout, its last sequence complete.
@@ -42,9 +49,10 @@ std::string LikelyCodePage(std::string_view bytes);
 // Lines ended by LF, CR LF or a lone CR, as the reader reads them, but whole.
 std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends);
 
-// Decodes `bytes`: a UTF-16 file (by its byte-order mark) is converted whole; then every line
-// that is not UTF-8 is re-encoded from `fromCodePage`, or from the code page uchardet guesses
-// for those lines. False, with `error` set, when that code page is unknown or cannot be told.
+// Decodes `bytes`, which must outlive `text`: a UTF-16 file (by its byte-order mark) is converted
+// whole; then every line that is not UTF-8 is re-encoded from `fromCodePage`, or from the code page
+// uchardet guesses for those lines. False, with `error` set, when that code page is unknown or
+// cannot be told.
 bool ReadSourceText(std::string_view bytes, std::string_view fromCodePage, SourceText& text,
                     std::string& error);
 

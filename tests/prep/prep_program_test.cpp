@@ -22,11 +22,12 @@ struct Ran {
 };
 
 // Runs `kestrova-prep ARGUMENTS` in `folder` without a display, with `environment` before it.
-Ran RunPrep(const fs::path& folder, const std::string& arguments, const std::string& environment = "") {
+Ran RunPrep(const fs::path& folder, const std::string& arguments,
+            const std::string& environment = "") {
   const fs::path output = folder.parent_path() / (folder.filename().string() + ".out");
   const std::string command = "cd '" + folder.string() + "' && env -u DISPLAY " + environment +
-                              " '" KESTROVA_PREP_BINARY "' " + arguments + " >'" +
-                              output.string() + "' 2>&1";
+                              " '" KESTROVA_PREP_BINARY "' " + arguments + " >'" + output.string() +
+                              "' 2>&1";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, prep_test::ReadFile(output)};
 }
@@ -67,7 +68,8 @@ const UsageCase usageCases[] = {
      "occurs at position 4"},
     {"RefusedGivenName", "convert film.srt -o film.txt", 1,
      "film.txt: the reader would refuse this name"},
-    {"OutputExists", "convert film.srt -o old.sub", 1, "old.sub: exists already; --force replaces it"},
+    {"OutputExists", "convert film.srt -o old.sub", 1,
+     "old.sub: exists already; --force replaces it"},
     {"OutputIsInput", "convert old.sub -o old.sub --force", 1,
      "old.sub: is the input, which is never changed"},
     {"CheckRefused", "check film.srt", 1, "film.srt: refused: 0 entries"},
@@ -118,7 +120,8 @@ TEST_P(ConvertingFiles, WriteTheOutputAndEndWithTheReadersCommand) {
   const fs::path folder = Folder();
   prep_test::WriteFile(folder / GetParam().input, srtFile);
   prep_test::WriteFile(folder / "old.sub", "{1}{2}old\n");
-  const Ran ran = RunPrep(folder, std::string("convert ") + GetParam().input + " " + GetParam().arguments);
+  const Ran ran =
+      RunPrep(folder, std::string("convert ") + GetParam().input + " " + GetParam().arguments);
   EXPECT_EQ(ran.exitCode, 0) << ran.output;
   EXPECT_TRUE(ran.output.ends_with(std::string(GetParam().command) + "\n")) << ran.output;
   EXPECT_TRUE(prep_test::LoadAsReader(folder / GetParam().output).opens);
@@ -132,19 +135,23 @@ INSTANTIATE_TEST_SUITE_P(Outputs, ConvertingFiles, testing::ValuesIn(outputCases
 
 TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
   const fs::path folder = Folder();
-  prep_test::WriteFile(folder / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  prep_test::WriteFile(folder / "fonts.conf",
+                       "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
   prep_test::WriteFile(folder / "film.sub", "{1}{2}" + std::string(40, 'W') + "\n");
-  const Ran ran = RunPrep(folder, "check film.sub", "FONTCONFIG_FILE=" + (folder / "fonts.conf").string());
+  const Ran ran =
+      RunPrep(folder, "check film.sub", "FONTCONFIG_FILE=" + (folder / "fonts.conf").string());
   EXPECT_EQ(ran.exitCode, 0) << ran.output;
-  EXPECT_NE(ran.output.find("film.sub: note: the subtitle face (Arial, or Liberation Sans or Arimo) "
-                            "is not installed: line widths are not checked"),
-            std::string::npos)
+  EXPECT_NE(
+      ran.output.find("film.sub: note: the subtitle face (Arial, or Liberation Sans or Arimo) "
+                      "is not installed: line widths are not checked"),
+      std::string::npos)
       << ran.output;
 }
 
 TEST(CheckingForeignBytes, SaysHowTheLocaleDrawsThem) {
   const fs::path folder = Folder();
-  prep_test::WriteFile(folder / "film.sub", "{1}{25}Voil\xe0 o\xf9 se trouve le caf\xe9 de la gare.\n");
+  prep_test::WriteFile(folder / "film.sub",
+                       "{1}{25}Voil\xe0 o\xf9 se trouve le caf\xe9 de la gare.\n");
   const Ran ran = RunPrep(folder, "check film.sub", "LC_ALL= LC_CTYPE= LANG=pl_PL.UTF-8");
   EXPECT_EQ(ran.exitCode, 0) << ran.output;
   EXPECT_NE(ran.output.find("film.sub:1:12: note: 1 line holds bytes that are not UTF-8"),
