@@ -52,14 +52,20 @@ std::string WithoutRubyText(std::string_view line) {
   return kept;
 }
 
+// `line` without the tags that `tagLength` finds; they all begin with "<" or "{".
 template <typename TagLength>
 std::string WithoutTags(std::string_view line, TagLength tagLength) {
   std::string kept;
-  for (size_t i = 0; i < line.size();) {
+  size_t from = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '<' && line[i] != '{') continue;
     const size_t length = tagLength(line, i);
-    if (length == 0) kept += line[i++];
-    i += length;
+    if (length == 0) continue;
+    kept.append(line.substr(from, i - from));
+    from = i + length;
+    i = from - 1;
   }
+  kept.append(line.substr(from));
   return kept;
 }
 

@@ -1,5 +1,6 @@
 #include "prep/source_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/common/utf8.h"
@@ -68,6 +69,10 @@ bool ReencodeLines(SourceText& text, std::string& error) {
 }  // namespace
 
 bool IsWholeUtf8(std::string_view text) {
+  // ASCII is UTF-8; most of a subtitle file is ASCII, and this runs over all of it.
+  const auto isAscii = [](char c) { return static_cast<uint8_t>(c) < 0x80; };
+  text.remove_prefix(static_cast<size_t>(std::find_if_not(text.begin(), text.end(), isAscii) -
+                                         text.begin()));
   if (DecodeUtf8(text, nullptr, 0) < 0) return false;
   // DecodeUtf8 forgives a sequence cut short at the very end, which a whole file must not have.
   size_t lead = text.size();
@@ -106,12 +111,16 @@ std::string LikelyCodePage(std::string_view bytes) {
 
 std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
   std::vector<SourceLine> lines;
+  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   size_t start = 0;
   int number = 1;
+  // The next LF and the next CR, each searched for again once passed.
+  size_t lineFeed = bytes.find('\n');
+  size_t carriageReturn = bytes.find('\r');
   while (start < bytes.size()) {
-    size_t end = start;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-    if (end == bytes.size()) end = std::string_view::npos;
+    if (lineFeed < start) lineFeed = bytes.find('\n', start);
+    if (carriageReturn < start) carriageReturn = bytes.find('\r', start);
+    const size_t end = std::min(lineFeed, carriageReturn);
     lines.push_back({bytes.substr(start, end - start), number++});
     if (end == std::string_view::npos) {
       ends.finalNewline = false;
