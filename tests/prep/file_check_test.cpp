@@ -9,6 +9,7 @@
 #include "fixture_texts.h"
 #include "prep/conversion.h"
 #include "prep_fixtures.h"
+#include "row_name.h"
 
 namespace {
 
@@ -233,9 +234,8 @@ std::vector<AgreementCase> AgreementCases() {
     }
   }
   for (const auto& seed : fs::directory_iterator(KESTROVA_LOADER_CORPUS)) {
-    std::string name = "Corpus_" + seed.path().filename().string();
-    for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    cases.push_back({name, prep_test::ReadFile(seed.path())});
+    cases.push_back({"Corpus_" + TestName(seed.path().filename().string()),
+                     prep_test::ReadFile(seed.path())});
   }
   return cases;
 }
