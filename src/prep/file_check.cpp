@@ -198,7 +198,7 @@ struct FileCheck {
             (looksLike.empty() ? "" : "; they look like " + looksLike) +
             "; under the current locale (" + (locale.empty() ? "none" : std::string(locale)) +
             ", code page " + std::string(LegacyCodePageFor(locale)) +
-            ") the reader draws this line as \"" + drawn +
+            ") the reader draws this text as \"" + drawn +
             "\"; kestrova-prep convert re-encodes them to UTF-8");
   }
 
@@ -271,6 +271,7 @@ int RunCheck(const CheckRequest& request, std::ostream& out) {
               "installed: line widths are not checked");
   }
   check.ReadLines();
+  if (check.measure) CloseMeasureFont();
   check.ReportForeignBytes();
   check.ReportCounts();
   const bool refused = !nameFailure.empty() || check.refusals > 0;

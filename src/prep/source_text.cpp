@@ -71,8 +71,8 @@ bool ReencodeLines(SourceText& text, std::string& error) {
 bool IsWholeUtf8(std::string_view text) {
   // ASCII is UTF-8; most of a subtitle file is ASCII, and this runs over all of it.
   const auto isAscii = [](char c) { return static_cast<uint8_t>(c) < 0x80; };
-  text.remove_prefix(static_cast<size_t>(std::find_if_not(text.begin(), text.end(), isAscii) -
-                                         text.begin()));
+  text.remove_prefix(
+      static_cast<size_t>(std::find_if_not(text.begin(), text.end(), isAscii) - text.begin()));
   if (DecodeUtf8(text, nullptr, 0) < 0) return false;
   // DecodeUtf8 forgives a sequence cut short at the very end, which a whole file must not have.
   size_t lead = text.size();

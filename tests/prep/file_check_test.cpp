@@ -234,8 +234,8 @@ std::vector<AgreementCase> AgreementCases() {
     }
   }
   for (const auto& seed : fs::directory_iterator(KESTROVA_LOADER_CORPUS)) {
-    cases.push_back({"Corpus_" + TestName(seed.path().filename().string()),
-                     prep_test::ReadFile(seed.path())});
+    cases.push_back(
+        {"Corpus_" + TestName(seed.path().filename().string()), prep_test::ReadFile(seed.path())});
   }
   return cases;
 }

@@ -158,7 +158,7 @@ TEST(CheckingForeignBytes, SaysHowTheLocaleDrawsThem) {
             std::string::npos)
       << ran.output;
   EXPECT_NE(ran.output.find("under the current locale (pl_PL.UTF-8, code page CP1250) the reader "
-                            "draws this line as \"Voilŕ oů se trouve le café de la gare.\""),
+                            "draws this text as \"Voilŕ oů se trouve le café de la gare.\""),
             std::string::npos)
       << ran.output;
 }

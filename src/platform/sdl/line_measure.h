@@ -10,3 +10,6 @@ bool OpenMeasureFont(uint16_t font, uint16_t size);
 
 // The width in pixels of `text` in that font, as GraphTextWidth gives it.
 int MeasuredWidth(std::string_view text);
+
+// Closes the font and the faces.
+void CloseMeasureFont();

@@ -1,5 +1,7 @@
 #include "platform/sdl/text_measure.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include "platform/sdl/code_page.h"
 #include "platform/sdl/line_measure.h"
 
@@ -45,4 +47,10 @@ bool OpenMeasureFont(uint16_t font, uint16_t size) {
 
 int MeasuredWidth(std::string_view text) {
   return measureFont == nullptr ? 0 : TextWidth(measureFont, text);
+}
+
+void CloseMeasureFont() {
+  measureFont = nullptr;
+  FacesShutDown();
+  FcFini();  // fontconfig's own state, which leak checkers report when the tool ends
 }
