@@ -31,7 +31,7 @@ bool ParseWhole(std::string_view digits, int64_t& value) {
 
 // "ss", "ss,f", "ss.fff": milliseconds; fraction digits past the third are dropped.
 bool ParseSeconds(std::string_view text, int64_t& milliseconds) {
-  const size_t point = text.find_first_of(",.");
+  const size_t point = std::min(text.find(','), text.find('.'));
   int64_t seconds = 0;
   if (text.substr(0, point).size() > 2 || !ParseWhole(text.substr(0, point), seconds)) return false;
   milliseconds = seconds * 1000;
@@ -198,6 +198,7 @@ struct TimedReader {
   }
 
   void Read() {
+    parsed.cues.reserve(static_cast<size_t>(std::count(times.begin(), times.end(), true)));
     if (webVtt) DropBlock(Dropped::headerLine);  // "WEBVTT" and the header lines below it
     while (!AtEnd()) ReadLine();
   }
