@@ -13,12 +13,6 @@
 
 namespace {
 
-struct Entry {
-  int64_t start;
-  int64_t end;
-  std::string text;
-  int lineNumber;
-};
 
 // A count of entries changed in one way, with the line of the first.
 struct Changed {
@@ -67,48 +61,52 @@ void ReportChange(const Changed& changed, std::string_view what, std::vector<std
 }
 
 // Frames for a cue's times; MicroDVD frames stand as they are.
-bool EntryFor(Cue& cue, SubtitleFormat format, int32_t frameRate, Entry& entry) {
-  entry = {cue.start, cue.end, std::move(cue.text), cue.lineNumber};
+// A cue's times as frames (MicroDVD frames stand as they are); false when they do not fit.
+bool TimesToFrames(Cue& cue, SubtitleFormat format, int32_t frameRate) {
   if (format != SubtitleFormat::microDvd) {
-    entry.start = FrameAt(cue.start, frameRate);
-    entry.end = FrameAt(cue.end, frameRate);
+    cue.start = FrameAt(cue.start, frameRate);
+    cue.end = FrameAt(cue.end, frameRate);
   }
   constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
   constexpr int64_t highest = std::numeric_limits<int32_t>::max();
-  return entry.start >= lowest && entry.start <= highest && entry.end >= lowest &&
-         entry.end <= highest;
+  return cue.start >= lowest && cue.start <= highest && cue.end >= lowest && cue.end <= highest;
 }
 
-std::vector<Entry> EntriesOf(ParsedCues& parsed, int32_t frameRate, Changes& changes) {
-  std::vector<Entry> entries;
-  entries.reserve(parsed.cues.size());
-  for (Cue& cue : parsed.cues) {
-    Entry entry;
-    if (!EntryFor(cue, parsed.format, frameRate, entry)) {
-      parsed.drops.Add(Dropped::unreadableLine, cue.lineNumber);
-      continue;
-    }
-    if (entry.text.empty()) {
-      parsed.drops.Add(Dropped::emptyEntry, cue.lineNumber);
-      continue;
-    }
-    if (entry.start > entry.end) {
-      std::swap(entry.start, entry.end);
-      changes.swapped.Add(entry.lineNumber);
-    }
-    if (entry.text.size() > subtitleTextCapacity) changes.longText.Add(entry.lineNumber);
-    entries.push_back(std::move(entry));
+// Whether the cue becomes an entry, its times turned into frames, start and end in order.
+bool MakeEntry(Cue& cue, ParsedCues& parsed, int32_t frameRate, Changes& changes) {
+  if (!TimesToFrames(cue, parsed.format, frameRate)) {
+    parsed.drops.Add(Dropped::unreadableLine, cue.lineNumber);
+    return false;
   }
-  return entries;
+  if (cue.text.empty()) {
+    parsed.drops.Add(Dropped::emptyEntry, cue.lineNumber);
+    return false;
+  }
+  if (cue.start > cue.end) {
+    std::swap(cue.start, cue.end);
+    changes.swapped.Add(cue.lineNumber);
+  }
+  if (cue.text.size() > subtitleTextCapacity) changes.longText.Add(cue.lineNumber);
+  return true;
 }
 
-void SortByStart(std::vector<Entry>& entries, Changes& changes) {
+// The cues that become entries, in place.
+void KeepEntries(ParsedCues& parsed, int32_t frameRate, Changes& changes) {
+  std::vector<Cue>& cues = parsed.cues;
+  size_t kept = 0;
+  for (Cue& cue : cues) {
+    if (MakeEntry(cue, parsed, frameRate, changes)) cues[kept++] = std::move(cue);
+  }
+  cues.resize(kept);
+}
+
+void SortByStart(std::vector<Cue>& entries, Changes& changes) {
   for (size_t i = 1; i < entries.size(); ++i) {
     if (entries[i].start < entries[i - 1].start) changes.sorted.Add(entries[i].lineNumber);
   }
   if (changes.sorted.count == 0) return;
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.start < b.start; });
+                   [](const Cue& a, const Cue& b) { return a.start < b.start; });
 }
 
 void AppendNumber(std::string& output, int64_t number) {
@@ -116,12 +114,12 @@ void AppendNumber(std::string& output, int64_t number) {
   output.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-std::string Written(const std::vector<Entry>& entries) {
+std::string Written(const std::vector<Cue>& entries) {
   size_t size = 0;
-  for (const Entry& entry : entries) size += entry.text.size() + 24;
+  for (const Cue& entry : entries) size += entry.text.size() + 24;
   std::string output;
   output.reserve(size);
-  for (const Entry& entry : entries) {
+  for (const Cue& entry : entries) {
     output += '{';
     AppendNumber(output, entry.start);
     output += "}{";
@@ -189,7 +187,8 @@ bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
   if (source.mark != ByteOrderMark::none) parsed.drops.Add(Dropped::byteOrderMark, 1);
   conversion.readerRate = options.frameRate;
   Changes changes;
-  std::vector<Entry> entries = EntriesOf(parsed, options.frameRate, changes);
+  KeepEntries(parsed, options.frameRate, changes);
+  std::vector<Cue>& entries = parsed.cues;
   SortByStart(entries, changes);
   conversion.entryCount = static_cast<int>(entries.size());
   conversion.output = Written(entries);
