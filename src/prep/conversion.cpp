@@ -94,8 +94,10 @@ bool MakeEntry(Cue& cue, ParsedCues& parsed, int32_t frameRate, Changes& changes
 void KeepEntries(ParsedCues& parsed, int32_t frameRate, Changes& changes) {
   std::vector<Cue>& cues = parsed.cues;
   size_t kept = 0;
-  for (Cue& cue : cues) {
-    if (MakeEntry(cue, parsed, frameRate, changes)) cues[kept++] = std::move(cue);
+  for (size_t i = 0; i < cues.size(); ++i) {
+    if (!MakeEntry(cues[i], parsed, frameRate, changes)) continue;
+    if (kept != i) cues[kept] = std::move(cues[i]);
+    ++kept;
   }
   cues.resize(kept);
 }
