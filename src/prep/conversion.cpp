@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // A count of entries changed in one way, with the line of the first.
 struct Changed {
   int count = 0;
