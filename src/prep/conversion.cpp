@@ -23,7 +23,7 @@ struct Changed {
 };
 
 struct Changes {
-  Changed swapped, sorted, longText, outOfRange;
+  Changed swapped, sorted, longText;
 };
 
 std::string AtLine(int count, int line) {
@@ -60,6 +60,13 @@ void ReportChange(const Changed& changed, std::string_view what, std::vector<std
 }
 
 // Frames for a cue's times; MicroDVD frames stand as they are.
+// The frame nearest to `milliseconds` at `frameRate`, halves away from zero.
+int64_t FrameAt(int64_t milliseconds, int32_t frameRate) {
+  const int64_t scaled = milliseconds * frameRate;
+  const int64_t frame = (std::llabs(scaled) + 500) / 1000;
+  return scaled < 0 ? -frame : frame;
+}
+
 // A cue's times as frames (MicroDVD frames stand as they are); false when they do not fit.
 bool TimesToFrames(Cue& cue, SubtitleFormat format, int32_t frameRate) {
   if (format != SubtitleFormat::microDvd) {
@@ -168,12 +175,6 @@ void ReportLimits(const Changes& changes, int entryCount, std::vector<std::strin
 }
 
 }  // namespace
-
-int64_t FrameAt(int64_t milliseconds, int32_t frameRate) {
-  const int64_t scaled = milliseconds * frameRate;
-  const int64_t frame = (std::llabs(scaled) + 500) / 1000;
-  return scaled < 0 ? -frame : frame;
-}
 
 bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
                       Conversion& conversion, std::string& error) {

@@ -23,6 +23,3 @@ struct Conversion {
 // False, with `error` set, when the bytes are none of the three formats or cannot be decoded.
 bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
                       Conversion& conversion, std::string& error);
-
-// The frame nearest to `milliseconds` at `frameRate`, halves away from zero.
-int64_t FrameAt(int64_t milliseconds, int32_t frameRate);

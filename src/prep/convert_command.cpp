@@ -87,8 +87,8 @@ bool ShellSafe(char c) {
          std::string_view("._-/+,:@%").find(c) != std::string_view::npos;
 }
 
-}  // namespace
-
+// The input's name with its extension replaced by ".sub", or "-fixed.sub" in place of a ".sub"
+// of its own.
 std::string DefaultOutputName(std::string_view input) {
   fs::path path{std::string(input)};
   std::string extension = path.extension().string();
@@ -100,6 +100,7 @@ std::string DefaultOutputName(std::string_view input) {
   return path.replace_extension(".sub").string();
 }
 
+// The command line that starts the reader on `file` at `frameRate`, quoted for a shell.
 std::string ReaderCommand(std::string_view file, int32_t frameRate) {
   std::string quoted;
   for (char c : file) {
@@ -113,6 +114,8 @@ std::string ReaderCommand(std::string_view file, int32_t frameRate) {
   return "kestrova " + (quoted.empty() ? std::string(file) : quoted) + " " +
          std::to_string(frameRate);
 }
+
+}  // namespace
 
 int RunConvert(const ConvertRequest& request, std::ostream& report) {
   std::string bytes, error;

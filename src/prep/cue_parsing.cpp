@@ -44,6 +44,27 @@ bool ParseSeconds(std::string_view text, int64_t& milliseconds) {
   return true;
 }
 
+// "00:01:02,500", "01:02.5", "100:00:00.000", "00:00:01" as milliseconds; false otherwise.
+bool ParseTimestamp(std::string_view text, int64_t& milliseconds) {
+  text = Trimmed(text);
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const size_t lastColon = text.rfind(':');
+  if (lastColon == std::string_view::npos) return false;
+  int64_t seconds = 0, minutes = 0, hours = 0;
+  if (!ParseSeconds(text.substr(lastColon + 1), seconds)) return false;
+  const std::string_view front = text.substr(0, lastColon);
+  const size_t hourColon = front.rfind(':');
+  const std::string_view minuteText =
+      hourColon == std::string_view::npos ? front : front.substr(hourColon + 1);
+  if (minuteText.size() > 2 || !ParseWhole(minuteText, minutes)) return false;
+  if (hourColon != std::string_view::npos && !ParseWhole(front.substr(0, hourColon), hours))
+    return false;
+  milliseconds = ((hours * 60 + minutes) * 60) * 1000 + seconds;
+  if (negative) milliseconds = -milliseconds;
+  return true;
+}
+
 // The start and end of a time line; what follows the end (cue settings, coordinates) is ignored.
 bool ParseTimeLine(std::string_view line, int64_t& start, int64_t& end) {
   const size_t at = line.find(arrow);
@@ -223,26 +244,6 @@ const char* FormatName(SubtitleFormat format) {
 void Drops::Add(Dropped kind, int line) {
   DropCount& drop = kinds[static_cast<size_t>(kind)];
   if (drop.count++ == 0) drop.firstLine = line;
-}
-
-bool ParseTimestamp(std::string_view text, int64_t& milliseconds) {
-  text = Trimmed(text);
-  const bool negative = text.starts_with('-');
-  if (negative) text.remove_prefix(1);
-  const size_t lastColon = text.rfind(':');
-  if (lastColon == std::string_view::npos) return false;
-  int64_t seconds = 0, minutes = 0, hours = 0;
-  if (!ParseSeconds(text.substr(lastColon + 1), seconds)) return false;
-  const std::string_view front = text.substr(0, lastColon);
-  const size_t hourColon = front.rfind(':');
-  const std::string_view minuteText =
-      hourColon == std::string_view::npos ? front : front.substr(hourColon + 1);
-  if (minuteText.size() > 2 || !ParseWhole(minuteText, minutes)) return false;
-  if (hourColon != std::string_view::npos && !ParseWhole(front.substr(0, hourColon), hours))
-    return false;
-  milliseconds = ((hours * 60 + minutes) * 60) * 1000 + seconds;
-  if (negative) milliseconds = -milliseconds;
-  return true;
 }
 
 bool IsRateText(std::string_view text) {

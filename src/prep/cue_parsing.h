@@ -57,9 +57,6 @@ struct ParsedCues {
   std::string headerRate;  // the rate of a MicroDVD {1}{1}fps header line, as written
 };
 
-// "00:01:02,500", "01:02.5", "100:00:00.000", "00:00:01" as milliseconds; false otherwise.
-bool ParseTimestamp(std::string_view text, int64_t& milliseconds);
-
 // "23.976", "25": the text of a {1}{1} frame-rate header line, stray braces before it allowed.
 bool IsRateText(std::string_view text);
 

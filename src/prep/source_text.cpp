@@ -66,6 +66,38 @@ bool ReencodeLines(SourceText& text, std::string& error) {
   return true;
 }
 
+// Lines ended by LF, CR LF or a lone CR, as the reader reads them, but whole.
+std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
+  std::vector<SourceLine> lines;
+  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  size_t start = 0;
+  int number = 1;
+  // The next LF and the next CR, each searched for again once passed.
+  size_t lineFeed = bytes.find('\n');
+  size_t carriageReturn = bytes.find('\r');
+  while (start < bytes.size()) {
+    if (lineFeed < start) lineFeed = bytes.find('\n', start);
+    if (carriageReturn < start) carriageReturn = bytes.find('\r', start);
+    const size_t end = std::min(lineFeed, carriageReturn);
+    lines.push_back({bytes.substr(start, end - start), number++});
+    if (end == std::string_view::npos) {
+      ends.finalNewline = false;
+      break;
+    }
+    if (bytes[end] == '\n') {
+      ++ends.lineFeeds;
+      start = end + 1;
+    } else if (end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+      ++ends.carriageReturnLineFeeds;
+      start = end + 2;
+    } else {
+      ++ends.carriageReturns;
+      start = end + 1;
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 bool IsWholeUtf8(std::string_view text) {
@@ -107,37 +139,6 @@ std::string LikelyCodePage(std::string_view bytes) {
   // Latin-1 text from Windows is code page 1252, which has letters and quotes at 0x80 to 0x9F
   // where Latin-1 has control characters.
   return guess == "ISO-8859-1" ? "WINDOWS-1252" : guess;
-}
-
-std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
-  std::vector<SourceLine> lines;
-  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  size_t start = 0;
-  int number = 1;
-  // The next LF and the next CR, each searched for again once passed.
-  size_t lineFeed = bytes.find('\n');
-  size_t carriageReturn = bytes.find('\r');
-  while (start < bytes.size()) {
-    if (lineFeed < start) lineFeed = bytes.find('\n', start);
-    if (carriageReturn < start) carriageReturn = bytes.find('\r', start);
-    const size_t end = std::min(lineFeed, carriageReturn);
-    lines.push_back({bytes.substr(start, end - start), number++});
-    if (end == std::string_view::npos) {
-      ends.finalNewline = false;
-      break;
-    }
-    if (bytes[end] == '\n') {
-      ++ends.lineFeeds;
-      start = end + 1;
-    } else if (end + 1 < bytes.size() && bytes[end + 1] == '\n') {
-      ++ends.carriageReturnLineFeeds;
-      start = end + 2;
-    } else {
-      ++ends.carriageReturns;
-      start = end + 1;
-    }
-  }
-  return lines;
 }
 
 bool ReadSourceText(std::string_view bytes, std::string_view fromCodePage, SourceText& text,

@@ -46,9 +46,6 @@ void AppendUtf8(std::string& text, char32_t code);
 // cannot tell.
 std::string LikelyCodePage(std::string_view bytes);
 
-// Lines ended by LF, CR LF or a lone CR, as the reader reads them, but whole.
-std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends);
-
 // Decodes `bytes`, which must outlive `text`: a UTF-16 file (by its byte-order mark) is converted
 // whole; then every line that is not UTF-8 is re-encoded from `fromCodePage`, or from the code page
 // uchardet guesses for those lines. False, with `error` set, when that code page is unknown or
