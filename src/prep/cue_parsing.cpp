@@ -136,12 +136,26 @@ void ReadMicroDvdLine(const SourceLine& line, ParsedCues& parsed) {
   parsed.cues.push_back(std::move(cue));
 }
 
-// Which lines are time lines, told once, since the walk asks about most lines more than once.
-std::vector<bool> TimeLines(const std::vector<SourceLine>& lines) {
-  std::vector<bool> times(lines.size());
-  int64_t start = 0, end = 0;
-  for (size_t i = 0; i < lines.size(); ++i) times[i] = ParseTimeLine(lines[i].text, start, end);
-  return times;
+// The file's time lines, read once, since the walk asks about most lines more than once: which
+// lines they are, and their times in the order of the lines.
+struct TimeLines {
+  struct Times {
+    size_t line;
+    int64_t start, end;
+  };
+  std::vector<bool> at;
+  std::vector<Times> times;
+};
+
+TimeLines ReadTimeLines(const std::vector<SourceLine>& lines) {
+  TimeLines found{std::vector<bool>(lines.size()), {}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int64_t start = 0, end = 0;
+    if (!ParseTimeLine(lines[i].text, start, end)) continue;
+    found.at[i] = true;
+    found.times.push_back({i, start, end});
+  }
+  return found;
 }
 
 // SubRip and WebVTT: a walk over the lines, block by block.
@@ -149,10 +163,11 @@ struct TimedReader {
   const std::vector<SourceLine>& lines;
   bool webVtt;
   ParsedCues& parsed;
-  const std::vector<bool> times = TimeLines(lines);
+  const TimeLines timeLines = ReadTimeLines(lines);
   size_t next = 0;
+  size_t nextTimes = 0;  // the first of timeLines.times not yet passed
 
-  bool IsTimeLine(size_t at) const { return times[at]; }
+  bool IsTimeLine(size_t at) const { return timeLines.at[at]; }
 
   bool AtEnd() const { return next >= lines.size(); }
   const SourceLine& Current() const { return lines[next]; }
@@ -191,8 +206,9 @@ struct TimedReader {
   }
 
   void ReadCue() {
-    Cue cue{0, 0, {}, Current().number};
-    ParseTimeLine(Current().text, cue.start, cue.end);
+    while (timeLines.times[nextTimes].line < next) ++nextTimes;
+    const TimeLines::Times& times = timeLines.times[nextTimes];
+    Cue cue{times.start, times.end, {}, Current().number};
     CueText text;
     std::string scratch;
     for (++next; !AtEnd() && !EndsCueText(next); ++next)
@@ -219,7 +235,7 @@ struct TimedReader {
   }
 
   void Read() {
-    parsed.cues.reserve(static_cast<size_t>(std::count(times.begin(), times.end(), true)));
+    parsed.cues.reserve(timeLines.times.size());
     if (webVtt) DropBlock(Dropped::headerLine);  // "WEBVTT" and the header lines below it
     while (!AtEnd()) ReadLine();
   }
