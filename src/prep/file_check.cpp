@@ -55,7 +55,6 @@ struct FileCheck {
   bool measure;
   int lineNumber = 0;
   int refusals = 0;
-  int firstRefusal = 0;
   std::array<int, surpriseKinds> surprises{};
   int entries = 0;
   int32_t firstFrame = 0, lastFrame = 0;
@@ -72,9 +71,10 @@ struct FileCheck {
   }
 
   void Refusal(std::string_view line, const LineCheck& check) {
-    if (refusals++ == 0) firstRefusal = lineNumber;
-    if (refusals <= listedRefusals + 1)
-      Say(lineNumber, check.column, "refused", DescribeLineFault(line, lineNumber, check));
+    const std::string fault = DescribeLineFault(line, lineNumber, check);
+    if (refusals++ == 0)
+      return Say(lineNumber, check.column, "refused", fault + "; the reader stops here");
+    if (refusals <= listedRefusals + 1) Say(lineNumber, check.column, "refused", fault);
   }
 
   void Note(Surprise kind, int column, std::string_view what) {

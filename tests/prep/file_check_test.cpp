@@ -52,8 +52,8 @@ const CheckCase checkCases[] = {
      "{1}{2}a\n{689}{705}\n{800}{900}\n",
      {},
      1,
-     {"FILE:2:10: refused: the entry has no text after its second group",
-      "FILE:3:10: refused: the entry has no text after its second group",
+     {"FILE:2:10: refused: the entry has no text after its second group; the reader stops here\n",
+      "FILE:3:10: refused: the entry has no text after its second group\n",
       "FILE: refused: 1 entry, frames 1 to 2, running time 0:00:00 at 25 fps; kestrova-prep "
       "convert writes a file that the reader opens"}},
     {"FrameNotANumber",
