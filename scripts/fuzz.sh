@@ -16,7 +16,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTROVA_FUZZ=ON -DKESTROVA_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target subtitle_loader_fuzzer command_line_fuzzer
+cmake --build "$build" -j"$(nproc)" --target subtitle_loader_fuzzer command_line_fuzzer prep_fuzzer
 
 # Sums the executions that libFuzzer reports at the end of each log ("Done N runs in T s").
 count_runs() {
@@ -50,3 +50,4 @@ fuzz() {
 
 fuzz subtitle_loader
 fuzz command_line
+fuzz prep

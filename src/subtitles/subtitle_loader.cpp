@@ -19,15 +19,33 @@ int PositionOf(std::string_view pattern, std::string_view text) {
   return index == std::string_view::npos ? 0 : static_cast<int>(index) + 1;
 }
 
-// Splits "{number}rest" off the front of `text`: the number, then what follows the "}".
-// The "}" must not stand at the end, since something has to follow the group.
-bool TakeFrameGroup(std::string_view& text, int32_t& frame) {
-  if (!text.starts_with('{')) return false;
+// The faults of one frame group, which differ only in which group it is.
+struct GroupFaults {
+  LineFault missing, notClosed, nothingAfter, empty, notANumber;
+};
+
+constexpr GroupFaults startGroup{LineFault::noStartGroup, LineFault::startGroupNotClosed,
+                                 LineFault::nothingAfterStart, LineFault::emptyStartGroup,
+                                 LineFault::startNotANumber};
+constexpr GroupFaults endGroup{LineFault::noEndGroup, LineFault::endGroupNotClosed,
+                               LineFault::emptyText, LineFault::emptyEndGroup,
+                               LineFault::endNotANumber};
+
+// Splits "{number}rest" off the front of `text`, which begins at `column` of the line: the
+// number, then what follows the "}". The "}" must not stand at the end, since something has to
+// follow the group. On success the column is that of the rest.
+LineCheck TakeFrameGroup(std::string_view& text, uint16_t column, const GroupFaults& faults,
+                         int32_t& frame) {
+  if (!text.starts_with('{')) return {faults.missing, column};
   const size_t close = text.find('}');
-  if (close == std::string_view::npos || close == 1 || close + 1 == text.size()) return false;
-  if (!ParseNumber(text.substr(1, close - 1), frame)) return false;
+  if (close == std::string_view::npos) return {faults.notClosed, column};
+  const auto closeColumn = static_cast<uint16_t>(column + close);
+  if (close == 1) return {faults.empty, closeColumn};
+  if (close + 1 == text.size()) return {faults.nothingAfter, closeColumn};
+  const auto numberColumn = static_cast<uint16_t>(column + 1);
+  if (!ParseNumber(text.substr(1, close - 1), frame)) return {faults.notANumber, numberColumn};
   text.remove_prefix(close + 1);
-  return true;
+  return {LineFault::none, static_cast<uint16_t>(closeColumn + 1)};
 }
 
 // False at the first line that fails a check.
@@ -64,25 +82,36 @@ ShortString UpperCaseName(std::string_view name) {
   return upper;
 }
 
-bool PassesNameTest(std::string_view name) {
+NameTest ExamineName(std::string_view name) {
   const ShortString upper = UpperCaseName(name);
   const std::string_view upperName = AsView(upper);
-  const int a = PositionOf(".TIT", upperName);
-  const int b = PositionOf(".SUB", upperName);
-  return a + b == static_cast<int>(upperName.size()) - 3;
+  return {PositionOf(".TIT", upperName), PositionOf(".SUB", upperName),
+          static_cast<int>(upperName.size())};
 }
 
-bool CheckLine(std::string_view line, SubtitleEntry& entry) {
+bool PassesNameTest(std::string_view name) {
+  const NameTest test = ExamineName(name);
+  return test.titPosition + test.subPosition == test.length - 3;
+}
+
+LineCheck ExamineLine(std::string_view line, SubtitleEntry& entry) {
   int32_t startFrame = 0;
   int32_t endFrame = 0;
-  if (!TakeFrameGroup(line, startFrame) || !TakeFrameGroup(line, endFrame)) return false;
-  if (startFrame > endFrame) return false;
+  LineCheck check = TakeFrameGroup(line, 1, startGroup, startFrame);
+  if (check.fault != LineFault::none) return check;
+  check = TakeFrameGroup(line, check.column, endGroup, endFrame);
+  if (check.fault != LineFault::none) return check;
+  if (startFrame > endFrame) return {LineFault::startAfterEnd, 2};
   const std::string_view text = line.substr(0, subtitleTextCapacity);
   std::memcpy(entry.text, text.data(), text.size());
   entry.textLength = static_cast<uint8_t>(text.size());
   entry.startFrame = startFrame;
   entry.endFrame = endFrame;
-  return true;
+  return check;
+}
+
+bool CheckLine(std::string_view line, SubtitleEntry& entry) {
+  return ExamineLine(line, entry).fault == LineFault::none;
 }
 
 LoadOutcome AbortLoad() {

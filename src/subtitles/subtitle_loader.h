@@ -25,10 +25,45 @@ int32_t FrameRateOf(std::string_view argument);
 // Copy of `name` (at most 255 characters) with only the letters a to z upper-cased.
 ShortString UpperCaseName(std::string_view name);
 
-// The name test: with a and b the positions (from 1, 0 when absent) of the first ".TIT" and the
-// first ".SUB" in the upper-cased name, a + b is its length less 3. So a name ends in one of them,
+// What the name test looks at: the positions (from 1, 0 when absent) of the first ".TIT" and the
+// first ".SUB" in the upper-cased name, and its length.
+struct NameTest {
+  int titPosition;
+  int subPosition;
+  int length;
+};
+
+NameTest ExamineName(std::string_view name);
+
+// The name test: a + b, the two positions, is the length less 3. So a name ends in one of them,
 // which occurs nowhere before, the folders included; any three-character name passes.
 bool PassesNameTest(std::string_view name);
 
-// Checks one line of at most 255 characters as {start}{end}text and fills `entry` from it.
+// The first check a line fails, in the order the checks run.
+enum class LineFault : uint8_t {
+  none,
+  noStartGroup,         // the line does not begin with "{" (an empty line included)
+  startGroupNotClosed,  // no "}" at all
+  nothingAfterStart,    // the line ends with the first "}"
+  emptyStartGroup,      // "{}"
+  startNotANumber,
+  noEndGroup,  // something other than "{" follows the first group
+  endGroupNotClosed,
+  emptyText,  // the line ends with the second "}"
+  emptyEndGroup,
+  endNotANumber,
+  startAfterEnd,
+};
+
+// A line's verdict and, for a fault, the column (from 1) where it shows: the brace, or the
+// first character of the number.
+struct LineCheck {
+  LineFault fault;
+  uint16_t column;
+};
+
+// Checks one line of at most 255 characters as {start}{end}text; fills `entry` when it passes.
+LineCheck ExamineLine(std::string_view line, SubtitleEntry& entry);
+
+// ExamineLine as the reader uses it: passed or not.
 bool CheckLine(std::string_view line, SubtitleEntry& entry);

@@ -70,14 +70,17 @@ std::string_view LegacyCodePageFor(std::string_view locale) {
   return "CP1252";
 }
 
-void CodePageStartUp() {
-  const char* locale = nullptr;
+std::string_view LocaleName() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    locale = std::getenv(variable);
-    if (locale != nullptr && *locale != '\0') break;
+    const char* locale = std::getenv(variable);
+    if (locale != nullptr && *locale != '\0') return locale;
   }
+  return {};
+}
+
+void CodePageStartUp() {
   char codePage[16] = {};
-  const std::string_view name = LegacyCodePageFor(locale != nullptr ? locale : "");
+  const std::string_view name = LegacyCodePageFor(LocaleName());
   std::memcpy(codePage, name.data(), name.size());
   legacyToUtf32 = iconv_open("UTF-32LE", codePage);
   utf8ToLegacy = iconv_open(codePage, "UTF-8");

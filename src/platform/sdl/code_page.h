@@ -9,6 +9,9 @@
 // The iconv name of the legacy code page for a locale name such as "cs_CZ.UTF-8": "CP1250".
 std::string_view LegacyCodePageFor(std::string_view locale);
 
+// The environment's locale for characters: LC_ALL, LC_CTYPE or LANG, the first that is set.
+std::string_view LocaleName();
+
 // Picks the code page from the environment's locale; called once at start-up.
 void CodePageStartUp();
 

@@ -9,6 +9,7 @@
 #include "platform/common/palette.h"
 #include "platform/sdl/code_page.h"
 #include "platform/sdl/faces.h"
+#include "platform/sdl/text_measure.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -25,19 +26,6 @@ char32_t characters[maxCharacters];
 
 const CellFont* CurrentFont() {
   return windowOpen ? FaceFont(fontRequest) : nullptr;
-}
-
-int GlyphAdvance(TTF_Font* font, char32_t character) {
-  int advance = 0;
-  TTF_GlyphMetrics32(font, character, nullptr, nullptr, nullptr, nullptr, &advance);
-  return advance;
-}
-
-// The sum of the advances: kerning is not applied, so widths add up glyph by glyph.
-int AdvanceSum(TTF_Font* font, const char32_t* text, size_t count) {
-  int width = 0;
-  for (size_t i = 0; i < count; ++i) width += GlyphAdvance(font, text[i]);
-  return width;
 }
 
 // Places text pixels relative to the text's reference point, turned by the text direction.
@@ -112,17 +100,13 @@ void GraphClose() {
 }
 
 void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
-  const FontChoice choice = FontOf(font);
-  if (choice.slot == noFaceSlot || !FaceSlotFilled(choice.slot)) return;
-  fontRequest = {choice.slot, choice, CellHeightForSize(size)};
-  textDirection = direction;
+  if (StyleRequest(font, size, fontRequest)) textDirection = direction;
 }
 
 uint16_t GraphTextWidth(std::string_view text) {
   const CellFont* font = CurrentFont();
   if (font == nullptr) return 0;
-  return static_cast<uint16_t>(
-      AdvanceSum(font->font, characters, DecodeForDrawing(text, characters, maxCharacters)));
+  return static_cast<uint16_t>(TextWidth(font->font, text));
 }
 
 uint16_t GraphTextHeight(std::string_view) {
