@@ -67,13 +67,18 @@ check_package_fields() {
 check_installed_files() {
   local version
   version=$(dpkg-deb -f "$deb" Version)
-  for file in /usr/bin/kestrova /usr/share/applications/kestrova.desktop \
+  for file in /usr/bin/kestrova /usr/bin/kestrova-prep /usr/share/applications/kestrova.desktop \
     /usr/share/icons/hicolor/scalable/apps/kestrova.svg /usr/share/man/man1/kestrova.1 \
+    /usr/share/man/man1/kestrova-prep.1 \
     /usr/share/metainfo/org.kestrova.kestrova.metainfo.xml /usr/share/kestrova/demo.sub; do
     [ -f "$file" ] || fail "$file not installed"
   done
   head -n 1 /usr/share/man/man1/kestrova.1 | grep -qF "Kestrova $version" ||
     fail "the manual page does not name version $version"
+  [ "$(/usr/bin/kestrova --version)" = "kestrova $version" ] ||
+    fail "kestrova --version does not say $version"
+  /usr/bin/kestrova-prep check /usr/share/kestrova/demo.sub >"$work/check.log" ||
+    { cat "$work/check.log" >&2; fail "kestrova-prep check refuses the installed example"; }
   desktop-file-validate /usr/share/applications/kestrova.desktop || fail "desktop entry invalid"
   appstreamcli validate --no-net /usr/share/metainfo/org.kestrova.kestrova.metainfo.xml >"$work/appstream.log" ||
     { cat "$work/appstream.log" >&2; fail "AppStream metadata invalid"; }
