@@ -62,3 +62,9 @@ CellOffset JustifiedCellOffset(int width, int cellHeight, int ascent) {
           : vertical == 2 ? -ascent
                           : 0};
 }
+
+void SetOpeningDefaults() {
+  GraphSetColor(white);
+  GraphSetTextStyle(0, 0, 16);
+  GraphSetTextJustify(0, 0);
+}

@@ -22,6 +22,10 @@ extern GraphState graphState;
 // when the window opened.
 std::string_view NoteOpening(std::string_view failure);
 
+// The drawing defaults of a window just opened: white, font number 0 at size 16 (direction 0),
+// text justified left and top.
+void SetOpeningDefaults();
+
 // Where the top-left corner of a text's cell lies from the point it is drawn at, under the
 // justification: `along` the text and `down` across it, for a text `width` wide in a cell of
 // `cellHeight` whose baseline lies `ascent` below its top.

@@ -87,9 +87,7 @@ void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   windowOpen = true;
   FillFaceSlots();
   fontRequest = {-1, FontOf(0), CellHeightForSize(16)};  // the system's default face
-  GraphSetColor(white);
-  GraphSetTextStyle(0, 0, 16);
-  GraphSetTextJustify(0, 0);
+  SetOpeningDefaults();
 }
 
 void GraphClose() {

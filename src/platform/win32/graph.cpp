@@ -92,9 +92,7 @@ void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   FillFaceSlots(dc);
   fontRequest = {-1, FontOf(0), CellHeightForSize(16), 0};  // the DC's default font
-  GraphSetColor(white);
-  GraphSetTextStyle(0, 0, 16);
-  GraphSetTextJustify(0, 0);
+  SetOpeningDefaults();
 }
 
 void GraphClose() {
