@@ -6,28 +6,35 @@
 
 namespace {
 
+// The broken-down local time of the last second asked for. The running clock asks twice a pass,
+// and the conversion is most of what a pass costs, so it is done once a second.
+time_t convertedSecond = -1;
+struct tm convertedLocal;
+
 // The local broken-down time now, with its milliseconds.
-struct tm LocalNow(long& milliseconds) {
+const struct tm& LocalNow(long& milliseconds) {
   struct timeval now;
   gettimeofday(&now, nullptr);
-  struct tm local;
-  localtime_r(&now.tv_sec, &local);
+  if (now.tv_sec != convertedSecond) {
+    localtime_r(&now.tv_sec, &convertedLocal);
+    convertedSecond = now.tv_sec;
+  }
   milliseconds = now.tv_usec / 1000;
-  return local;
+  return convertedLocal;
 }
 
 }  // namespace
 
 LocalDate ReadLocalDate() {
   long milliseconds = 0;
-  const struct tm local = LocalNow(milliseconds);
+  const struct tm& local = LocalNow(milliseconds);
   return LocalDate{static_cast<uint16_t>(local.tm_year + 1900),
                    static_cast<uint16_t>(local.tm_mon + 1), static_cast<uint16_t>(local.tm_mday)};
 }
 
 LocalTime ReadLocalTime() {
   long milliseconds = 0;
-  const struct tm local = LocalNow(milliseconds);
+  const struct tm& local = LocalNow(milliseconds);
   return LocalTime{static_cast<uint16_t>(local.tm_hour), static_cast<uint16_t>(local.tm_min),
                    static_cast<uint16_t>(local.tm_sec), static_cast<uint16_t>(milliseconds / 10)};
 }
