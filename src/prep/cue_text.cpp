@@ -162,8 +162,8 @@ void CueText::Add(std::string_view line) {
   }
   line = Trimmed(line);
   if (line.empty()) return;
-  if (lines > 0) text += lines == 1 ? '|' : ' ';
-  text += line;
+  if (lines > 0) texts += lines == 1 ? '|' : ' ';
+  texts += line;
   ++lines;
 }
 
