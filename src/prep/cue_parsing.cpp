@@ -44,9 +44,29 @@ bool ParseSeconds(std::string_view text, int64_t& milliseconds) {
   return true;
 }
 
+// "00:01:02,500" or "00:01:02.500", the shape nearly every time has, read directly.
+bool ParseUsualTimestamp(std::string_view text, int64_t& milliseconds) {
+  constexpr std::string_view shape = "00:00:00,000";
+  if (text.size() != shape.size() || text[2] != ':' || text[5] != ':' ||
+      (text[8] != ',' && text[8] != '.'))
+    return false;
+  int64_t digits[12];
+  for (size_t i = 0; i < shape.size(); ++i) {
+    digits[i] = text[i] - '0';
+    if (shape[i] == '0' && (digits[i] < 0 || digits[i] > 9)) return false;
+  }
+  const int64_t hours = digits[0] * 10 + digits[1];
+  const int64_t minutes = digits[3] * 10 + digits[4];
+  const int64_t seconds = digits[6] * 10 + digits[7];
+  milliseconds = ((hours * 60 + minutes) * 60 + seconds) * 1000 + digits[9] * 100 +
+                 digits[10] * 10 + digits[11];
+  return true;
+}
+
 // "00:01:02,500", "01:02.5", "100:00:00.000", "00:00:01" as milliseconds; false otherwise.
 bool ParseTimestamp(std::string_view text, int64_t& milliseconds) {
   text = Trimmed(text);
+  if (ParseUsualTimestamp(text, milliseconds)) return true;
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
   const size_t lastColon = text.rfind(':');

@@ -52,10 +52,10 @@ std::string WithoutRubyText(std::string_view line) {
   return kept;
 }
 
-// `line` without the tags that `tagLength` finds; they all begin with "<" or "{".
+// `line` without the tags that `tagLength` finds, in `kept`; they all begin with "<" or "{".
 template <typename TagLength>
-std::string WithoutTags(std::string_view line, TagLength tagLength) {
-  std::string kept;
+void KeepUntagged(std::string_view line, TagLength tagLength, std::string& kept) {
+  kept.clear();
   size_t from = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] != '<' && line[i] != '{') continue;
@@ -66,7 +66,6 @@ std::string WithoutTags(std::string_view line, TagLength tagLength) {
     i = from - 1;
   }
   kept.append(line.substr(from));
-  return kept;
 }
 
 size_t AnyTagLength(std::string_view text, size_t position) {
@@ -123,31 +122,28 @@ std::string WithEntitiesDecoded(std::string_view line) {
 
 }  // namespace
 
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  size_t first = 0, last = text.size();
-  while (first < last && blank(text[first])) ++first;
-  while (last > first && blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 std::string_view PlainSubRipLine(std::string_view line, std::string& scratch) {
   if (line.find('<') == std::string_view::npos && line.find('{') == std::string_view::npos)
     return Trimmed(line);
-  scratch = WithoutTags(line, AnyTagLength);
+  KeepUntagged(line, AnyTagLength, scratch);
   return Trimmed(scratch);
 }
 
 std::string_view PlainWebVttLine(std::string_view line, std::string& scratch) {
   if (line.find('<') == std::string_view::npos && line.find('&') == std::string_view::npos)
     return Trimmed(line);
-  scratch = WithEntitiesDecoded(WithoutTags(WithoutRubyText(line), AngleTagLength));
+  std::string untagged;
+  KeepUntagged(WithoutRubyText(line), AngleTagLength, untagged);
+  scratch = WithEntitiesDecoded(untagged);
   return Trimmed(scratch);
 }
 
 std::string_view PlainMicroDvdLine(std::string_view line, std::string& scratch) {
   std::string_view plain = line;
-  if (line.find('{') != std::string_view::npos) plain = scratch = WithoutTags(line, BraceTagLength);
+  if (line.find('{') != std::string_view::npos) {
+    KeepUntagged(line, BraceTagLength, scratch);
+    plain = scratch;
+  }
   plain = Trimmed(plain);
   if (plain.starts_with('/')) plain.remove_prefix(1);
   return Trimmed(plain);

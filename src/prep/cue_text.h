@@ -5,7 +5,13 @@
 #include <string_view>
 
 // `text` without the blanks and tabs at either end.
-std::string_view Trimmed(std::string_view text);
+inline std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t first = 0, last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
 
 // A line without its styling, trimmed: the line itself where it has none, else built in
 // `scratch`.

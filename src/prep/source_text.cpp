@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/common/utf8.h"
 #include "platform/sdl/text_encoding.h"
@@ -101,7 +102,15 @@ SourceLines SplitLines(std::string_view bytes, LineEnds& ends) {
 }  // namespace
 
 bool IsWholeUtf8(std::string_view text) {
-  // ASCII is UTF-8; most of a subtitle file is ASCII, and this runs over all of it.
+  // ASCII is UTF-8; most of a subtitle file is ASCII, and this runs over all of it, so it is
+  // passed eight bytes at a time.
+  constexpr uint64_t highBits = 0x8080808080808080;
+  uint64_t word = 0;
+  while (text.size() >= sizeof word) {
+    std::memcpy(&word, text.data(), sizeof word);
+    if ((word & highBits) != 0) break;
+    text.remove_prefix(sizeof word);
+  }
   const auto isAscii = [](char c) { return static_cast<uint8_t>(c) < 0x80; };
   text.remove_prefix(
       static_cast<size_t>(std::find_if_not(text.begin(), text.end(), isAscii) - text.begin()));
