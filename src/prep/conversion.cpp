@@ -131,19 +131,6 @@ char* WriteFrames(const Cue& entry, char* at) {
   return at;
 }
 
-std::string Written(const ParsedCues& parsed) {
-  size_t size = 0;
-  for (const Cue& entry : parsed.cues) size += framesLength + entry.textSize + 1;
-  std::string output;
-  output.reserve(size);
-  for (const Cue& entry : parsed.cues) {
-    char frames[framesLength];
-    output.append(frames, WriteFrames(entry, frames));
-    (output += parsed.TextOf(entry)) += '\n';
-  }
-  return output;
-}
-
 void ReportRate(const ParsedCues& parsed, const ConversionOptions& options,
                 Conversion& conversion) {
   if (parsed.format != SubtitleFormat::microDvd) {
@@ -191,14 +178,13 @@ bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
     error = "not a SubRip, WebVTT or MicroDVD file: no line holds \"… --> …\" or \"{…}{…}\"";
     return false;
   }
-  ParsedCues parsed = ParseCues(source.lines, format);
+  ParsedCues& parsed = conversion.entries = ParseCues(source.lines, format);
   if (source.mark != ByteOrderMark::none) parsed.drops.Add(Dropped::byteOrderMark, 1);
   conversion.readerRate = options.frameRate;
   Changes changes;
   KeepEntries(parsed, options.frameRate, changes);
   SortByStart(parsed.cues, changes);
   conversion.entryCount = static_cast<int>(parsed.cues.size());
-  conversion.output = Written(parsed);
   ReportSource(source, parsed, conversion.report);
   ReportDrops(parsed, conversion.report);
   ReportChange(changes.swapped, "start after end, swapped", conversion.report);
@@ -206,4 +192,30 @@ bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
   ReportRate(parsed, options, conversion);
   ReportLimits(changes, conversion.entryCount, conversion.report);
   return true;
+}
+
+bool WriteEntries(const Conversion& conversion,
+                  const std::function<bool(std::string_view)>& write) {
+  constexpr size_t blockSize = size_t{1} << 20;
+  const ParsedCues& entries = conversion.entries;
+  std::string block;
+  block.reserve(blockSize + framesLength + subtitleTextCapacity);
+  for (const Cue& entry : entries.cues) {
+    char frames[framesLength];
+    block.append(frames, WriteFrames(entry, frames));
+    (block += entries.TextOf(entry)) += '\n';
+    if (block.size() < blockSize) continue;
+    if (!write(block)) return false;
+    block.clear();
+  }
+  return write(block);
+}
+
+std::string WrittenText(const Conversion& conversion) {
+  std::string text;
+  WriteEntries(conversion, [&text](std::string_view block) {
+    text += block;
+    return true;
+  });
+  return text;
 }

@@ -158,24 +158,20 @@ void ReadMicroDvdLine(std::string_view line, int number, ParsedCues& parsed,
   parsed.cues.push_back(cue);
 }
 
-// The file's time lines, read once, since the walk asks about most lines more than once: which
-// lines they are, and their times in the order of the lines.
+// Which lines are time lines, found once, since the walk asks about most lines more than once;
+// their times are read again as each cue is, which keeps no table of them.
 struct TimeLines {
-  struct Times {
-    size_t line;
-    int64_t start, end;
-  };
   std::vector<bool> at;
-  std::vector<Times> times;
+  size_t count = 0;
 };
 
-TimeLines ReadTimeLines(const SourceLines& lines) {
-  TimeLines found{std::vector<bool>(lines.size()), {}};
+TimeLines FindTimeLines(const SourceLines& lines) {
+  TimeLines found{std::vector<bool>(lines.size())};
   for (size_t i = 0; i < lines.size(); ++i) {
     int64_t start = 0, end = 0;
     if (!ParseTimeLine(lines[i], start, end)) continue;
     found.at[i] = true;
-    found.times.push_back({i, start, end});
+    ++found.count;
   }
   return found;
 }
@@ -185,9 +181,8 @@ struct TimedReader {
   const SourceLines& lines;
   bool webVtt;
   ParsedCues& parsed;
-  const TimeLines timeLines = ReadTimeLines(lines);
+  const TimeLines timeLines = FindTimeLines(lines);
   size_t next = 0;
-  size_t nextTimes = 0;  // the first of timeLines.times not yet passed
   std::string scratch = {};  // for lines whose styling is removed
 
   bool IsTimeLine(size_t at) const { return timeLines.at[at]; }
@@ -230,12 +225,13 @@ struct TimedReader {
   }
 
   void ReadCue() {
-    while (timeLines.times[nextTimes].line < next) ++nextTimes;
-    const TimeLines::Times& times = timeLines.times[nextTimes];
-    const int number = CurrentNumber();
+    Cue cue{0, 0, 0, 0, CurrentNumber()};
+    ParseTimeLine(Current(), cue.start, cue.end);
     CueText text{parsed.texts};
     for (++next; !AtEnd() && !EndsCueText(next); ++next) text.Add(PlainLine(Current()));
-    parsed.cues.push_back({times.start, times.end, text.start, text.Size(), number});
+    cue.textStart = text.start;
+    cue.textSize = text.Size();
+    parsed.cues.push_back(cue);
   }
 
   void ReadLine() {
@@ -256,7 +252,7 @@ struct TimedReader {
   }
 
   void Read() {
-    parsed.cues.reserve(timeLines.times.size());
+    parsed.cues.reserve(timeLines.count);
     if (webVtt) DropBlock(Dropped::headerLine);  // "WEBVTT" and the header lines below it
     while (!AtEnd()) ReadLine();
   }
