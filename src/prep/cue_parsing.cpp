@@ -46,20 +46,15 @@ bool ParseSeconds(std::string_view text, int64_t& milliseconds) {
 
 // "00:01:02,500" or "00:01:02.500", the shape nearly every time has, read directly.
 bool ParseUsualTimestamp(std::string_view text, int64_t& milliseconds) {
-  constexpr std::string_view shape = "00:00:00,000";
-  if (text.size() != shape.size() || text[2] != ':' || text[5] != ':' ||
-      (text[8] != ',' && text[8] != '.'))
+  if (text.size() != 12 || text[2] != ':' || text[5] != ':' || (text[8] != ',' && text[8] != '.'))
     return false;
-  int64_t digits[12];
-  for (size_t i = 0; i < shape.size(); ++i) {
-    digits[i] = text[i] - '0';
-    if (shape[i] == '0' && (digits[i] < 0 || digits[i] > 9)) return false;
+  const auto digit = [text](size_t at) { return static_cast<unsigned>(text[at] - '0'); };
+  for (size_t at : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+    if (digit(at) > 9) return false;
   }
-  const int64_t hours = digits[0] * 10 + digits[1];
-  const int64_t minutes = digits[3] * 10 + digits[4];
-  const int64_t seconds = digits[6] * 10 + digits[7];
-  milliseconds = ((hours * 60 + minutes) * 60 + seconds) * 1000 + digits[9] * 100 +
-                 digits[10] * 10 + digits[11];
+  const auto pair = [digit](size_t at) { return digit(at) * 10 + digit(at + 1); };
+  milliseconds = ((pair(0) * 60 + pair(3)) * 60 + pair(6)) * int64_t{1000} + digit(9) * 100 +
+                 pair(10);
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "prep/cue_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -10,12 +9,13 @@
 
 namespace {
 
-bool IsLetter(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+// ASCII only, as the "C" locale the tool runs in has it.
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-bool IsDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Length of the tag at `position`: "<" with "/" or a letter or digit after it, up to ">".
@@ -149,11 +149,28 @@ std::string_view PlainMicroDvdLine(std::string_view line, std::string& scratch) 
   return Trimmed(plain);
 }
 
+namespace {
+
+bool IsControl(char c) {
+  return static_cast<uint8_t>(c) < 32 || c == 127;
+}
+
+// Every byte looked at, without a branch, which the compiler does many bytes at a time.
+bool HasControl(std::string_view line) {
+  unsigned found = 0;
+  for (const char c : line) {
+    const auto byte = static_cast<uint8_t>(c);
+    found |= static_cast<unsigned>(byte < 32) | static_cast<unsigned>(byte == 127);
+  }
+  return found != 0;
+}
+
+}  // namespace
+
 void CueText::Add(std::string_view line) {
-  const auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
   std::string kept;
-  if (std::any_of(line.begin(), line.end(), control)) {
-    std::copy_if(line.begin(), line.end(), std::back_inserter(kept), std::not_fn(control));
+  if (HasControl(line)) {
+    std::copy_if(line.begin(), line.end(), std::back_inserter(kept), std::not_fn(IsControl));
     line = kept;
   }
   line = Trimmed(line);
