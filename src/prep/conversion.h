@@ -29,8 +29,7 @@ bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
 
 // The entries as "{start}{end}text" lines, LF-ended, handed to `write` a block at a time, so that
 // a film's file is not held a second time; false as soon as `write` fails.
-bool WriteEntries(const Conversion& conversion,
-                  const std::function<bool(std::string_view)>& write);
+bool WriteEntries(const Conversion& conversion, const std::function<bool(std::string_view)>& write);
 
 // All of those lines in one string, for a file small enough to hold twice.
 std::string WrittenText(const Conversion& conversion);

@@ -53,8 +53,8 @@ bool ParseUsualTimestamp(std::string_view text, int64_t& milliseconds) {
     if (digit(at) > 9) return false;
   }
   const auto pair = [digit](size_t at) { return digit(at) * 10 + digit(at + 1); };
-  milliseconds = ((pair(0) * 60 + pair(3)) * 60 + pair(6)) * int64_t{1000} + digit(9) * 100 +
-                 pair(10);
+  milliseconds =
+      ((pair(0) * 60 + pair(3)) * 60 + pair(6)) * int64_t{1000} + digit(9) * 100 + pair(10);
   return true;
 }
 
@@ -134,8 +134,7 @@ void JoinAtBars(std::string_view text, CueText& joined, std::string& scratch) {
   joined.Add(PlainMicroDvdLine(text, scratch));
 }
 
-void ReadMicroDvdLine(std::string_view line, int number, ParsedCues& parsed,
-                      std::string& scratch) {
+void ReadMicroDvdLine(std::string_view line, int number, ParsedCues& parsed, std::string& scratch) {
   MicroDvdLine parts;
   Cue cue{0, 0, 0, 0, number};
   if (IsBlank(line)) return parsed.drops.Add(Dropped::blankLine, number);
