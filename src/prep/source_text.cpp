@@ -71,7 +71,10 @@ bool ReencodeLines(SourceText& text, std::string& error) {
 // Lines ended by LF, CR LF or a lone CR, as the reader reads them, but whole.
 SourceLines SplitLines(std::string_view bytes, LineEnds& ends) {
   SourceLines lines;
-  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  // Counted without a branch, which the compiler does many bytes at a time.
+  size_t lineFeeds = 0;
+  for (const char c : bytes) lineFeeds += static_cast<size_t>(c == '\n');
+  lines.reserve(lineFeeds + 1);
   size_t start = 0;
   // The next LF and the next CR, each searched for again once passed.
   size_t lineFeed = bytes.find('\n');
