@@ -44,10 +44,11 @@ void CheckConvert(std::string_view file, int32_t frameRate) {
   Conversion conversion;
   std::string error;
   if (!ConvertSubtitles(file, options, conversion, error)) return;
+  const std::string written = WrittenText(conversion);
   size_t lines = 0;
-  for (char c : conversion.output) lines += c == '\n';
+  for (char c : written) lines += c == '\n';
   Require(lines == static_cast<size_t>(conversion.entryCount), "one line for each entry");
-  Require(ReaderOpens("film.sub", conversion.output), "the reader opens what convert writes");
+  Require(ReaderOpens("film.sub", written), "the reader opens what convert writes");
   const auto expected = std::min<int>(conversion.entryCount, subtitleSlotCount);
   Require(subtitleTable.entryCount == expected, "one entry for each cue with text");
 }

@@ -84,7 +84,7 @@ bool MakeEntry(Cue& cue, ParsedCues& parsed, int32_t frameRate, Changes& changes
     parsed.drops.Add(Dropped::unreadableLine, cue.lineNumber);
     return false;
   }
-  if (cue.text.empty()) {
+  if (cue.textSize == 0) {
     parsed.drops.Add(Dropped::emptyEntry, cue.lineNumber);
     return false;
   }
@@ -92,7 +92,7 @@ bool MakeEntry(Cue& cue, ParsedCues& parsed, int32_t frameRate, Changes& changes
     std::swap(cue.start, cue.end);
     changes.swapped.Add(cue.lineNumber);
   }
-  if (cue.text.size() > subtitleTextCapacity) changes.longText.Add(cue.lineNumber);
+  if (cue.textSize > subtitleTextCapacity) changes.longText.Add(cue.lineNumber);
   return true;
 }
 
@@ -102,7 +102,7 @@ void KeepEntries(ParsedCues& parsed, int32_t frameRate, Changes& changes) {
   size_t kept = 0;
   for (size_t i = 0; i < cues.size(); ++i) {
     if (!MakeEntry(cues[i], parsed, frameRate, changes)) continue;
-    if (kept != i) cues[kept] = std::move(cues[i]);
+    cues[kept] = cues[i];
     ++kept;
   }
   cues.resize(kept);
@@ -117,25 +117,18 @@ void SortByStart(std::vector<Cue>& entries, Changes& changes) {
                    [](const Cue& a, const Cue& b) { return a.start < b.start; });
 }
 
-void AppendNumber(std::string& output, int64_t number) {
-  char digits[24];
-  output.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
+// "{start}{end}": the frames fit in 32 bits, so 11 characters each at most.
+constexpr size_t framesLength = 2 * 11 + 4;
 
-std::string Written(const std::vector<Cue>& entries) {
-  size_t size = 0;
-  for (const Cue& entry : entries) size += entry.text.size() + 24;
-  std::string output;
-  output.reserve(size);
-  for (const Cue& entry : entries) {
-    output += '{';
-    AppendNumber(output, entry.start);
-    output += "}{";
-    AppendNumber(output, entry.end);
-    (output += '}') += entry.text;
-    output += '\n';
-  }
-  return output;
+// Writes "{start}{end}" at `at`, returning its end.
+char* WriteFrames(const Cue& entry, char* at) {
+  *at++ = '{';
+  at = std::to_chars(at, at + 11, entry.start).ptr;
+  *at++ = '}';
+  *at++ = '{';
+  at = std::to_chars(at, at + 11, entry.end).ptr;
+  *at++ = '}';
+  return at;
 }
 
 void ReportRate(const ParsedCues& parsed, const ConversionOptions& options,
@@ -185,15 +178,13 @@ bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
     error = "not a SubRip, WebVTT or MicroDVD file: no line holds \"… --> …\" or \"{…}{…}\"";
     return false;
   }
-  ParsedCues parsed = ParseCues(source.lines, format);
+  ParsedCues& parsed = conversion.entries = ParseCues(source.lines, format);
   if (source.mark != ByteOrderMark::none) parsed.drops.Add(Dropped::byteOrderMark, 1);
   conversion.readerRate = options.frameRate;
   Changes changes;
   KeepEntries(parsed, options.frameRate, changes);
-  std::vector<Cue>& entries = parsed.cues;
-  SortByStart(entries, changes);
-  conversion.entryCount = static_cast<int>(entries.size());
-  conversion.output = Written(entries);
+  SortByStart(parsed.cues, changes);
+  conversion.entryCount = static_cast<int>(parsed.cues.size());
   ReportSource(source, parsed, conversion.report);
   ReportDrops(parsed, conversion.report);
   ReportChange(changes.swapped, "start after end, swapped", conversion.report);
@@ -201,4 +192,30 @@ bool ConvertSubtitles(std::string_view bytes, const ConversionOptions& options,
   ReportRate(parsed, options, conversion);
   ReportLimits(changes, conversion.entryCount, conversion.report);
   return true;
+}
+
+bool WriteEntries(const Conversion& conversion,
+                  const std::function<bool(std::string_view)>& write) {
+  constexpr size_t blockSize = size_t{1} << 20;
+  const ParsedCues& entries = conversion.entries;
+  std::string block;
+  block.reserve(blockSize + framesLength + subtitleTextCapacity);
+  for (const Cue& entry : entries.cues) {
+    char frames[framesLength];
+    block.append(frames, WriteFrames(entry, frames));
+    (block += entries.TextOf(entry)) += '\n';
+    if (block.size() < blockSize) continue;
+    if (!write(block)) return false;
+    block.clear();
+  }
+  return write(block);
+}
+
+std::string WrittenText(const Conversion& conversion) {
+  std::string text;
+  WriteEntries(conversion, [&text](std::string_view block) {
+    text += block;
+    return true;
+  });
+  return text;
 }

@@ -40,16 +40,18 @@ std::string CreateTemporaryFile(const std::string& output, std::FILE*& file) {
   return {};
 }
 
-// Writes `bytes` to a temporary file beside `output`, then renames it, so that a failure never
-// leaves half a file.
-bool WriteBeside(const std::string& output, std::string_view bytes, std::string& error) {
+// Writes the entries to a temporary file beside `output`, then renames it, so that a failure
+// never leaves half a file.
+bool WriteBeside(const std::string& output, const Conversion& conversion, std::string& error) {
   std::FILE* file = nullptr;
   const std::string temporary = CreateTemporaryFile(output, file);
   if (temporary.empty()) {
     error = "cannot create a file beside it";
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool written = WriteEntries(conversion, [file](std::string_view block) {
+    return std::fwrite(block.data(), 1, block.size(), file) == block.size();
+  });
   const bool closed = std::fclose(file) == 0;
   std::error_code code;
   if (written && closed) fs::rename(temporary, output, code);
@@ -126,7 +128,7 @@ int RunConvert(const ConvertRequest& request, std::ostream& report) {
   Conversion conversion;
   if (!ConvertSubtitles(bytes, request.options, conversion, error))
     return Refuse(report, request.input, error), 1;
-  if (!WriteBeside(output, conversion.output, error)) return Refuse(report, output, error), 1;
+  if (!WriteBeside(output, conversion, error)) return Refuse(report, output, error), 1;
   report << request.input << ": " << conversion.report.front() << "\n";
   for (size_t i = 1; i < conversion.report.size(); ++i)
     report << "  " << conversion.report[i] << "\n";

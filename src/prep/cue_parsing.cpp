@@ -44,9 +44,24 @@ bool ParseSeconds(std::string_view text, int64_t& milliseconds) {
   return true;
 }
 
+// "00:01:02,500" or "00:01:02.500", the shape nearly every time has, read directly.
+bool ParseUsualTimestamp(std::string_view text, int64_t& milliseconds) {
+  if (text.size() != 12 || text[2] != ':' || text[5] != ':' || (text[8] != ',' && text[8] != '.'))
+    return false;
+  const auto digit = [text](size_t at) { return static_cast<unsigned>(text[at] - '0'); };
+  for (size_t at : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+    if (digit(at) > 9) return false;
+  }
+  const auto pair = [digit](size_t at) { return digit(at) * 10 + digit(at + 1); };
+  milliseconds =
+      ((pair(0) * 60 + pair(3)) * 60 + pair(6)) * int64_t{1000} + digit(9) * 100 + pair(10);
+  return true;
+}
+
 // "00:01:02,500", "01:02.5", "100:00:00.000", "00:00:01" as milliseconds; false otherwise.
 bool ParseTimestamp(std::string_view text, int64_t& milliseconds) {
   text = Trimmed(text);
+  if (ParseUsualTimestamp(text, milliseconds)) return true;
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
   const size_t lastColon = text.rfind(':');
@@ -110,78 +125,76 @@ bool IsRateHeader(const MicroDvdLine& parts) {
          end >= 0 && end <= 1 && IsRateText(parts.rest);
 }
 
-std::string JoinedAtBars(std::string_view text) {
-  CueText joined;
-  std::string scratch;
+// Adds the text's lines, split at "|", to `joined`.
+void JoinAtBars(std::string_view text, CueText& joined, std::string& scratch) {
   for (size_t bar = text.find('|'); bar != std::string_view::npos; bar = text.find('|')) {
     joined.Add(PlainMicroDvdLine(text.substr(0, bar), scratch));
     text.remove_prefix(bar + 1);
   }
   joined.Add(PlainMicroDvdLine(text, scratch));
-  return joined.text;
 }
 
-void ReadMicroDvdLine(const SourceLine& line, ParsedCues& parsed) {
+void ReadMicroDvdLine(std::string_view line, int number, ParsedCues& parsed, std::string& scratch) {
   MicroDvdLine parts;
-  Cue cue{0, 0, {}, line.number};
-  if (IsBlank(line.text)) return parsed.drops.Add(Dropped::blankLine, line.number);
-  if (!SplitMicroDvd(line.text, parts) || !ParseFrame(parts.start, cue.start) ||
+  Cue cue{0, 0, 0, 0, number};
+  if (IsBlank(line)) return parsed.drops.Add(Dropped::blankLine, number);
+  if (!SplitMicroDvd(line, parts) || !ParseFrame(parts.start, cue.start) ||
       !ParseFrame(parts.end, cue.end))
-    return parsed.drops.Add(Dropped::unreadableLine, line.number);
+    return parsed.drops.Add(Dropped::unreadableLine, number);
   if (parsed.cues.empty() && parsed.headerRate.empty() && IsRateHeader(parts)) {
     parsed.headerRate = RateDigits(parts.rest);
-    return parsed.drops.Add(Dropped::rateHeader, line.number);
+    return parsed.drops.Add(Dropped::rateHeader, number);
   }
-  cue.text = JoinedAtBars(parts.rest);
-  parsed.cues.push_back(std::move(cue));
+  CueText text{parsed.texts};
+  JoinAtBars(parts.rest, text, scratch);
+  cue.textStart = text.start;
+  cue.textSize = text.Size();
+  parsed.cues.push_back(cue);
 }
 
-// The file's time lines, read once, since the walk asks about most lines more than once: which
-// lines they are, and their times in the order of the lines.
+// Which lines are time lines, found once, since the walk asks about most lines more than once;
+// their times are read again as each cue is, which keeps no table of them.
 struct TimeLines {
-  struct Times {
-    size_t line;
-    int64_t start, end;
-  };
   std::vector<bool> at;
-  std::vector<Times> times;
+  size_t count = 0;
 };
 
-TimeLines ReadTimeLines(const std::vector<SourceLine>& lines) {
-  TimeLines found{std::vector<bool>(lines.size()), {}};
+TimeLines FindTimeLines(const SourceLines& lines) {
+  TimeLines found{std::vector<bool>(lines.size())};
   for (size_t i = 0; i < lines.size(); ++i) {
     int64_t start = 0, end = 0;
-    if (!ParseTimeLine(lines[i].text, start, end)) continue;
+    if (!ParseTimeLine(lines[i], start, end)) continue;
     found.at[i] = true;
-    found.times.push_back({i, start, end});
+    ++found.count;
   }
   return found;
 }
 
 // SubRip and WebVTT: a walk over the lines, block by block.
 struct TimedReader {
-  const std::vector<SourceLine>& lines;
+  const SourceLines& lines;
   bool webVtt;
   ParsedCues& parsed;
-  const TimeLines timeLines = ReadTimeLines(lines);
+  const TimeLines timeLines = FindTimeLines(lines);
   size_t next = 0;
-  size_t nextTimes = 0;  // the first of timeLines.times not yet passed
+  std::string scratch = {};  // for lines whose styling is removed
 
   bool IsTimeLine(size_t at) const { return timeLines.at[at]; }
 
   bool AtEnd() const { return next >= lines.size(); }
-  const SourceLine& Current() const { return lines[next]; }
+  std::string_view Current() const { return lines[next]; }
+  int CurrentNumber() const { return static_cast<int>(next) + 1; }
 
   // The first non-blank line from `from` on is a time line; with `directly`, `from` itself.
   bool TimeLineFollows(size_t from, bool directly) const {
-    while (!directly && from < lines.size() && IsBlank(lines[from].text)) ++from;
+    while (!directly && from < lines.size() && IsBlank(lines[from])) ++from;
     return from < lines.size() && IsTimeLine(from);
   }
 
   // A cue number, or in WebVTT any cue identifier, stands before its time line.
   bool IsCueNumber(size_t at) const {
     if (webVtt) return TimeLineFollows(at + 1, true);
-    return AllDigits(Trimmed(lines[at].text)) && TimeLineFollows(at + 1, false);
+    return AllDigits(Trimmed(lines[at])) && TimeLineFollows(at + 1, false);
   }
 
   bool IsBlockStart(std::string_view line) const {
@@ -194,32 +207,30 @@ struct TimedReader {
   }
 
   void DropBlock(Dropped kind) {
-    for (; !AtEnd() && !IsBlank(Current().text); ++next) parsed.drops.Add(kind, Current().number);
+    for (; !AtEnd() && !IsBlank(Current()); ++next) parsed.drops.Add(kind, CurrentNumber());
   }
 
   bool EndsCueText(size_t at) const {
-    return IsBlank(lines[at].text) || IsTimeLine(at) || IsCueNumber(at);
+    return IsBlank(lines[at]) || IsTimeLine(at) || IsCueNumber(at);
   }
 
-  std::string_view PlainLine(std::string_view line, std::string& scratch) const {
+  std::string_view PlainLine(std::string_view line) {
     return webVtt ? PlainWebVttLine(line, scratch) : PlainSubRipLine(line, scratch);
   }
 
   void ReadCue() {
-    while (timeLines.times[nextTimes].line < next) ++nextTimes;
-    const TimeLines::Times& times = timeLines.times[nextTimes];
-    Cue cue{times.start, times.end, {}, Current().number};
-    CueText text;
-    std::string scratch;
-    for (++next; !AtEnd() && !EndsCueText(next); ++next)
-      text.Add(PlainLine(Current().text, scratch));
-    cue.text = std::move(text.text);
-    parsed.cues.push_back(std::move(cue));
+    Cue cue{0, 0, 0, 0, CurrentNumber()};
+    ParseTimeLine(Current(), cue.start, cue.end);
+    CueText text{parsed.texts};
+    for (++next; !AtEnd() && !EndsCueText(next); ++next) text.Add(PlainLine(Current()));
+    cue.textStart = text.start;
+    cue.textSize = text.Size();
+    parsed.cues.push_back(cue);
   }
 
   void ReadLine() {
-    const std::string_view text = Current().text;
-    const int number = Current().number;
+    const std::string_view text = Current();
+    const int number = CurrentNumber();
     if (IsBlank(text)) {
       parsed.drops.Add(Dropped::blankLine, number);
     } else if (IsTimeLine(next)) {
@@ -235,7 +246,7 @@ struct TimedReader {
   }
 
   void Read() {
-    parsed.cues.reserve(timeLines.times.size());
+    parsed.cues.reserve(timeLines.count);
     if (webVtt) DropBlock(Dropped::headerLine);  // "WEBVTT" and the header lines below it
     while (!AtEnd()) ReadLine();
   }
@@ -277,10 +288,10 @@ int32_t WholeRate(std::string_view text) {
   return whole >= 1 && whole <= 30 ? whole : 0;
 }
 
-SubtitleFormat DetectFormat(const std::vector<SourceLine>& lines) {
-  for (const SourceLine& line : lines) {
-    if (IsBlank(line.text)) continue;
-    if (line.text.starts_with("WEBVTT")) return SubtitleFormat::webVtt;
+SubtitleFormat DetectFormat(const SourceLines& lines) {
+  for (const std::string_view line : lines) {
+    if (IsBlank(line)) continue;
+    if (line.starts_with("WEBVTT")) return SubtitleFormat::webVtt;
     break;
   }
   // The first lines tell; a whole film's file need not be read twice for it.
@@ -289,18 +300,24 @@ SubtitleFormat DetectFormat(const std::vector<SourceLine>& lines) {
   for (size_t i = 0; i < lines.size() && i < telling; ++i) {
     MicroDvdLine parts;
     int64_t start = 0, end = 0;
-    if (ParseTimeLine(lines[i].text, start, end)) ++timeLines;
-    if (SplitMicroDvd(lines[i].text, parts)) ++microDvdLines;
+    if (ParseTimeLine(lines[i], start, end)) ++timeLines;
+    if (SplitMicroDvd(lines[i], parts)) ++microDvdLines;
   }
   if (timeLines == 0 && microDvdLines == 0) return SubtitleFormat::unknown;
   return timeLines >= microDvdLines ? SubtitleFormat::subRip : SubtitleFormat::microDvd;
 }
 
-ParsedCues ParseCues(const std::vector<SourceLine>& lines, SubtitleFormat format) {
+ParsedCues ParseCues(const SourceLines& lines, SubtitleFormat format) {
   ParsedCues parsed;
   parsed.format = format;
+  // The texts are never longer than the lines they come from.
+  size_t textBytes = 0;
+  for (const std::string_view line : lines) textBytes += line.size() + 1;
+  parsed.texts.reserve(textBytes);
   if (format == SubtitleFormat::microDvd) {
-    for (const SourceLine& line : lines) ReadMicroDvdLine(line, parsed);
+    std::string scratch;
+    for (size_t i = 0; i < lines.size(); ++i)
+      ReadMicroDvdLine(lines[i], static_cast<int>(i) + 1, parsed, scratch);
   } else if (format != SubtitleFormat::unknown) {
     TimedReader{lines, format == SubtitleFormat::webVtt, parsed}.Read();
   }

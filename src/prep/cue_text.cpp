@@ -1,7 +1,6 @@
 #include "prep/cue_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -10,12 +9,13 @@
 
 namespace {
 
-bool IsLetter(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+// ASCII only, as the "C" locale the tool runs in has it.
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-bool IsDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Length of the tag at `position`: "<" with "/" or a letter or digit after it, up to ">".
@@ -52,10 +52,10 @@ std::string WithoutRubyText(std::string_view line) {
   return kept;
 }
 
-// `line` without the tags that `tagLength` finds; they all begin with "<" or "{".
+// `line` without the tags that `tagLength` finds, in `kept`; they all begin with "<" or "{".
 template <typename TagLength>
-std::string WithoutTags(std::string_view line, TagLength tagLength) {
-  std::string kept;
+void KeepUntagged(std::string_view line, TagLength tagLength, std::string& kept) {
+  kept.clear();
   size_t from = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] != '<' && line[i] != '{') continue;
@@ -66,7 +66,6 @@ std::string WithoutTags(std::string_view line, TagLength tagLength) {
     i = from - 1;
   }
   kept.append(line.substr(from));
-  return kept;
 }
 
 size_t AnyTagLength(std::string_view text, size_t position) {
@@ -123,47 +122,61 @@ std::string WithEntitiesDecoded(std::string_view line) {
 
 }  // namespace
 
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  size_t first = 0, last = text.size();
-  while (first < last && blank(text[first])) ++first;
-  while (last > first && blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 std::string_view PlainSubRipLine(std::string_view line, std::string& scratch) {
   if (line.find('<') == std::string_view::npos && line.find('{') == std::string_view::npos)
     return Trimmed(line);
-  scratch = WithoutTags(line, AnyTagLength);
+  KeepUntagged(line, AnyTagLength, scratch);
   return Trimmed(scratch);
 }
 
 std::string_view PlainWebVttLine(std::string_view line, std::string& scratch) {
   if (line.find('<') == std::string_view::npos && line.find('&') == std::string_view::npos)
     return Trimmed(line);
-  scratch = WithEntitiesDecoded(WithoutTags(WithoutRubyText(line), AngleTagLength));
+  std::string untagged;
+  KeepUntagged(WithoutRubyText(line), AngleTagLength, untagged);
+  scratch = WithEntitiesDecoded(untagged);
   return Trimmed(scratch);
 }
 
 std::string_view PlainMicroDvdLine(std::string_view line, std::string& scratch) {
   std::string_view plain = line;
-  if (line.find('{') != std::string_view::npos) plain = scratch = WithoutTags(line, BraceTagLength);
+  if (line.find('{') != std::string_view::npos) {
+    KeepUntagged(line, BraceTagLength, scratch);
+    plain = scratch;
+  }
   plain = Trimmed(plain);
   if (plain.starts_with('/')) plain.remove_prefix(1);
   return Trimmed(plain);
 }
 
+namespace {
+
+bool IsControl(char c) {
+  return static_cast<uint8_t>(c) < 32 || c == 127;
+}
+
+// Every byte looked at, without a branch, which the compiler does many bytes at a time.
+bool HasControl(std::string_view line) {
+  unsigned found = 0;
+  for (const char c : line) {
+    const auto byte = static_cast<uint8_t>(c);
+    found |= static_cast<unsigned>(byte < 32) | static_cast<unsigned>(byte == 127);
+  }
+  return found != 0;
+}
+
+}  // namespace
+
 void CueText::Add(std::string_view line) {
-  const auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
   std::string kept;
-  if (std::any_of(line.begin(), line.end(), control)) {
-    std::copy_if(line.begin(), line.end(), std::back_inserter(kept), std::not_fn(control));
+  if (HasControl(line)) {
+    std::copy_if(line.begin(), line.end(), std::back_inserter(kept), std::not_fn(IsControl));
     line = kept;
   }
   line = Trimmed(line);
   if (line.empty()) return;
-  if (lines > 0) text += lines == 1 ? '|' : ' ';
-  text += line;
+  if (lines > 0) texts += lines == 1 ? '|' : ' ';
+  texts += line;
   ++lines;
 }
 

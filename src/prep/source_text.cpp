@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/common/utf8.h"
 #include "platform/sdl/text_encoding.h"
@@ -44,34 +45,37 @@ bool WithoutMark(std::string_view bytes, ByteOrderMark mark, std::string_view& t
 }
 
 // The non-UTF-8 lines, one a line, for the code page guess.
-std::string ForeignBytes(const std::vector<SourceLine>& lines) {
+std::string ForeignBytes(const SourceLines& lines) {
   std::string bytes;
-  for (const SourceLine& line : lines) {
-    if (!IsWholeUtf8(line.text)) (bytes += line.text) += '\n';
+  for (const std::string_view line : lines) {
+    if (!IsWholeUtf8(line)) (bytes += line) += '\n';
   }
   return bytes;
 }
 
 bool ReencodeLines(SourceText& text, std::string& error) {
-  for (SourceLine& line : text.lines) {
-    if (IsWholeUtf8(line.text)) continue;
+  for (size_t i = 0; i < text.lines.size(); ++i) {
+    std::string_view& line = text.lines[i];
+    if (IsWholeUtf8(line)) continue;
     std::string utf8;
-    if (!ConvertToUtf8(line.text, text.codePage, utf8)) {
+    if (!ConvertToUtf8(line, text.codePage, utf8)) {
       error = "unknown code page \"" + text.codePage + "\" (try CP1250, CP1251, CP1252, GBK)";
       return false;
     }
-    line.text = text.reencoded.emplace_back(std::move(utf8));
-    if (text.reencodedLines++ == 0) text.firstReencodedLine = line.number;
+    line = text.reencoded.emplace_back(std::move(utf8));
+    if (text.reencodedLines++ == 0) text.firstReencodedLine = static_cast<int>(i) + 1;
   }
   return true;
 }
 
 // Lines ended by LF, CR LF or a lone CR, as the reader reads them, but whole.
-std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
-  std::vector<SourceLine> lines;
-  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+SourceLines SplitLines(std::string_view bytes, LineEnds& ends) {
+  SourceLines lines;
+  // Counted without a branch, which the compiler does many bytes at a time.
+  size_t lineFeeds = 0;
+  for (const char c : bytes) lineFeeds += static_cast<size_t>(c == '\n');
+  lines.reserve(lineFeeds + 1);
   size_t start = 0;
-  int number = 1;
   // The next LF and the next CR, each searched for again once passed.
   size_t lineFeed = bytes.find('\n');
   size_t carriageReturn = bytes.find('\r');
@@ -79,7 +83,7 @@ std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
     if (lineFeed < start) lineFeed = bytes.find('\n', start);
     if (carriageReturn < start) carriageReturn = bytes.find('\r', start);
     const size_t end = std::min(lineFeed, carriageReturn);
-    lines.push_back({bytes.substr(start, end - start), number++});
+    lines.push_back(bytes.substr(start, end - start));
     if (end == std::string_view::npos) {
       ends.finalNewline = false;
       break;
@@ -101,7 +105,15 @@ std::vector<SourceLine> SplitLines(std::string_view bytes, LineEnds& ends) {
 }  // namespace
 
 bool IsWholeUtf8(std::string_view text) {
-  // ASCII is UTF-8; most of a subtitle file is ASCII, and this runs over all of it.
+  // ASCII is UTF-8; most of a subtitle file is ASCII, and this runs over all of it, so it is
+  // passed eight bytes at a time.
+  constexpr uint64_t highBits = 0x8080808080808080;
+  uint64_t word = 0;
+  while (text.size() >= sizeof word) {
+    std::memcpy(&word, text.data(), sizeof word);
+    if ((word & highBits) != 0) break;
+    text.remove_prefix(sizeof word);
+  }
   const auto isAscii = [](char c) { return static_cast<uint8_t>(c) < 0x80; };
   text.remove_prefix(
       static_cast<size_t>(std::find_if_not(text.begin(), text.end(), isAscii) - text.begin()));

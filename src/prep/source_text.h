@@ -6,10 +6,8 @@
 #include <string_view>
 #include <vector>
 
-struct SourceLine {
-  std::string_view text;  // in the file's bytes, or in SourceText's own storage
-  int number;             // from 1
-};
+// A line's text, in the file's bytes or in SourceText's own storage; line N is at N - 1.
+using SourceLines = std::vector<std::string_view>;
 
 enum class ByteOrderMark { none, utf8, utf16LittleEndian, utf16BigEndian };
 
@@ -25,7 +23,7 @@ struct SourceText {
   SourceText(const SourceText&) = delete;  // the lines point into it
   SourceText& operator=(const SourceText&) = delete;
 
-  std::vector<SourceLine> lines;
+  SourceLines lines;
   ByteOrderMark mark = ByteOrderMark::none;
   LineEnds ends;
   std::string codePage;  // that of the lines re-encoded to UTF-8; empty when none was

@@ -47,7 +47,7 @@ class ConvertingFixtures : public testing::TestWithParam<std::tuple<FixtureText,
 
 TEST_P(ConvertingFixtures, WriteTheEntriesAndReportWhatWasDropped) {
   const Conversion conversion = Converted(bytes);
-  EXPECT_EQ(LinesOf(conversion.output), fixture.entries);
+  EXPECT_EQ(LinesOf(WrittenText(conversion)), fixture.entries);
   for (const std::string& line : fixture.report) {
     EXPECT_TRUE(Holds(conversion.report, line))
         << "missing \"" << line << "\" in" << Joined(conversion.report);
@@ -63,7 +63,7 @@ TEST_P(ConvertingFixtures, WriteTheEntriesAndReportWhatWasDropped) {
 TEST_P(ConvertingFixtures, WriteWhatTheReaderOpens) {
   const auto folder =
       prep_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-  prep_test::WriteFile(folder / "film.sub", Converted(bytes).output);
+  prep_test::WriteFile(folder / "film.sub", WrittenText(Converted(bytes)));
   const prep_test::Loaded loaded = prep_test::LoadAsReader(folder / "film.sub");
   EXPECT_TRUE(loaded.opens);
   EXPECT_EQ(loaded.entries, fixture.entries);
@@ -137,7 +137,7 @@ TEST_P(ConvertingCodePages, ReencodeTheTextToUtf8) {
   ConversionOptions options;
   options.fromCodePage = GetParam().from;
   const Conversion conversion = Converted(GetParam().bytes, options);
-  EXPECT_EQ(LinesOf(conversion.output), GetParam().entries);
+  EXPECT_EQ(LinesOf(WrittenText(conversion)), GetParam().entries);
   EXPECT_TRUE(Holds(conversion.report, GetParam().reencoded)) << Joined(conversion.report);
 }
 
@@ -189,7 +189,7 @@ TEST(ConvertingLimits, SaysWhatTheReaderCutsAndNeverReads) {
       << Joined(conversion.report);
   EXPECT_TRUE(
       Holds(conversion.report, "only the first 8191 of 8200 entries are read by the reader"));
-  prep_test::WriteFile(folder / "film.sub", conversion.output);
+  prep_test::WriteFile(folder / "film.sub", WrittenText(conversion));
   const prep_test::Loaded loaded = prep_test::LoadAsReader(folder / "film.sub");
   ASSERT_TRUE(loaded.opens);
   EXPECT_EQ(loaded.entries.size(), 8191u);
@@ -200,7 +200,7 @@ TEST(ConvertingRates, TakesFramesFromTimesAtTheGivenRate) {
   options.frameRate = 30;
   options.frameRateGiven = true;
   const Conversion conversion = Converted("1\n00:00:01,017 --> 00:00:02,983\nx\n", options);
-  EXPECT_EQ(LinesOf(conversion.output), std::vector<std::string>{"{31}{89}x"});
+  EXPECT_EQ(LinesOf(WrittenText(conversion)), std::vector<std::string>{"{31}{89}x"});
   EXPECT_TRUE(Holds(conversion.report, "frames from the times at 30 fps"));
   EXPECT_EQ(conversion.readerRate, 30);
 }

@@ -230,7 +230,7 @@ std::vector<AgreementCase> AgreementCases() {
       ConvertSubtitles(bytes, {}, conversion, error);
       const std::string name = std::string(fixture.name) + variant.name;
       cases.push_back({name, bytes});
-      cases.push_back({name + "Converted", conversion.output});
+      cases.push_back({name + "Converted", WrittenText(conversion)});
     }
   }
   for (const auto& seed : fs::directory_iterator(KESTROVA_LOADER_CORPUS)) {
