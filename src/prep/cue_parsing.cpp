@@ -44,17 +44,22 @@ bool ParseSeconds(std::string_view text, int64_t& milliseconds) {
   return true;
 }
 
-// "00:01:02,500" or "00:01:02.500", the shape nearly every time has, read directly.
+// "00:01:02,500" or "100:01:02.500": hours of any width, then ":mm:ss" and three fraction
+// digits, the shape nearly every time has, read directly.
 bool ParseUsualTimestamp(std::string_view text, int64_t& milliseconds) {
-  if (text.size() != 12 || text[2] != ':' || text[5] != ':' || (text[8] != ',' && text[8] != '.'))
+  constexpr size_t afterHours = 10;
+  if (text.size() <= afterHours) return false;
+  const std::string_view rest = text.substr(text.size() - afterHours);
+  int64_t hours = 0;
+  if (rest[0] != ':' || rest[3] != ':' || (rest[6] != ',' && rest[6] != '.') ||
+      !ParseWhole(text.substr(0, text.size() - afterHours), hours))
     return false;
-  const auto digit = [text](size_t at) { return static_cast<unsigned>(text[at] - '0'); };
-  for (size_t at : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+  const auto digit = [rest](size_t at) { return static_cast<unsigned>(rest[at] - '0'); };
+  for (size_t at : {1, 2, 4, 5, 7, 8, 9}) {
     if (digit(at) > 9) return false;
   }
   const auto pair = [digit](size_t at) { return digit(at) * 10 + digit(at + 1); };
-  milliseconds =
-      ((pair(0) * 60 + pair(3)) * 60 + pair(6)) * int64_t{1000} + digit(9) * 100 + pair(10);
+  milliseconds = ((hours * 60 + pair(1)) * 60 + pair(4)) * 1000 + digit(7) * 100 + pair(8);
   return true;
 }
 
