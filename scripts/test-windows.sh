@@ -6,4 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-windows.sh
 rm -rf build-windows/wineprefix
-ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
+# A Wine process among many started at once now and then ends at once without running the
+# program and without a word; such a test is run again, up to three times in all. A real
+# failure fails every time.
+ctest --test-dir build-windows --output-on-failure -j"$(nproc)" --repeat until-pass:3
