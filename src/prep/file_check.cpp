@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/drawn_text.h"
 #include "platform/files.h"
-#include "platform/sdl/code_page.h"
-#include "platform/sdl/line_measure.h"
 #include "prep/cue_parsing.h"
 #include "prep/cue_text.h"
 #include "prep/line_faults.h"
@@ -197,9 +196,8 @@ struct FileCheck {
         Counted(foreignLines, "line holds", "lines hold") + " bytes that are not UTF-8" +
             (looksLike.empty() ? "" : "; they look like " + looksLike) +
             "; under the current locale (" + (locale.empty() ? "none" : std::string(locale)) +
-            ", code page " + std::string(LegacyCodePageFor(locale)) +
-            ") the reader draws this text as \"" + drawn +
-            "\"; kestrova-prep convert re-encodes them to UTF-8");
+            ", code page " + std::string(DrawingCodePage()) + ") the reader draws this text as \"" +
+            drawn + "\"; kestrova-prep convert re-encodes them to UTF-8");
   }
 
   void ReportCounts() {

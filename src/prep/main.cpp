@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/drawn_text.h"
 #include "platform/process.h"
-#include "platform/sdl/code_page.h"
 #include "prep/convert_command.h"
 #include "prep/file_check.h"
 #include "subtitles/number_syntax.h"

@@ -78,9 +78,13 @@ std::string_view LocaleName() {
   return {};
 }
 
+std::string_view DrawingCodePage() {
+  return LegacyCodePageFor(LocaleName());
+}
+
 void CodePageStartUp() {
   char codePage[16] = {};
-  const std::string_view name = LegacyCodePageFor(LocaleName());
+  const std::string_view name = DrawingCodePage();
   std::memcpy(codePage, name.data(), name.size());
   legacyToUtf32 = iconv_open("UTF-32LE", codePage);
   utf8ToLegacy = iconv_open(codePage, "UTF-8");

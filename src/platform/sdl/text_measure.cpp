@@ -2,8 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/drawn_text.h"
 #include "platform/sdl/code_page.h"
-#include "platform/sdl/line_measure.h"
 
 namespace {
 
