@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int32_t defaultFrameRate = 25;
-constexpr int32_t highestFrameRate = 30;
-
 // Position of the first `pattern` in `text`, counting from 1; 0 when it does not occur.
 int PositionOf(std::string_view pattern, std::string_view text) {
   const size_t index = text.find(pattern);
@@ -68,8 +65,9 @@ std::string_view ShortArgument(uint16_t index) {
 
 int32_t FrameRateOf(std::string_view argument) {
   int32_t rate = 0;
-  return ParseNumber(argument, rate) && rate >= 1 && rate <= highestFrameRate ? rate
-                                                                              : defaultFrameRate;
+  return ParseNumber(argument, rate) && rate >= lowestFrameRate && rate <= highestFrameRate
+             ? rate
+             : defaultFrameRate;
 }
 
 ShortString UpperCaseName(std::string_view name) {

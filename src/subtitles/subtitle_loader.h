@@ -7,6 +7,11 @@
 #include "subtitles/short_string.h"
 #include "subtitles/subtitle_table.h"
 
+// The frame rates the reader runs at, and the one it takes when none of them is given.
+inline constexpr int32_t lowestFrameRate = 1;
+inline constexpr int32_t highestFrameRate = 30;
+inline constexpr int32_t defaultFrameRate = 25;
+
 enum class LoadOutcome { loaded, refused };
 
 // Fills the subtitle table from the file named by argument 1. Refused when there is no argument
