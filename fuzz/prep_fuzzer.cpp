@@ -1,12 +1,14 @@
-// Arbitrary bytes as a file handed to kestrova-prep. Two promises hold for every input:
-//   - whatever convert writes, the reader's loader opens, with one entry for each cue that has
-//     text (the first 8191 of them), and nothing but those lines;
-//   - check says the reader opens the file exactly when the loader does.
+// Arbitrary bytes as a file handed to kestrova-prep. The promises that hold for every input:
+//   - whatever convert writes, the reader's loader opens, one entry for each line written;
+//   - the entries are in order and apart: each starts at or after the end of the one before and
+//     lasts at least a frame, so none waits for another or shows for a single pass;
+//   - each entry has at most two display lines of at most 55 bytes, cut nowhere inside a UTF-8
+//     character, and holds no C1 control or U+FFFD that the input did not hold;
+//   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
-//   [rate] convert takes frames from times at 1 + rate % 30 frames a second
+//   [rate] convert's reader rate is 1 + rate % 30 frames a second
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,11 @@
 #include <string_view>
 
 #include "platform/fake_platform.h"
-#include "prep/conversion.h"
+#include "prep/convert_command.h"
+#include "prep/cue_text.h"
 #include "prep/file_check.h"
+#include "presentation/display_lines.h"
+#include "presentation/reader_layout.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
 
@@ -31,30 +36,58 @@ void Require(bool holds, const char* promise) {
 // Loads `bytes` as the reader loads the file `name`.
 bool ReaderOpens(std::string_view name, std::string_view bytes) {
   fake::Reset();
+  fake::SetLogging(false);
   subtitleTable = SubtitleTable{};
   fake::AddFile(name, bytes);
   fake::SetCommandLine({"kestrova", name});
   return LoadSubtitles() == LoadOutcome::loaded;
 }
 
+bool Holds(std::string_view text, std::string_view what) {
+  return text.find(what) != std::string_view::npos;
+}
+
+void CheckLines(std::string_view file) {
+  bool laterStart = true, fits = true, whole = true, clean = true;
+  const bool hadC1 = Holds(file, "\xC2\x80") || Holds(file, "\xC2\x9F");
+  const bool hadReplacement = Holds(file, "\xEF\xBF\xBD");
+  int64_t previousEnd = INT64_MIN;
+  for (uint16_t i = 0; i < subtitleTable.entryCount; ++i) {
+    const SubtitleEntry& entry = subtitleTable.slots[i];
+    laterStart &= entry.startFrame >= previousEnd && entry.endFrame > entry.startFrame;
+    previousEnd = entry.endFrame;
+    const DisplayLines lines = SplitDisplayLines(EntryText(entry));
+    fits &= lines.one.size() <= subtitleLineCapacity && lines.two.size() <= subtitleLineCapacity;
+    whole &= IsWholeUtf8(lines.one) && IsWholeUtf8(lines.two);
+    for (uint8_t c = 0x80; c < 0xA0; ++c)
+      clean &= hadC1 || !Holds(EntryText(entry), std::string{'\xC2', static_cast<char>(c)});
+    clean &= hadReplacement || !Holds(EntryText(entry), "\xEF\xBF\xBD");
+  }
+  Require(laterStart, "entries in order, apart, at least a frame long");
+  Require(fits, "two display lines of at most 55 bytes");
+  Require(whole, "display lines cut between UTF-8 characters");
+  Require(clean, "no C1 control or U+FFFD that the input did not hold");
+}
+
 void CheckConvert(std::string_view file, int32_t frameRate) {
-  ConversionOptions options;
-  options.frameRate = frameRate;
-  options.frameRateGiven = true;
-  Conversion conversion;
-  std::string error;
-  if (!ConvertSubtitles(file, options, conversion, error)) return;
-  const std::string written = WrittenText(conversion);
+  ConvertRequest request;
+  request.input = "film.srt";
+  request.timing.readerRate = frameRate;
+  request.measureWidths = false;
+  std::string written;
+  std::ostringstream report;
+  if (ConvertInMemory(file, request, written, report) != 0) return;
   size_t lines = 0;
-  for (char c : written) lines += c == '\n';
-  Require(lines == static_cast<size_t>(conversion.entryCount), "one line for each entry");
+  for (const char c : written) lines += c == '\n';
+  Require(lines > 0 && lines <= subtitleSlotCount, "an entry at least, and no more than are read");
   Require(ReaderOpens("film.sub", written), "the reader opens what convert writes");
-  const auto expected = std::min<int>(conversion.entryCount, subtitleSlotCount);
-  Require(subtitleTable.entryCount == expected, "one entry for each cue with text");
+  Require(subtitleTable.entryCount == lines, "one entry for each line written");
+  CheckLines(file);
 }
 
 void CheckAgreement(std::string_view file) {
   fake::Reset();
+  fake::SetLogging(false);
   fake::AddFile("film.sub", file);
   std::ostringstream out;
   const bool checkSaysItOpens = RunCheck({"film.sub", {}, false}, out) == checkOpens;
