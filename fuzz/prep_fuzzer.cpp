@@ -3,7 +3,7 @@
 //   - the entries are in order and apart: each starts at or after the end of the one before and
 //     lasts at least a frame, so none waits for another or shows for a single pass;
 //   - each entry has at most two display lines of at most 55 bytes, cut nowhere inside a UTF-8
-//     character, and holds no C1 control or U+FFFD that the input did not hold;
+//     character, and holds no C1 control, nor a U+FFFD that the decoded text did not hold;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
@@ -20,6 +20,7 @@
 #include "prep/convert_command.h"
 #include "prep/cue_text.h"
 #include "prep/file_check.h"
+#include "prep/text_decoding.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
 #include "subtitles/subtitle_loader.h"
@@ -47,10 +48,17 @@ bool Holds(std::string_view text, std::string_view what) {
   return text.find(what) != std::string_view::npos;
 }
 
+// `file` as the encoding stage gives it, whose promises are its own.
+bool HasReplacement(std::string_view file) {
+  DecodedText decoded;
+  DecodeFailure failure;
+  return !DecodeText(file, "", decoded, failure) || Holds(decoded.text, "\xEF\xBF\xBD");
+}
+
 void CheckLines(std::string_view file) {
   bool laterStart = true, fits = true, whole = true, clean = true;
-  const bool hadC1 = Holds(file, "\xC2\x80") || Holds(file, "\xC2\x9F");
-  const bool hadReplacement = Holds(file, "\xEF\xBF\xBD");
+  // A WebVTT entity for a surrogate ("&#xD800;") stands for U+FFFD.
+  const bool hadReplacement = Holds(file, "&#") || HasReplacement(file);
   int64_t previousEnd = INT64_MIN;
   for (uint16_t i = 0; i < subtitleTable.entryCount; ++i) {
     const SubtitleEntry& entry = subtitleTable.slots[i];
@@ -60,7 +68,7 @@ void CheckLines(std::string_view file) {
     fits &= lines.one.size() <= subtitleLineCapacity && lines.two.size() <= subtitleLineCapacity;
     whole &= IsWholeUtf8(lines.one) && IsWholeUtf8(lines.two);
     for (uint8_t c = 0x80; c < 0xA0; ++c)
-      clean &= hadC1 || !Holds(EntryText(entry), std::string{'\xC2', static_cast<char>(c)});
+      clean &= !Holds(EntryText(entry), std::string{'\xC2', static_cast<char>(c)});
     clean &= hadReplacement || !Holds(EntryText(entry), "\xEF\xBF\xBD");
   }
   Require(laterStart, "entries in order, apart, at least a frame long");

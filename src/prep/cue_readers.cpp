@@ -40,6 +40,9 @@ bool SplitMicroDvd(std::string_view line, MicroDvdLine& parts) {
 }
 
 bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate) {
+  // Stray braces before the rate are a common slip: "{1}{1}}25".
+  text = Trimmed(text);
+  while (text.starts_with('}')) text.remove_prefix(1);
   return start >= 0 && start <= 1 && end >= 0 && end <= 1 && ParseRate(Trimmed(text), rate);
 }
 

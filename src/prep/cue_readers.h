@@ -28,5 +28,5 @@ struct MicroDvdLine {
 bool SplitMicroDvd(std::string_view line, MicroDvdLine& parts);
 
 // The frame-rate header that MicroDVD files begin with: "{1}{1}23.976", both frames 0 or 1 and
-// the text a rate. The one definition, for convert and for check.
+// the text a rate (stray "}" before it allowed). The one definition, for convert and for check.
 bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate);

@@ -71,21 +71,34 @@ bool IsControl(char c) {
   return static_cast<uint8_t>(c) < 32 || c == 127;
 }
 
+// A C1 control (U+0080 to U+009F) in UTF-8: 0xC2 and a byte below 0xA0.
+bool IsC1At(std::string_view text, size_t i) {
+  return static_cast<uint8_t>(text[i]) == 0xC2 && i + 1 < text.size() &&
+         static_cast<uint8_t>(text[i + 1]) < 0xA0;
+}
+
 // Every byte looked at, without a branch, which the compiler does many bytes at a time.
+// 0xC2 is looked for as the lead of a C1 control.
 bool HasControl(std::string_view text) {
   unsigned found = 0;
   for (const char c : text) {
     const auto byte = static_cast<uint8_t>(c);
-    found |= static_cast<unsigned>(byte < 32) | static_cast<unsigned>(byte == 127);
+    found |= static_cast<unsigned>(byte < 32) | static_cast<unsigned>(byte == 127) |
+             static_cast<unsigned>(byte == 0xC2);
   }
   return found != 0;
 }
 
-// Appends `text` to `out` without its control characters.
+// Appends `text` to `out` without its control characters, C0 and C1.
 void AppendVisible(std::string_view text, std::string& out) {
   if (!HasControl(text)) return void(out.append(text));
-  for (const char c : text)
-    if (!IsControl(c)) out += c;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsC1At(text, i)) {
+      ++i;
+      continue;
+    }
+    if (!IsControl(text[i])) out += text[i];
+  }
 }
 
 struct NamedEntity {
@@ -127,7 +140,9 @@ size_t DecodeEntity(std::string_view text, std::string& out) {
   }
   char32_t code = 0;
   if (!NumericEntity(name, code)) return 0;
-  AppendUtf8(out, code);
+  // Control characters are dropped, written as entities or not.
+  const bool control = code < 32 || (code >= 127 && code < 160);
+  if (!control) AppendUtf8(out, code);
   return semicolon + 1;
 }
 
