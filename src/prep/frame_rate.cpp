@@ -1,6 +1,7 @@
 #include "prep/frame_rate.h"
 
 #include <cstdlib>
+#include <numeric>
 
 #include "subtitles/subtitle_loader.h"
 
@@ -62,10 +63,9 @@ bool ParseRate(std::string_view text, Rate& rate) {
   const int64_t scale = PowerOfTen(fraction.size());
   Rate written{wholeValue * scale + fractionValue, scale};
   if (written.frames <= 0 || written.frames > highestSourceRate * scale) return false;
-  while (written.seconds > 1 && written.frames % 10 == 0) {
-    written.frames /= 10;
-    written.seconds /= 10;
-  }
+  const int64_t common = std::gcd(written.frames, written.seconds);
+  written.frames /= common;
+  written.seconds /= common;
   rate = WithNtscReading(written);
   return true;
 }
@@ -79,11 +79,15 @@ std::string RateName(Rate rate) {
     while (name.back() == '0') name.pop_back();
     return name;
   }
-  std::string digits = std::to_string(rate.frames);
-  const size_t decimals = std::to_string(rate.seconds).size() - 1;
-  while (digits.size() <= decimals) digits.insert(0, "0");
-  digits.insert(digits.size() - decimals, ".");
-  return digits;
+  // Every rate read is a decimal of at most that many digits, which this writes again.
+  std::string name = std::to_string(rate.frames / rate.seconds) + ".";
+  int64_t rest = rate.frames % rate.seconds;
+  for (int digit = 0; digit < maximumFractionDigits && rest != 0; ++digit) {
+    rest *= 10;
+    name += static_cast<char>('0' + rest / rate.seconds);
+    rest %= rate.seconds;
+  }
+  return name;
 }
 
 int32_t ReaderRateFor(Rate rate) {

@@ -40,16 +40,16 @@ TEST_P(ConvertingFixtures, WriteTheEntriesAndReportWhatChanged) {
   request.measureWidths = false;
   std::string written;
   std::ostringstream report;
-  ASSERT_EQ(ConvertInMemory(prep_test::Encoded(fixture.text, GetParam().variant), request,
-                            written, report),
+  ASSERT_EQ(ConvertInMemory(prep_test::Encoded(fixture.text, GetParam().variant), request, written,
+                            report),
             0)
       << report.str();
   EXPECT_EQ(Lines(written), fixture.entries) << report.str();
   for (const std::string& line : fixture.report)
     EXPECT_NE(report.str().find(line), std::string::npos) << "missing: " << line << "\nin:\n"
                                                           << report.str();
-  EXPECT_TRUE(report.str().ends_with("kestrova memory.sub " +
-                                     std::to_string(fixture.readerRate) + "\n"))
+  EXPECT_TRUE(
+      report.str().ends_with("kestrova memory.sub " + std::to_string(fixture.readerRate) + "\n"))
       << report.str();
 }
 
