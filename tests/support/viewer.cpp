@@ -41,11 +41,6 @@ int64_t Difference(int64_t a, int64_t b) {
 // The reader starts its clock at midnight, so that a whole day runs before the date changes.
 constexpr LocalDate startDate{2026, 6, 1};
 
-// A cue too short for its share of time on screen is still held to the other properties.
-bool HeldToAll(Limit limit) {
-  return limit == Limit::none || limit == Limit::tooShortForShare;
-}
-
 // ---- The reader's clock ----------------------------------------------------------------------
 
 // The wall clock at `ms` after Enter.
@@ -561,13 +556,18 @@ std::string TimeName(int64_t ms) {
          two(magnitude / 1000 % 60) + "." + fraction;
 }
 
+// "1 word", "2 words".
+std::string Counted(size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 std::string CueName(size_t index, const SourceCue& cue) {
   return "cue " + std::to_string(index + 1) + " at " + TimeName(cue.startMs);
 }
 
 void AddCueFaults(size_t index, const SourceCue& source, const CueSight& cue, Verdict& verdict) {
   const std::string name = CueName(index, source);
-  if (cue.limit == Limit::none && !OnScreenLongEnough(cue))
+  if (HeldToShare(cue.limit) && !OnScreenLongEnough(cue))
     verdict.faults.push_back(name + ": on screen for " + std::to_string(cue.onScreenMs) +
                              " of its " + std::to_string(cue.spanMs) + " ms");
   if (!OnTime(cue)) {
@@ -582,11 +582,11 @@ void AddCueFaults(size_t index, const SourceCue& source, const CueSight& cue, Ve
   }
   if (!DrawnWhole(cue))
     verdict.faults.push_back(name + ": " + std::to_string(cue.words - cue.wordsDrawn) + " of " +
-                             std::to_string(cue.words) + " words never drawn whole, the first \"" +
+                             Counted(cue.words, "word") + " never drawn whole, the first \"" +
                              Printable(cue.firstMissingWord) + "\"");
   if (!InRightLetters(cue))
-    verdict.faults.push_back(name + ": " + std::to_string(cue.wrongCharacters) +
-                             " characters drawn that its text does not hold, the first " +
+    verdict.faults.push_back(name + ": " + Counted(cue.wrongCharacters, "character") +
+                             " drawn that its text does not hold, the first " +
                              CodePointName(cue.firstWrongCharacter));
 }
 
@@ -660,6 +660,15 @@ ScreenView ViewScreen(std::span<const SourceCue> cues, std::string_view converte
   return view;
 }
 
+bool HeldToShare(Limit limit) {
+  return limit == Limit::none;
+}
+
+// A cue too short for its share of time on screen is still held to the other properties.
+bool HeldToAll(Limit limit) {
+  return HeldToShare(limit) || limit == Limit::tooShortForShare;
+}
+
 bool OnScreenLongEnough(const CueSight& cue) {
   return Wide{cue.onScreenMs} * 10 >= Wide{shareTenths} * cue.spanMs;
 }
@@ -694,12 +703,30 @@ Verdict CheckProperties(std::span<const SourceCue> cues, const ScreenView& view)
                              " on screen for a single pass at " + TimeName(flash.atMs) + ": \"" +
                              Printable(flash.text) + "\"");
   if (view.linesShowingNoCue > 0)
-    verdict.faults.push_back(std::to_string(view.linesShowingNoCue) +
-                             " drawn lines show no cue near their time, the first \"" +
+    verdict.faults.push_back(Counted(view.linesShowingNoCue, "drawn line") +
+                             " showing no cue near its time, the first \"" +
                              Printable(view.firstLineShowingNoCue) + "\"");
   if (view.tableUsedUp) verdict.notes.push_back("the reader used up its 8191 entries and stopped");
   verdict.holds = verdict.faults.empty();
   return verdict;
+}
+
+Tally TallyCues(const ScreenView& view) {
+  Tally tally;
+  for (const CueSight& cue : view.cues) {
+    if (cue.limit == Limit::noText) continue;
+    ++tally.cues;
+    if (HeldToShare(cue.limit)) {
+      ++tally.heldToShare;
+      tally.onScreen += OnScreenLongEnough(cue);
+    }
+    if (!HeldToAll(cue.limit)) continue;
+    ++tally.heldToAll;
+    tally.onTime += OnTime(cue);
+    tally.whole += DrawnWhole(cue);
+    tally.rightLetters += InRightLetters(cue);
+  }
+  return tally;
 }
 
 }  // namespace viewer

@@ -98,10 +98,23 @@ struct Verdict {
 
 Verdict CheckProperties(std::span<const SourceCue> cues, const ScreenView& view);
 
+// Whether a cue is held to its share of time on screen, and to the other three properties.
+bool HeldToShare(Limit limit);
+bool HeldToAll(Limit limit);
+
 // Each property on its own, for a cue that is held to it.
 bool OnScreenLongEnough(const CueSight& cue);
 bool OnTime(const CueSight& cue);
 bool DrawnWhole(const CueSight& cue);
 bool InRightLetters(const CueSight& cue);
+
+// How many cues hold each property, of those held to it: the figures of a file.
+struct Tally {
+  int cues = 0;  // with text
+  int heldToShare = 0, heldToAll = 0;
+  int onScreen = 0, onTime = 0, whole = 0, rightLetters = 0;
+};
+
+Tally TallyCues(const ScreenView& view);
 
 }  // namespace viewer
