@@ -120,7 +120,7 @@ void CountDisplayLines(std::string_view text, Conversion& conversion) {
   for (Cue& cue : conversion.list.cues) {
     PlainLines(text.substr(cue.textOffset, cue.textSize), conversion.list.format, plain);
     LayOut(plain, conversion.measure, layout);
-    cue.displayLines = static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, UINT8_MAX));
+    cue.displayLines = DisplayLinesOf(layout);
   }
 }
 

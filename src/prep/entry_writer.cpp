@@ -87,12 +87,12 @@ class EntryWriter {
     return true;
   }
 
-  // Two cues of one line each, the earlier above.
+  // Two cues that fit a line each, the earlier above.
   bool Together(const Entry& entry) {
     const Layout& one = LaidOut(entry.first, first_);
     const Layout& two = LaidOut(entry.second, second_);
-    pair_.assign(one.parts, 0, one.parts.size() - 1);
-    (pair_ += '|').append(two.parts, 0, two.parts.size() - 1);
+    pair_.assign(one.oneLine);
+    (pair_ += '|') += two.oneLine;
     return Line(entry.start, entry.end, pair_);
   }
 

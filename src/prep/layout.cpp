@@ -1,5 +1,6 @@
 #include "prep/layout.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "platform/common/utf8.h"
@@ -117,6 +118,24 @@ void StopMeasuring(LineMeasure& measure) {
   measure.measureWidths = false;
 }
 
+uint8_t DisplayLinesOf(const Layout& layout) {
+  if (!layout.oneLine.empty()) return 1;
+  return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, UINT8_MAX));
+}
+
+namespace {
+
+// `plain`'s lines joined by blanks into `oneLine`, or nothing when that does not fit a line.
+void JoinOnOneLine(std::string_view plain, const LineMeasure& measure, std::string& oneLine) {
+  oneLine.clear();
+  if (plain.size() > subtitleLineCapacity + 1) return;
+  oneLine = plain.substr(0, plain.empty() ? 0 : plain.size() - 1);
+  std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+  if (!measure.Fits(oneLine)) oneLine.clear();
+}
+
+}  // namespace
+
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) {
   std::string withoutBars;
   if (plain.find('|') != std::string_view::npos) {
@@ -126,6 +145,7 @@ void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) 
       withoutBars.replace(bar, 1, barStandIn);
     plain = withoutBars;
   }
+  JoinOnOneLine(plain, measure, layout.oneLine);
   layout.parts.clear();
   layout.partCount = 0;
   layout.lineCount = 0;

@@ -27,7 +27,14 @@ struct Layout {
   uint32_t partCount = 0;
   uint32_t lineCount = 0;
   bool rewrapped = false;  // the source's own line breaks could not be kept
+  // The whole text on one line, its lines joined by blanks, for an entry that shows it beside
+  // another cue; empty when it does not fit one line.
+  std::string oneLine;
 };
+
+// The display lines a cue needs: 1 when it fits one line joined, so that it can share the screen
+// with another such cue; else those of its layout, at most 255.
+uint8_t DisplayLinesOf(const Layout& layout);
 
 // Lays out `plain` (lines each ended by "\n", as PlainLines gives them) into `layout`.
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout);

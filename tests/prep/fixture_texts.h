@@ -13,6 +13,9 @@ struct FixtureText {
   std::vector<std::string> entries;  // what convert writes, "{start}{end}text", at 25 fps
   std::vector<std::string> report;   // lines convert's report must hold
   int readerRate = 25;
+  // The one fault the viewer finds where the reader cannot show every cue: three cues at once
+  // get the screen's two lines for the latest two, and the earliest gives way.
+  const char* shortfall = nullptr;
 };
 
 inline const std::vector<FixtureText>& FixtureTexts() {
@@ -93,13 +96,12 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "{223d5}{300}Typo\n{4029}{3969}Start after end\n{170}{}Empty end\n\n{\n"
        "{5000}{5100}{c:$0000FF}Blue {f:Arial}{s:12}text{P:1}|two|three\n"
        "{6000} {6100}  Spaced groups\n{2147483648}{1}Out of range\n",
-       {"{100}{150}Hello|there", "{4033}{4153}Start after end",
-        "{5005}{5105}Blue text two three", "{6006}{6106}Spaced groups"},
+       {"{100}{150}Hello|there", "{4033}{4153}Start after end", "{5005}{5105}Blue text two three",
+        "{6006}{6106}Spaced groups"},
        {"read the {1}{1} frame-rate header (23.976 fps), at line 1",
         "dropped 1 cue without text, at line 3",
         "dropped 4 lines that cannot be read as a cue, the first at line 4",
-        "dropped 1 blank line, at line 8",
-        "dropped 1 cue whose time is out of range, at line 12",
+        "dropped 1 blank line, at line 8", "dropped 1 cue whose time is out of range, at line 12",
         "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "
         "begins, at most 5 s after its start, at line 6",
         "re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end "
@@ -138,7 +140,9 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "{275}{288}One|Two", "{288}{313}Two|Three", "{313}{325}One|Two", "{325}{350}One"},
        {"5 cues on screen together with another",
         "1 cue overlaps a later one that does not fit beside it: it gives way while the later "
-        "one shows, at line 10"}},
+        "one shows, at line 10"},
+       25,
+       "cue 3 at 0:00:10.000: on screen for 2994 of its 4000 ms"},
       {"SubRipSlipsAndTimeZero",
        "1\n00:03:10,790 --> 00:00:21,526\nSlipped end\n\n2\n00:03:12,000 --> 00:03:14,000\nNext\n\n"
        "3\n-00:00:01,000 --> 00:00:01,000\nBefore zero\n\n"
@@ -153,7 +157,8 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "2\n00:00:06,000 --> 00:00:10,000\nThis cue is far too long to fit on the two lines that "
        "the reader draws, so it has to be split over successive entries across its span, each "
        "shown for its share of the time, which follows the length of its text.\n\n"
-       "3\n00:00:11,000 --> 00:00:15,000\n你好世界这是一个很长的中文字幕用来测试换行的功能因为中文没"
+       "3\n00:00:11,000 --> "
+       "00:00:15,000\n你好世界这是一个很长的中文字幕用来测试换行的功能因为中文没"
        "有空格所以必须在字符之间换行这样才能显示完整\n",
        {"{25}{125}One line Two line Three line",
         "{150}{202}This cue is far too long to fit on the two lines that|the reader draws, so "
