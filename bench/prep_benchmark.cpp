@@ -2,7 +2,9 @@
 // ripper writes it and a file of bare line feeds. For each: speed in MB/s beside a plain read of
 // the same file into memory, their ratio, and the program's peak memory beside its budget (the
 // input's size plus 64 MiB).
-//   prep_benchmark [path/to/kestrova-prep]
+//   prep_benchmark [path/to/kestrova-prep [OPTION...]]
+// The options are convert's, --all-entries (write more than the reader reads) when none are
+// given; an older kestrova-prep without it is measured with `--force` alone.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,17 +63,23 @@ void PlainRead(const fs::path& input) {
   if (file.gcount() != static_cast<std::streamsize>(bytes.size())) std::abort();
 }
 
-// Runs `binary convert INPUT -o OUTPUT --force`, its output thrown away; the peak resident
+// Runs `binary convert INPUT -o OUTPUT --force OPTIONS`, its output thrown away; the peak resident
 // memory of that one run, in bytes.
-size_t ConvertPeak(const std::string& binary, const fs::path& input, const fs::path& output) {
+size_t ConvertPeak(const std::string& binary, const std::vector<std::string>& options,
+                   const fs::path& input, const fs::path& output) {
   std::fflush(stdout);  // else the child would print it again
   const pid_t child = fork();
   if (child < 0) std::abort();
   if (child == 0) {
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
-    execl(binary.c_str(), binary.c_str(), "convert", input.c_str(), "-o", output.c_str(), "--force",
-          static_cast<char*>(nullptr));
+    std::vector<std::string> words{binary, "convert",       input.string(),
+                                   "-o",   output.string(), "--force"};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    execv(binary.c_str(), arguments.data());
     _exit(127);
   }
   int status = 0;
@@ -80,13 +89,13 @@ size_t ConvertPeak(const std::string& binary, const fs::path& input, const fs::p
   return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
 
-void Measure(const char* what, const std::string& binary, const fs::path& input,
-             const fs::path& output) {
+void Measure(const char* what, const std::string& binary, const std::vector<std::string>& options,
+             const fs::path& input, const fs::path& output) {
   const double megabytes = static_cast<double>(fs::file_size(input)) / mebibyte;
   const double read = BestSeconds([&] { PlainRead(input); });
   size_t peak = 0;
   const double convert =
-      BestSeconds([&] { peak = std::max(peak, ConvertPeak(binary, input, output)); });
+      BestSeconds([&] { peak = std::max(peak, ConvertPeak(binary, options, input, output)); });
   const double budget = static_cast<double>(fs::file_size(input)) / mebibyte + 64;
   std::printf("%s, %.1f MB\n", what, megabytes);
   std::printf("  plain read   %8.1f MB/s\n", megabytes / read);
@@ -101,6 +110,8 @@ void Measure(const char* what, const std::string& binary, const fs::path& input,
 
 int main(int argc, char** argv) {
   const std::string binary = argc > 1 ? argv[1] : KESTROVA_PREP_BINARY;
+  std::vector<std::string> options(argv + std::min(argc, 2), argv + argc);
+  if (argc <= 2) options = {"--all-entries"};
   const fs::path folder = fs::temp_directory_path() / "kestrova-prep-bench";
   fs::create_directories(folder);
   const fs::path subRip = folder / "film.srt";
@@ -108,7 +119,7 @@ int main(int argc, char** argv) {
   const fs::path output = folder / "film.sub";
   std::ofstream(subRip, std::ios::binary) << SyntheticSubRip();
   std::ofstream(lineFeeds, std::ios::binary) << std::string(targetBytes, '\n');
-  Measure("SubRip", binary, subRip, output);
-  Measure("bare line feeds", binary, lineFeeds, output);
+  Measure("SubRip", binary, options, subRip, output);
+  Measure("bare line feeds", binary, options, lineFeeds, output);
   fs::remove_all(folder);
 }
