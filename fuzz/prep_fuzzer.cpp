@@ -4,27 +4,35 @@
 //     lasts at least a frame, so none waits for another or shows for a single pass;
 //   - each entry has at most two display lines of at most 55 bytes, cut nowhere inside a UTF-8
 //     character, and holds no C1 control, nor a U+FFFD that the decoded text did not hold;
+//   - the viewer, replaying the reader's scheduler over what convert wrote, sees every cue that
+//     has the screen to itself in the source (and a limit of none) on screen for 90 % of its
+//     span, on time, drawn whole and in its own characters, with no entry shown for one pass;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
 //   [rate] convert's reader rate is 1 + rate % 30 frames a second
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fake_platform.h"
 #include "prep/convert_command.h"
 #include "prep/cue_text.h"
 #include "prep/file_check.h"
+#include "prep/layout.h"
 #include "prep/text_decoding.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
+#include "source_cues.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
+#include "support/viewer.h"
 
 namespace {
 
@@ -77,11 +85,73 @@ void CheckLines(std::string_view file) {
   Require(clean, "no C1 control or U+FFFD that the input did not hold");
 }
 
+// The reader's subtitle face, as convert measures with it: opened for each input, since convert
+// closes it when it is done.
+struct Measuring {
+  LineMeasure measure;
+  Measuring() { StartMeasuring(measure); }
+  ~Measuring() { StopMeasuring(measure); }
+};
+
+// A word that does not fit a display line can be drawn whole by no one: it is broken between
+// its characters, and the viewer, which knows a cue by its words, knows none of its pieces.
+bool HasWordLongerThanALine(std::string_view text, const LineMeasure& measure) {
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ' ' && text[i] != '|') continue;
+    if (!measure.Fits(text.substr(start, i - start))) return true;
+    start = i + 1;
+  }
+  return false;
+}
+
+// A cue split over successive entries: its words are held to being drawn by the unit tests and
+// the fixtures' screens, where the viewer can tell a word said twice from its repetition.
+bool SplitOverEntries(std::string_view text, const LineMeasure& measure) {
+  std::string plain(text);
+  std::replace(plain.begin(), plain.end(), '|', '\n');
+  plain += '\n';
+  Layout layout;
+  LayOut(plain, measure, layout);
+  return layout.partCount > 1;
+}
+
+// The viewer's properties, for the cues that overlap no other in the source: where cues
+// overlap, some give way to others by design, and the report says so.
+void CheckScreen(std::string_view file, std::string_view written, int32_t frameRate) {
+  DecodedText decoded;
+  DecodeFailure failure;
+  if (!DecodeText(file, "", decoded, failure)) return;
+  const std::vector<viewer::SourceCue> cues = prep_test::SourceCuesOf(decoded.text, frameRate);
+  const std::vector<bool> alone = prep_test::CuesAlone(cues);
+  const Measuring measuring;
+  const viewer::ScreenView view = viewer::ViewScreen(cues, written, frameRate);
+  Require(view.opens, "the viewer's reader opens what convert writes");
+  Require(view.flashes.empty(), "no entry on screen for a single pass");
+  // A broken promise with the viewer's own words for it.
+  const auto hold = [&cues, &view](bool holds, const char* promise) {
+    if (!holds)
+      for (const std::string& fault : viewer::CheckProperties(cues, view).faults)
+        std::fprintf(stderr, "viewer: %s\n", fault.c_str());
+    Require(holds, promise);
+  };
+  for (size_t i = 0; i < cues.size() && i < view.cues.size(); ++i) {
+    const viewer::CueSight& cue = view.cues[i];
+    if (!alone[i] || !viewer::HeldToAll(cue.limit)) continue;
+    hold(viewer::InRightLetters(cue), "a cue alone is drawn in its own characters");
+    if (HasWordLongerThanALine(cues[i].text, measuring.measure)) continue;
+    hold(!viewer::HeldToShare(cue.limit) || viewer::OnScreenLongEnough(cue),
+         "a cue alone is on screen for 90 % of its span");
+    hold(viewer::OnTime(cue), "a cue alone appears on time");
+    hold(viewer::DrawnWhole(cue) || SplitOverEntries(cues[i].text, measuring.measure),
+         "a cue alone is drawn whole");
+  }
+}
+
 void CheckConvert(std::string_view file, int32_t frameRate) {
   ConvertRequest request;
   request.input = "film.srt";
-  request.timing.readerRate = frameRate;
-  request.measureWidths = false;
+  request.timing.readerRate = frameRate;  // widths measured, as the viewer draws them
   std::string written;
   std::ostringstream report;
   if (ConvertInMemory(file, request, written, report) != 0) return;
@@ -91,6 +161,7 @@ void CheckConvert(std::string_view file, int32_t frameRate) {
   Require(ReaderOpens("film.sub", written), "the reader opens what convert writes");
   Require(subtitleTable.entryCount == lines, "one entry for each line written");
   CheckLines(file);
+  CheckScreen(file, written, frameRate);
 }
 
 void CheckAgreement(std::string_view file) {

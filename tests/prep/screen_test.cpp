@@ -12,11 +12,9 @@
 
 #include "fixture_texts.h"
 #include "prep/convert_command.h"
-#include "prep/cue_readers.h"
-#include "prep/cue_text.h"
-#include "prep/text_decoding.h"
 #include "prep_fixtures.h"
 #include "row_name.h"
+#include "source_cues.h"
 #include "support/viewer.h"
 
 namespace {
@@ -50,25 +48,6 @@ std::vector<viewer::SourceCue> ReadCueFile(const fs::path& path) {
   return cues;
 }
 
-// The fixture texts' cues as their readers find them, times in ms (MicroDVD frames at the file's
-// rate): the parsing is held to the fixtures' entries elsewhere, the screen here.
-std::vector<viewer::SourceCue> CuesOfText(const std::string& text) {
-  const CueList list = ReadCues(text, DecideFormat(text));
-  const Rate rate = list.hasHeaderRate ? list.headerRate : Rate{25, 1};
-  std::vector<viewer::SourceCue> cues;
-  std::string plain;
-  for (const Cue& cue : list.cues) {
-    PlainLines(std::string_view(text).substr(cue.textOffset, cue.textSize), list.format, plain);
-    std::string joined = plain.substr(0, plain.empty() ? 0 : plain.size() - 1);
-    for (char& c : joined)
-      if (c == '\n') c = '|';
-    const bool frames = list.format == SubtitleFormat::microDvd;
-    cues.push_back({frames ? Scaled(cue.start, 1000 * rate.seconds, rate.frames) : cue.start,
-                    frames ? Scaled(cue.end, 1000 * rate.seconds, rate.frames) : cue.end, joined});
-  }
-  return cues;
-}
-
 std::vector<Screen> Screens() {
   std::vector<Screen> screens;
   for (const auto& entry : fs::directory_iterator(KESTROVA_PREP_FIXTURES)) {
@@ -78,7 +57,8 @@ std::vector<Screen> Screens() {
                        ReadCueFile(fs::path(entry.path()).replace_extension(".cues")), ""});
   }
   for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
-    screens.push_back({std::string("Text_") + fixture.name, fixture.text, CuesOfText(fixture.text),
+    screens.push_back({std::string("Text_") + fixture.name, fixture.text,
+                       prep_test::SourceCuesOf(fixture.text, 25),
                        fixture.shortfall ? fixture.shortfall : ""});
   return screens;
 }
@@ -100,7 +80,6 @@ TEST_P(ConvertedScreens, ShowEveryCueOnTimeWholeAndInItsLetters) {
   std::ostringstream report;
   ConvertRequest request;
   request.input = row.name;
-  request.measureWidths = false;
   ASSERT_EQ(ConvertInMemory(row.source, request, written, report), 0) << report.str();
   const viewer::ScreenView view = viewer::ViewScreen(row.cues, written, ReaderRate(report.str()));
   const viewer::Verdict verdict = viewer::CheckProperties(row.cues, view);
