@@ -41,6 +41,9 @@ std::string_view EncodingName(TextEncoding encoding);
 // The name to give --from for it: "UTF-8", "UTF-16LE", "WINDOWS-1250", "SHIFT_JIS".
 std::string_view FromName(TextEncoding encoding);
 
+// The Windows code page number of it (1250, 936, 65001 for UTF-8, 1200 for UTF-16LE ...).
+uint16_t CodePageNumber(TextEncoding encoding);
+
 // How the decision was made.
 enum class EncodingBasis : uint8_t {
   byteOrderMark,  // the file starts with one
@@ -87,7 +90,9 @@ enum class DecodeFailureKind : uint8_t {
 struct DecodeFailure {
   DecodeFailureKind kind = DecodeFailureKind::notText;
   TextEncoding encoding = TextEncoding::utf8;  // invalidBytes: the one that cannot read them
-  size_t offset = 0;                           // invalidBytes: of the first such byte in the file
+  // invalidBytes: the offset in the file of the first such byte (for a multi-byte legacy
+  // encoding, of the start of its line).
+  size_t offset = 0;
 };
 
 // The encoding `name` means, in any usual spelling ("CP1250", "windows-1250", "cp936", "GBK",
