@@ -170,14 +170,14 @@ int NeighbourScore(CharacterClass before, CharacterClass after) {
     if (ScriptOf(a) != ScriptOf(b)) return -3;
     const bool capitalAfterSmall =
         before.letterCase == LetterCase::lower && after.letterCase == LetterCase::upper;
-    return capitalAfterSmall ? 0 : 2;
+    return capitalAfterSmall ? -1 : 2;
   }
-  if (b == Kind::mark) return IsLetter(a) || a == Kind::mark ? 1 : -2;
-  if (a == Kind::mark) return IsLetter(b) ? 1 : 0;
+  if (b == Kind::mark) return IsLetter(a) || a == Kind::mark ? 2 : -2;
+  if (a == Kind::mark) return IsLetter(b) ? 2 : 0;
   if (IsEastAsian(a) || IsEastAsian(b)) {
     const Kind other = IsEastAsian(a) ? b : a;
     if (IsEastAsian(other) || other == Kind::punctuation || other == Kind::asciiOther) return 1;
-    return IsLetter(other) && other != Kind::asciiLetter ? -3 : 0;
+    return IsLetter(other) ? -3 : 0;
   }
   if ((IsLetter(a) && b == Kind::punctuation) || (a == Kind::punctuation && IsLetter(b))) return 1;
   return 0;
@@ -350,8 +350,8 @@ std::u32string_view LineAt(std::u32string_view text, size_t start) {
 void AppendEvidence(std::u32string_view line, std::u32string_view other, std::u32string& picked) {
   for (const char32_t c : line) {
     if (picked.size() == evidenceCharacters) return;
-    if (c >= 0x80 && other.find(c) == std::u32string_view::npos &&
-        picked.find(c) == std::u32string::npos) {
+    if (c >= 0x80 && ClassOf(c).kind != Kind::neutral &&
+        other.find(c) == std::u32string_view::npos && picked.find(c) == std::u32string::npos) {
       picked += c;
     }
   }
@@ -419,6 +419,11 @@ bool DecodeByGuess(std::string_view bytes, EncodingDecision& decision, std::stri
       }
     }
   }
+  for (auto& r : readings)
+    fprintf(stderr, "  %s %lld\n", std::string(EncodingName(r.encoding)).c_str(),
+            (long long)r.score);
+  fprintf(stderr, "  guess %s nonascii %lld\n", std::string(EncodingName(guess)).c_str(),
+          (long long)sampleNonAscii);
   std::stable_sort(readings.begin(), readings.end(),
                    [](const Reading& a, const Reading& b) { return a.score > b.score; });
   decision.basis = EncodingBasis::guessed;
@@ -438,8 +443,10 @@ bool DecodeByGuess(std::string_view bytes, EncodingDecision& decision, std::stri
         std::find_if(readings.begin() + static_cast<ptrdiff_t>(chosen) + 1, readings.end(),
                      [&winner](const Reading& r) { return r.digest != winner.digest; });
     if (runnerUp != readings.end()) {
+      // Thin: few bytes, a win by uchardet's word alone, or a best reading that looks wrong.
       decision.thinEvidence = decision.nonAsciiBytes < fewNonAsciiBytes ||
-                              winner.score - runnerUp->score <= sampleNonAscii;
+                              winner.score - runnerUp->score <= sampleNonAscii / 2 ||
+                              winner.score <= 0;
       if (decision.thinEvidence) FillEvidence(sample, runnerUp->encoding, decision);
     }
     return true;

@@ -218,9 +218,10 @@ bool DecodeIn(std::string_view bytes, size_t start, TextEncoding encoding, Decod
   return true;
 }
 
-// UTF-16 or UTF-32 without a mark: ASCII characters put NUL bytes in every other (or three of
-// every four) places, and subtitle files are full of ASCII digits. The encoding whose NUL places
-// hold at least an eighth of the bytes, and which reads the file as text, is taken.
+// UTF-16 or UTF-32 without a mark: ASCII characters put NUL bytes in every other place (or in
+// the upper two of every four), and subtitle files are full of ASCII digits. UTF-32 is taken
+// where the upper half of most units is NUL, UTF-16 where its NUL places hold at least an
+// eighth of the bytes, and either only where it reads the file as text.
 bool DecodeByPattern(std::string_view bytes, DecodedText& out, DecodeFailure& failure) {
   size_t nulsAt[4] = {};
   for (size_t i = 0; i < bytes.size(); ++i) nulsAt[i % 4] += static_cast<size_t>(bytes[i] == '\0');
@@ -228,17 +229,18 @@ bool DecodeByPattern(std::string_view bytes, DecodedText& out, DecodeFailure& fa
   const size_t odd = nulsAt[1] + nulsAt[3];
   struct Pattern {
     TextEncoding encoding;
-    size_t nuls;
+    bool fits;
     size_t unitBytes;
   };
+  const size_t units32 = bytes.size() / 4;
   const Pattern patterns[] = {
-      {TextEncoding::utf32LittleEndian, nulsAt[2] + nulsAt[3], 4},
-      {TextEncoding::utf32BigEndian, nulsAt[0] + nulsAt[1], 4},
+      {TextEncoding::utf32LittleEndian, std::min(nulsAt[2], nulsAt[3]) * 2 > units32, 4},
+      {TextEncoding::utf32BigEndian, std::min(nulsAt[0], nulsAt[1]) * 2 > units32, 4},
       {odd >= even ? TextEncoding::utf16LittleEndian : TextEncoding::utf16BigEndian,
-       std::max(odd, even), 2},
+       std::max(odd, even) >= bytes.size() / 8, 2},
   };
   for (const Pattern& pattern : patterns) {
-    if (bytes.size() % pattern.unitBytes != 0 || pattern.nuls < bytes.size() / 8) continue;
+    if (!pattern.fits || bytes.size() % pattern.unitBytes != 0) continue;
     out.storage.clear();
     if (DecodeIn(bytes, 0, pattern.encoding, out, failure)) {
       out.decision.basis = EncodingBasis::bytePattern;
