@@ -419,11 +419,6 @@ bool DecodeByGuess(std::string_view bytes, EncodingDecision& decision, std::stri
       }
     }
   }
-  for (auto& r : readings)
-    fprintf(stderr, "  %s %lld\n", std::string(EncodingName(r.encoding)).c_str(),
-            (long long)r.score);
-  fprintf(stderr, "  guess %s nonascii %lld\n", std::string(EncodingName(guess)).c_str(),
-          (long long)sampleNonAscii);
   std::stable_sort(readings.begin(), readings.end(),
                    [](const Reading& a, const Reading& b) { return a.score > b.score; });
   decision.basis = EncodingBasis::guessed;

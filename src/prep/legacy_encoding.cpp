@@ -1,9 +1,9 @@
 #include "prep/legacy_encoding.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/common/utf8.h"
 #include "platform/text_conversion.h"
 
 namespace {
@@ -184,33 +184,59 @@ constexpr char16_t singleBytePages[][128] = {
 static_assert(std::size(singleBytePages) ==
               static_cast<size_t>(lastSingleByte) - static_cast<size_t>(firstSingleByte) + 1);
 
-// The offset of the first byte of 0x80 or above in `bytes`, its size when none; most of a
-// subtitle file is ASCII, so it is passed eight bytes at a time.
-size_t NextNonAscii(std::string_view bytes, size_t from) {
-  constexpr uint64_t highBits = 0x8080808080808080;
-  uint64_t word = 0;
-  while (from + sizeof word <= bytes.size()) {
-    std::memcpy(&word, bytes.data() + from, sizeof word);
-    if ((word & highBits) != 0) break;
-    from += sizeof word;
+// A character of a single-byte page in UTF-8, none where the page leaves its byte undefined.
+struct Utf8Character {
+  char bytes[3] = {};
+  uint8_t length = 0;
+};
+
+using PageInUtf8 = std::array<Utf8Character, 128>;
+
+// The single-byte pages in UTF-8, worked out once from the tables above.
+constexpr auto singleBytePagesInUtf8 = [] {
+  std::array<PageInUtf8, std::size(singleBytePages)> pages{};
+  for (size_t page = 0; page < pages.size(); ++page) {
+    for (size_t i = 0; i < 128; ++i) {
+      const char16_t c = singleBytePages[page][i];
+      Utf8Character& utf8 = pages[page][i];
+      if (c == 0) continue;
+      if (c < 0x800) {
+        utf8 = {{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))}, 2};
+      } else {
+        utf8 = {{static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))},
+                3};
+      }
+    }
   }
-  while (from < bytes.size() && static_cast<uint8_t>(bytes[from]) < 0x80) ++from;
-  return from;
-}
+  return pages;
+}();
 
 bool AppendSingleByteAsUtf8(std::string_view bytes, TextEncoding page, std::string& utf8,
                             size_t& offset) {
-  for (size_t start = 0; start < bytes.size();) {
-    const size_t high = NextNonAscii(bytes, start);
-    utf8.append(bytes, start, high - start);
-    if (high == bytes.size()) break;
-    const char16_t character = SingleByteCharacter(page, static_cast<uint8_t>(bytes[high]));
-    if (character == 0) {
-      offset = high;
-      return false;
+  const PageInUtf8& characters =
+      singleBytePagesInUtf8[static_cast<size_t>(page) - static_cast<size_t>(firstSingleByte)];
+  constexpr size_t chunkBytes = 16384;
+  char buffer[3 * chunkBytes];
+  for (size_t start = 0; start < bytes.size(); start += chunkBytes) {
+    const std::string_view chunk = bytes.substr(start, chunkBytes);
+    char* out = buffer;
+    for (size_t i = 0; i < chunk.size(); ++i) {
+      const auto byte = static_cast<uint8_t>(chunk[i]);
+      if (byte < 0x80) {
+        *out++ = static_cast<char>(byte);
+        continue;
+      }
+      const Utf8Character& character = characters[byte - 0x80];
+      if (character.length == 0) {
+        utf8.append(buffer, static_cast<size_t>(out - buffer));
+        offset = start + i;
+        return false;
+      }
+      std::memcpy(out, character.bytes, sizeof character.bytes);
+      out += character.length;
     }
-    AppendUtf8(utf8, character);
-    start = high + 1;
+    utf8.append(buffer, static_cast<size_t>(out - buffer));
   }
   return true;
 }

@@ -181,11 +181,20 @@ bool AppendUtf16Or32AsUtf8(std::string_view bytes, TextEncoding encoding, std::s
 // line ends, form feed and Ctrl-Z a quarter of it at most.
 bool IsText(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return false;
+  // Counted in blocks that a byte-wide count cannot overflow, which the compiler does many
+  // bytes at a time.
+  constexpr size_t blockBytes = 255;
   size_t controls = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    controls += static_cast<size_t>((byte < 0x20 || byte == 0x7F) && byte != '\t' && byte != '\n' &&
-                                    byte != '\r' && byte != '\f' && byte != 0x1A);
+  for (size_t start = 0; start < text.size(); start += blockBytes) {
+    const std::string_view block = text.substr(start, blockBytes);
+    uint8_t count = 0;
+    for (const char c : block) {
+      const auto byte = static_cast<uint8_t>(c);
+      const bool allowed =
+          byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1A;
+      count += static_cast<uint8_t>((byte < 0x20 && !allowed) || byte == 0x7F);
+    }
+    controls += count;
   }
   return controls <= text.size() / 4;
 }
