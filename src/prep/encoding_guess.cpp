@@ -75,7 +75,7 @@ bool IsTextPunctuation(char32_t c) {
 // Latin-1 and Latin Extended-A: capitals and small letters, mostly alternating in the latter.
 LetterCase LatinCase(char32_t c) {
   if (c < 0x0100) return c < 0x00DF ? LetterCase::upper : LetterCase::lower;
-  if (c == 0x0138 || c == 0x0149 || c == 0x017F || c > 0x017F) return LetterCase::lower;
+  if (c == 0x0138 || c == 0x0149 || c == 0x017F) return LetterCase::lower;
   const bool odd = (c & 1) != 0;
   const bool oddCapitals = Within(c, 0x0139, 0x0148) || Within(c, 0x0179, 0x017E);
   return odd == oddCapitals ? LetterCase::upper : LetterCase::lower;

@@ -4,9 +4,10 @@
 
 #include "platform/sdl/iconv_conversion.h"
 
-bool ConvertCodePageToUtf8(uint16_t codePage, std::string_view bytes, std::string& utf8) {
-  // iconv knows the Windows pages by their numbers, the rest by name.
-  char name[16];
+namespace {
+
+// iconv knows the Windows pages by their numbers, the rest by name.
+void IconvName(uint16_t codePage, char (&name)[16]) {
   switch (codePage) {
     case 20866:
       std::snprintf(name, sizeof name, "KOI8-R");
@@ -20,8 +21,37 @@ bool ConvertCodePageToUtf8(uint16_t codePage, std::string_view bytes, std::strin
     default:
       std::snprintf(name, sizeof name, "CP%u", static_cast<unsigned>(codePage));
   }
-  IconvConversion conversion("UTF-8", name);
+}
+
+// A conversion stays open once made, as opening one loads the system's module for the page.
+// There is room for every page the interface names; another one takes the last place.
+IconvConversion& ConversionFrom(uint16_t codePage) {
+  struct Conversion {
+    uint16_t codePage = 0;
+    IconvConversion conversion;
+  };
+  static Conversion conversions[20];
+  Conversion* place = &conversions[std::size(conversions) - 1];
+  for (Conversion& made : conversions) {
+    if (made.codePage == codePage) return made.conversion;
+    if (made.codePage == 0) {
+      place = &made;
+      break;
+    }
+  }
+  char name[16];
+  IconvName(codePage, name);
+  place->codePage = codePage;
+  place->conversion.Open("UTF-8", name);
+  return place->conversion;
+}
+
+}  // namespace
+
+bool ConvertCodePageToUtf8(uint16_t codePage, std::string_view bytes, std::string& utf8) {
+  IconvConversion& conversion = ConversionFrom(codePage);
   if (!conversion.IsOpen()) return false;
+  conversion.Reset();
   char buffer[16384];
   for (;;) {
     char* out = buffer;
