@@ -96,13 +96,14 @@ struct DecodeFailure {
 };
 
 // The encoding `name` means, in any usual spelling ("CP1250", "windows-1250", "cp936", "GBK",
-// "Shift_JIS", "KOI8-R", "UTF-16LE", "latin1" for WINDOWS-1252); false when none.
+// "Shift_JIS", "KOI8-R", "UTF-16LE"; "UTF-16" for little-endian, "latin1" for WINDOWS-1252);
+// false when none.
 bool EncodingNamed(std::string_view name, TextEncoding& encoding);
 
 // Decodes `bytes`, in the encoding `fromName` names or, when it is empty, in the one decided
-// for the whole file: the byte-order mark, then valid UTF-8, then a UTF-16/32 pattern, then the
-// legacy encoding whose reading looks most like text. The output holds no C1 control and no
-// U+FFFD that the input did not have. False, with `failure` set, when the bytes are not text,
-// `fromName` is unknown or its encoding cannot read them.
+// for the whole file: the byte-order mark; where there are NUL bytes, a UTF-16/32 pattern; valid
+// UTF-8; else the legacy encoding whose reading looks most like text. The output holds no C1
+// control and no U+FFFD that the input did not have. False, with `failure` set, when the bytes are
+// not text, `fromName` is unknown or its encoding cannot read them.
 bool DecodeText(std::string_view bytes, std::string_view fromName, DecodedText& out,
                 DecodeFailure& failure);
