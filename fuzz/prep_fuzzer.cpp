@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/utf8.h"
 #include "platform/fake_platform.h"
 #include "prep/convert_command.h"
 #include "prep/cue_text.h"
@@ -74,7 +75,8 @@ void CheckLines(std::string_view file) {
     previousEnd = entry.endFrame;
     const DisplayLines lines = SplitDisplayLines(EntryText(entry));
     fits &= lines.one.size() <= subtitleLineCapacity && lines.two.size() <= subtitleLineCapacity;
-    whole &= IsWholeUtf8(lines.one) && IsWholeUtf8(lines.two);
+    whole &= ValidUtf8Length(lines.one) == lines.one.size() &&
+             ValidUtf8Length(lines.two) == lines.two.size();
     for (uint8_t c = 0x80; c < 0xA0; ++c)
       clean &= !Holds(EntryText(entry), std::string{'\xC2', static_cast<char>(c)});
     clean &= hadReplacement || !Holds(EntryText(entry), "\xEF\xBF\xBD");

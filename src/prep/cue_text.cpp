@@ -140,8 +140,12 @@ size_t DecodeEntity(std::string_view text, std::string& out) {
   }
   char32_t code = 0;
   if (!NumericEntity(name, code)) return 0;
-  // Control characters are dropped, written as entities or not.
+  // Control characters are dropped, written as entities or not; what names no character
+  // stands as U+FFFD.
   const bool control = code < 32 || (code >= 127 && code < 160);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  const bool noncharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+  if (surrogate || noncharacter || code > 0x10FFFF) code = 0xFFFD;
   if (!control) AppendUtf8(out, code);
   return semicolon + 1;
 }
@@ -233,47 +237,6 @@ void PlainLines(std::string_view block, SubtitleFormat format, std::string& plai
   LineCursor lines(block);
   std::string_view line;
   while (lines.Next(line)) AddLine(line, styling, plain);
-}
-
-bool IsWholeUtf8(std::string_view text) {
-  // ASCII is UTF-8; most of a subtitle file is ASCII, and this runs over all of it, so it is
-  // passed eight bytes at a time.
-  constexpr uint64_t highBits = 0x8080808080808080;
-  uint64_t word = 0;
-  while (text.size() >= sizeof word) {
-    std::memcpy(&word, text.data(), sizeof word);
-    if ((word & highBits) != 0) break;
-    text.remove_prefix(sizeof word);
-  }
-  // DecodeUtf8 forgives a sequence cut short at the very end, which a whole text must not have.
-  if (DecodeUtf8(text, nullptr, 0) < 0) return false;
-  size_t lead = text.size();
-  while (lead > 0 && lead + 4 > text.size() &&
-         (static_cast<uint8_t>(text[lead - 1]) & 0xC0) == 0x80)
-    --lead;
-  if (lead == 0) return text.empty();
-  return lead - 1 + Utf8SequenceLength(static_cast<uint8_t>(text[lead - 1])) <= text.size();
-}
-
-void AppendUtf8(std::string& text, char32_t code) {
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  const bool noncharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
-  if (code == 0 || surrogate || noncharacter || code > 0x10FFFF) code = 0xFFFD;
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | code >> 6);
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    text += static_cast<char>(0xE0 | code >> 12);
-    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | code >> 18);
-    text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 StyleMark FindStyleMark(std::string_view text) {

@@ -23,13 +23,6 @@ inline std::string_view Trimmed(std::string_view text) {
 // MicroDVD: the block is split at "|"; {y:…}, {c:…} and the like and a leading "/" removed.
 void PlainLines(std::string_view block, SubtitleFormat format, std::string& plain);
 
-// True when `text` is UTF-8 throughout, its last sequence complete.
-bool IsWholeUtf8(std::string_view text);
-
-// Appends `code` to `text` in UTF-8; a surrogate, a noncharacter or a value past U+10FFFF as
-// U+FFFD.
-void AppendUtf8(std::string& text, char32_t code);
-
 // The first styling mark in a loaded entry's text that the reader would show as text:
 // "{y:i}", "<i>", "{\an8}" or a leading "/"; npos when none.
 struct StyleMark {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/common/face_names.h"
+#include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
 #include "platform/files.h"
 #include "prep/cue_readers.h"
@@ -162,11 +163,10 @@ struct FileCheck {
 
   // `shown` is what the reader would draw of the line: its text, when it is an entry.
   void CheckEncoding(std::string_view line, std::string_view shown) {
-    if (IsWholeUtf8(line)) return;
+    const size_t valid = ValidUtf8Length(line);
+    if (valid == line.size()) return;
     if (foreignLines++ > 0) return;
-    size_t column = 0;
-    while (column < line.size() && IsWholeUtf8(line.substr(0, column + 1))) ++column;
-    firstForeign = Placed{lineNumber, static_cast<int>(column) + 1, std::string(shown)};
+    firstForeign = Placed{lineNumber, static_cast<int>(valid) + 1, std::string(shown)};
   }
 
   void CheckEntry(std::string_view line, const SubtitleEntry& entry, int textColumn) {

@@ -41,6 +41,9 @@ std::string_view EncodingName(TextEncoding encoding);
 // The name to give --from for it: "UTF-8", "UTF-16LE", "WINDOWS-1250", "SHIFT_JIS".
 std::string_view FromName(TextEncoding encoding);
 
+// The Windows code page number of it (1250, 936, 65001 for UTF-8, 1200 for UTF-16LE ...).
+uint16_t CodePageNumber(TextEncoding encoding);
+
 // How the decision was made.
 enum class EncodingBasis : uint8_t {
   byteOrderMark,  // the file starts with one
@@ -87,17 +90,20 @@ enum class DecodeFailureKind : uint8_t {
 struct DecodeFailure {
   DecodeFailureKind kind = DecodeFailureKind::notText;
   TextEncoding encoding = TextEncoding::utf8;  // invalidBytes: the one that cannot read them
-  size_t offset = 0;                           // invalidBytes: of the first such byte in the file
+  // invalidBytes: the offset in the file of the first such byte (for a multi-byte legacy
+  // encoding, of the start of its line).
+  size_t offset = 0;
 };
 
 // The encoding `name` means, in any usual spelling ("CP1250", "windows-1250", "cp936", "GBK",
-// "Shift_JIS", "KOI8-R", "UTF-16LE", "latin1" for WINDOWS-1252); false when none.
+// "Shift_JIS", "KOI8-R", "UTF-16LE"; "UTF-16" for little-endian, "latin1" for WINDOWS-1252);
+// false when none.
 bool EncodingNamed(std::string_view name, TextEncoding& encoding);
 
 // Decodes `bytes`, in the encoding `fromName` names or, when it is empty, in the one decided
-// for the whole file: the byte-order mark, then valid UTF-8, then a UTF-16/32 pattern, then the
-// legacy encoding whose reading looks most like text. The output holds no C1 control and no
-// U+FFFD that the input did not have. False, with `failure` set, when the bytes are not text,
-// `fromName` is unknown or its encoding cannot read them.
+// for the whole file: the byte-order mark; where there are NUL bytes, a UTF-16/32 pattern; valid
+// UTF-8; else the legacy encoding whose reading looks most like text. The output holds no C1
+// control and no U+FFFD that the input did not have. False, with `failure` set, when the bytes are
+// not text, `fromName` is unknown or its encoding cannot read them.
 bool DecodeText(std::string_view bytes, std::string_view fromName, DecodedText& out,
                 DecodeFailure& failure);

@@ -61,12 +61,4 @@ TEST(PlainText, OfUnclosedTagsTakesLinearTime) {
   }
 }
 
-TEST(WholeUtf8, RefusesASequenceCutShortAtTheEnd) {
-  EXPECT_TRUE(IsWholeUtf8("caf\xC3\xA9"));
-  EXPECT_FALSE(IsWholeUtf8("caf\xC3"));
-  EXPECT_FALSE(IsWholeUtf8("\xE2\x82"));
-  EXPECT_FALSE(IsWholeUtf8("\x80"));
-  EXPECT_TRUE(IsWholeUtf8(""));
-}
-
 }  // namespace
