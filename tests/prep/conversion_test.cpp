@@ -8,6 +8,7 @@
 #include "fixture_texts.h"
 #include "prep/convert_command.h"
 #include "prep_fixtures.h"
+#include "row_name.h"
 
 namespace {
 
@@ -57,5 +58,60 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ConvertingFixtures, testing::ValuesIn(Convers
                          [](const auto& info) {
                            return std::string(info.param.fixture.name) + info.param.variant.name;
                          });
+
+// Files in legacy encodings, whose bytes the fixture texts cannot hold: one encoding for the
+// whole file, never a guess per line.
+struct LegacyCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> entries;
+  const char* encoding;  // as the report's first line names it
+};
+
+std::string SubRip(const std::vector<std::string>& texts) {
+  std::string file;
+  for (size_t i = 0; i < texts.size(); ++i)
+    file += std::to_string(i + 1) + "\r\n00:00:0" + std::to_string(2 * i + 1) + ",000 --> 00:00:0" +
+            std::to_string(2 * i + 2) + ",000\r\n" + texts[i] + "\r\n\r\n";
+  return file;
+}
+
+const LegacyCase legacyCases[] = {
+    {"Cp1252CurlyQuotesOnly",
+     SubRip({"You\x92re here, aren\x92t you?", "I don\x92t know."}),
+     {"{25}{50}You’re here, aren’t you?", "{75}{100}I don’t know."},
+     "WINDOWS-1252"},
+    {"Cp1252EAcuteOnly",
+     SubRip({"Caf\xe9 au lait, please.", "Two of them."}),
+     {"{25}{50}Café au lait, please.", "{75}{100}Two of them."},
+     "WINDOWS-1252"},
+    {"Cp1250Czech",
+     SubRip({"P\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2 \xfap\xecl \xef\xe1"
+             "belsk\xe9 \xf3"
+             "dy."}),
+     {"{25}{50}Příliš žluťoučký kůň úpěl ďábelské ódy."},
+     "WINDOWS-1250"},
+    {"GbkLinesThatLookLikeUtf8",
+     SubRip({"\xd2\xae", "\xce\xd2\xc3\xc7\xd7\xdf\xb0\xc9\xa3\xac\xcc\xec\xba\xda\xc1\xcb\xa1\xa3",
+             "\xc4\xe3\xba\xc3\xa3\xac\xc5\xf3\xd3\xd1\xa1\xa3"}),
+     {"{25}{50}耶", "{75}{100}我们走吧，天黑了。", "{125}{150}你好，朋友。"},
+     "GB18030"},
+};
+
+class ConvertingLegacyFiles : public testing::TestWithParam<LegacyCase> {};
+
+TEST_P(ConvertingLegacyFiles, ReadTheWholeFileInOneEncoding) {
+  ConvertRequest request;
+  request.input = "film.srt";
+  request.measureWidths = false;
+  std::string written;
+  std::ostringstream report;
+  ASSERT_EQ(ConvertInMemory(GetParam().bytes, request, written, report), 0) << report.str();
+  EXPECT_EQ(Lines(written), GetParam().entries) << report.str();
+  EXPECT_TRUE(report.str().starts_with(std::string("film.srt: SubRip, ") + GetParam().encoding))
+      << report.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConvertingLegacyFiles, testing::ValuesIn(legacyCases), RowName());
 
 }  // namespace
