@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -112,16 +111,20 @@ bool IsPlainText(std::string_view text) {
   });
 }
 
-// A cue that says a word twice: the viewer places a drawn line at the word's first occurrence,
-// so a second line that repeats words of the first is not counted as drawing them again.
+// A cue that says a word twice, or a word that begins another of its words: the viewer places a
+// drawn line at the first word it can be, a cut one included, so a later line that repeats such
+// a word is not counted as drawing it.
 bool RepeatsAWord(std::string_view text) {
-  std::set<std::string_view> words;
+  std::vector<std::string_view> words;
   size_t start = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != ' ' && text[i] != '|') continue;
-    if (i > start && !words.insert(text.substr(start, i - start)).second) return true;
+    if (i > start) words.push_back(text.substr(start, i - start));
     start = i + 1;
   }
+  for (size_t a = 0; a < words.size(); ++a)
+    for (size_t b = 0; b < words.size(); ++b)
+      if (a != b && words[b].starts_with(words[a])) return true;
   return false;
 }
 
@@ -143,6 +146,11 @@ void CheckScreen(std::string_view file, std::string_view written, int32_t frameR
   DecodeFailure failure;
   if (!DecodeText(file, "", decoded, failure)) return;
   const std::vector<viewer::SourceCue> cues = prep_test::SourceCuesOf(decoded.text, frameRate);
+  // No entry shows for a single pass in any file (CheckLines); the viewer's replay, which is
+  // slow beside the conversion, serves the files of plain words.
+  if (!std::all_of(cues.begin(), cues.end(),
+                   [](const viewer::SourceCue& cue) { return IsPlainText(cue.text); }))
+    return;
   const std::vector<bool> alone = prep_test::CuesAlone(cues);
   const LineMeasure measure;  // by bytes, as convert measures here and as the viewer cuts
   const viewer::ScreenView view = viewer::ViewScreen(cues, written, frameRate);
@@ -155,9 +163,7 @@ void CheckScreen(std::string_view file, std::string_view written, int32_t frameR
         std::fprintf(stderr, "viewer: %s\n", fault.c_str());
     Require(holds, promise);
   };
-  const bool plain = std::all_of(
-      cues.begin(), cues.end(), [](const viewer::SourceCue& cue) { return IsPlainText(cue.text); });
-  for (size_t i = 0; plain && i < cues.size() && i < view.cues.size(); ++i) {
+  for (size_t i = 0; i < cues.size() && i < view.cues.size(); ++i) {
     const viewer::CueSight& cue = view.cues[i];
     if (!alone[i] || !viewer::HeldToAll(cue.limit)) continue;
     if (HasWordLongerThanALine(cues[i].text, measure)) continue;
