@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/common/font_choice.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
