@@ -13,3 +13,20 @@ function(kestrova_include_root target scope)
   endforeach()
   target_include_directories(${target} ${scope} ${root})
 endfunction()
+
+# Compiles each header of `folder` (under src/) on its own with only what `target` links, so that
+# a header that only a higher layer includes cannot point the wrong way either, and every header
+# stands on its own.
+function(kestrova_check_headers target folder)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src
+       ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+  set(sources "")
+  foreach(header IN LISTS headers)
+    string(MAKE_C_IDENTIFIER ${header} name)
+    set(source ${PROJECT_BINARY_DIR}/header_checks/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(${target}_headers OBJECT ${sources})
+  target_link_libraries(${target}_headers PRIVATE ${target} kestrova_warnings)
+endfunction()
