@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/command_loop.h"
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
 #include "playback/subtitle_scheduler.h"

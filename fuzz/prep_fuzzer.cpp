@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "prep/conversion.h"
 #include "prep/file_check.h"
 #include "subtitles/subtitle_loader.h"

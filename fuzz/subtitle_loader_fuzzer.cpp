@@ -18,7 +18,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
 

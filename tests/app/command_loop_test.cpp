@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "playback/reader_fixture.h"
-#include "row_name.h"
+#include "support/reader_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/command_loop.h"
 #include "platform/keyboard.h"
 #include "playback/playback_clock.h"
-#include "playback/reader_fixture.h"
+#include "support/reader_fixture.h"
 #include "playback/subtitle_scheduler.h"
 
 namespace {

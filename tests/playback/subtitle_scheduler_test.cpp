@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "playback/playback_clock.h"
-#include "playback/reader_fixture.h"
-#include "row_name.h"
+#include "support/reader_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "playback/playback_state.h"
 #include "subtitles/subtitle_table.h"
 
