@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/reader_fixture.h"
 #include "presentation/reader_window.h"
+#include "support/reader_fixture.h"
 #include "support/row_name.h"
 
 namespace {
