@@ -5,7 +5,7 @@
 # Outside src/platform/sdl/ and src/platform/win32/, only the C++ standard library's headers
 # (<cstdint>, <string_view>: no ".h", no folder) may be included in angle brackets; the tool in
 # src/prep/ may also use the code-page guesser.
-set(allowed_in_prep "^uchardet/")
+set(allowed_in_prep "^uchardet(/|\\.h$)")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(faults "")
 foreach(file IN LISTS files)
