@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/common/utf8.h"
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "prep/convert_command.h"
 #include "prep/cue_text.h"
 #include "prep/file_check.h"

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/common/face_names.h"
+#include "platform/common/faces.h"
+#include "platform/common/font_choice.h"
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
 #include "platform/files.h"

@@ -8,7 +8,7 @@
 #include "fixture_texts.h"
 #include "prep/convert_command.h"
 #include "prep_fixtures.h"
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 

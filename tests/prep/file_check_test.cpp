@@ -9,7 +9,7 @@
 #include "fixture_texts.h"
 #include "prep/convert_command.h"
 #include "prep_fixtures.h"
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -251,8 +251,7 @@ TEST_P(CheckingFiles, SayWhatTheReaderRefusesAndWhatWillSurprise) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CheckingFiles, testing::ValuesIn(checkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, CheckingFiles, testing::ValuesIn(checkCases), RowName());
 
 TEST(CheckingWidths, MeasuresLinesInTheSubtitleFace) {
   const fs::path file =
@@ -312,7 +311,6 @@ TEST_P(CheckAndReader, AgreeOnWhetherTheFileOpens) {
   EXPECT_EQ(Check(file, {}, false).exitCode == checkOpens, opens);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, CheckAndReader, testing::ValuesIn(AgreementCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, CheckAndReader, testing::ValuesIn(AgreementCases()), RowName());
 
 }  // namespace

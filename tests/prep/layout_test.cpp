@@ -6,7 +6,7 @@
 
 #include "prep/cue_text.h"
 #include "presentation/reader_layout.h"
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "prep_fixtures.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ TEST_P(RunningPrep, ExitsWithItsCodeAndLeavesTheFilesAlone) {
   EXPECT_EQ(prep_test::ReadFile(folder / "old.sub"), "{1}{2}old\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, RunningPrep, testing::ValuesIn(usageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, RunningPrep, testing::ValuesIn(usageCases), RowName());
 
 struct OutputCase {
   const char* name;
@@ -142,8 +142,7 @@ TEST_P(ConvertingFiles, WriteTheOutputAndEndWithTheReadersCommand) {
   EXPECT_EQ(FilesIn(folder).size(), 2u + (fs::path(GetParam().output) != "old.sub"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, ConvertingFiles, testing::ValuesIn(outputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, ConvertingFiles, testing::ValuesIn(outputCases), RowName());
 
 TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
   const fs::path folder = Folder();

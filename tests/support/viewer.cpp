@@ -7,7 +7,7 @@
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "playback/frame_division.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
