@@ -120,6 +120,7 @@ void StopMeasuring(LineMeasure& measure) {
 
 uint8_t DisplayLinesOf(const Layout& layout) {
   if (!layout.oneLine.empty()) return 1;
+  // Past here a cue has no line to share: it needs two at least, or shows nothing.
   return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, UINT8_MAX));
 }
 
@@ -156,14 +157,17 @@ void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) 
       builder.AddLine(plain.substr(0, end));
       plain.remove_prefix(end + 1);
     }
-    return builder.Finish();
-  }
-  // The lines joined into one text and broken again at its blanks.
-  size_t start = 0;
-  for (size_t i = 0; i <= plain.size(); ++i) {
-    if (i < plain.size() && plain[i] != ' ' && plain[i] != '\n' && plain[i] != '\t') continue;
-    builder.AddWord(plain.substr(start, i - start));
-    start = i + 1;
+  } else {
+    // The lines joined into one text and broken again at its blanks.
+    size_t start = 0;
+    for (size_t i = 0; i <= plain.size(); ++i) {
+      if (i < plain.size() && plain[i] != ' ' && plain[i] != '\n' && plain[i] != '\t') continue;
+      builder.AddWord(plain.substr(start, i - start));
+      start = i + 1;
+    }
   }
   builder.Finish();
+  // Broken again into a single line (runs of blanks made one), that line is the one to share.
+  if (layout.oneLine.empty() && layout.lineCount == 1)
+    layout.oneLine.assign(layout.parts, 0, layout.parts.size() - 1);
 }

@@ -55,6 +55,19 @@ TEST_P(Layouts, GiveAtMostTwoLinesOfAtMost55BytesAnEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Layouts, testing::ValuesIn(layoutRows), RowName());
 
+// A cue that shares the screen shows its one line: also where only its blanks made it long.
+TEST(SharedLines, AreTheCuesOneLine) {
+  Layout layout;
+  LayOut("By gett" + std::string(40, ' ') + "ing on the train.\n", LineMeasure{}, layout);
+  EXPECT_EQ(DisplayLinesOf(layout), 1u);
+  EXPECT_EQ(layout.oneLine, "By gett ing on the train.");
+  LayOut("One\ntwo\n", LineMeasure{}, layout);
+  EXPECT_EQ(layout.oneLine, "One two");
+  LayOut(std::string(40, 'a') + "\n" + std::string(40, 'b') + "\n", LineMeasure{}, layout);
+  EXPECT_TRUE(layout.oneLine.empty());
+  EXPECT_EQ(DisplayLinesOf(layout), 2u);
+}
+
 // With the reader's face installed, a line also fits the window: 40 "W"s are far wider than it.
 TEST(MeasuredLayout, BreaksLinesWiderThanTheWindow) {
   LineMeasure measure;
