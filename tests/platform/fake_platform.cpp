@@ -1,9 +1,11 @@
 #include "platform/fake_platform.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
-#include <sstream>
 
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -264,7 +266,24 @@ void PauseMs(uint16_t milliseconds) {
 void WaitForKeyOrClose() {
   fake::Record("WaitForKeyOrClose");
   AfterPause();
-  if (state.keys.empty()) state.closeRequested = true;
+  if (state.keys.empty() && !state.closeRequested) {
+    ADD_FAILURE() << "WaitForKeyOrClose with no key and no close request would wait for ever";
+    state.closeRequested = true;  // so that the loop under test still ends
+  }
+}
+
+void WaitForKeyOrCloseUntil(const LocalTime& moment) {
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%02u:%02u:%02u.%02u", moment.hour, moment.minute,
+                moment.second, moment.hundredths);
+  fake::Record("WaitForKeyOrCloseUntil", std::string_view(shown));
+  const uint32_t until =
+      ((moment.hour * 60u + moment.minute) * 60u + moment.second) * 1000u + moment.hundredths * 10u;
+  if (state.pauseAdvancesClock && state.keys.empty() && !state.closeRequested &&
+      until > state.millisecondOfDay) {
+    fake::AdvanceClock(until - state.millisecondOfDay);
+  }
+  AfterPause();
 }
 
 LocalDate ReadLocalDate() {

@@ -2,6 +2,7 @@
 
 #include <SDL_timer.h>
 
+#include "platform/common/time_until.h"
 #include "platform/sdl/window.h"
 
 bool KeyWaiting() {
@@ -21,6 +22,18 @@ void PauseMs(uint16_t milliseconds) {
   }
 }
 
+namespace {
+
+bool KeyOrCloseWaiting() {
+  return KeyWaiting() || WindowCloseRequested();
+}
+
+}  // namespace
+
 void WaitForKeyOrClose() {
-  HandleWindowEventsUntil([] { return KeyWaiting() || WindowCloseRequested(); });
+  HandleWindowEventsUntil(KeyOrCloseWaiting);
+}
+
+void WaitForKeyOrCloseUntil(const LocalTime& moment) {
+  HandleWindowEventsUntil(KeyOrCloseWaiting, MicrosecondsUntil(ReadExactTimeOfDay(), moment));
 }

@@ -30,6 +30,9 @@ void HandleWindowEventsFor(uint32_t milliseconds);
 // Shows the picture if it changed, then handles the window's events until `done` is true;
 // returns at once when no window is open.
 void HandleWindowEventsUntil(bool (*done)());
+// Shows the picture if it changed, then handles the window's events until `done` is true,
+// `microseconds` have passed or the system clock is set; returns at once when no window is open.
+void HandleWindowEventsUntil(bool (*done)(), uint32_t microseconds);
 
 // The window's key buffer, filled by its key events.
 KeyBuffer& WindowKeys();

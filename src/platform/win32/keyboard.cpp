@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/common/time_until.h"
 #include "platform/win32/window.h"
 
 bool KeyWaiting() {
@@ -21,6 +22,18 @@ void PauseMs(uint16_t milliseconds) {
   }
 }
 
+namespace {
+
+bool KeyOrCloseWaiting() {
+  return KeyWaiting() || WindowCloseRequested();
+}
+
+}  // namespace
+
 void WaitForKeyOrClose() {
-  HandleWindowMessagesUntil([] { return KeyWaiting() || WindowCloseRequested(); });
+  HandleWindowMessagesUntil(KeyOrCloseWaiting);
+}
+
+void WaitForKeyOrCloseUntil(const LocalTime& moment) {
+  HandleWindowMessagesUntil(KeyOrCloseWaiting, MicrosecondsUntil(ReadExactTimeOfDay(), moment));
 }

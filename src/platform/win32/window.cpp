@@ -24,6 +24,7 @@ int pictureWidth = 0;
 int pictureHeight = 0;
 RECT changed = {};  // the part of the picture not shown yet
 bool closeRequested = false;
+bool clockSet = false;  // the system clock was set (WM_TIMECHANGE) since the wait began
 bool dropNextCharacter = false;
 KeyBuffer windowKeys;
 int screenWidth = 0;
@@ -118,6 +119,9 @@ LRESULT CALLBACK HandleMessage(HWND handle, UINT message, WPARAM wParam, LPARAM 
       break;
     case WM_CLOSE:
       RequestClose();
+      return 0;
+    case WM_TIMECHANGE:
+      clockSet = true;
       return 0;
     default:
       break;
@@ -311,19 +315,36 @@ KeyBuffer& WindowKeys() {
   return windowKeys;
 }
 
-void HandleWindowMessagesFor(uint32_t milliseconds) {
+namespace {
+
+// Handles the window's messages until `done` is true or `microseconds` have passed, and with
+// `clockSetEnds` until the system clock is set.
+void HandleWindowMessages(bool (*done)(), uint64_t microseconds, bool clockSetEnds) {
   PresentIfChanged();
+  clockSet = false;
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&now);
-  const LONGLONG deadline = now.QuadPart + milliseconds * frequency.QuadPart / 1000;
-  for (; now.QuadPart < deadline; QueryPerformanceCounter(&now)) {
+  const LONGLONG deadline =
+      now.QuadPart + static_cast<LONGLONG>(microseconds) * frequency.QuadPart / 1000000;
+  for (; now.QuadPart < deadline && !done() && !(clockSetEnds && clockSet);
+       QueryPerformanceCounter(&now)) {
     const LONGLONG left = deadline - now.QuadPart;
     // In 100 ns units, rounded up; split so that a fast counter does not overflow.
     WaitAndHandleMessages(left / frequency.QuadPart * 10'000'000 +
                           ((left % frequency.QuadPart) * 10'000'000 + frequency.QuadPart - 1) /
                               frequency.QuadPart);
   }
+}
+
+bool Never() {
+  return false;
+}
+
+}  // namespace
+
+void HandleWindowMessagesFor(uint32_t milliseconds) {
+  HandleWindowMessages(Never, uint64_t{milliseconds} * 1000, false);
 }
 
 void HandleWindowMessagesUntil(bool (*done)()) {
@@ -334,4 +355,10 @@ void HandleWindowMessagesUntil(bool (*done)()) {
     MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     HandleArrivedMessages();
   }
+}
+
+void HandleWindowMessagesUntil(bool (*done)(), uint32_t microseconds) {
+  if (window == nullptr) return;
+  HandleArrivedMessages();
+  HandleWindowMessages(done, microseconds, true);
 }
