@@ -15,10 +15,9 @@ constexpr uint32_t hundredthsPerDay = 24 * 3600 * 100;
 constexpr uint32_t longestWait = longestWaitMs / 10;
 
 LocalTime TimeOfDay(uint32_t hundredths) {
-  return LocalTime{static_cast<uint16_t>(hundredths / 360000),
-                   static_cast<uint16_t>(hundredths / 6000 % 60),
-                   static_cast<uint16_t>(hundredths / 100 % 60),
-                   static_cast<uint16_t>(hundredths % 100)};
+  return LocalTime{
+      static_cast<uint16_t>(hundredths / 360000), static_cast<uint16_t>(hundredths / 6000 % 60),
+      static_cast<uint16_t>(hundredths / 100 % 60), static_cast<uint16_t>(hundredths % 100)};
 }
 
 // The hundredths after the last tick at which a tick first finds the position at `frame`, which
@@ -31,8 +30,8 @@ std::optional<uint64_t> HundredthsUntilPosition(int32_t frame) {
   const TickReading& tick = LastTick();
   const uint64_t frames = FramesInHundredths(tick.elapsed, playback.frameRate) + framesShort;
   if (frames > UINT32_MAX) return std::nullopt;
-  const uint64_t reached = FirstHundredthsReaching(static_cast<uint32_t>(frames),
-                                                   playback.frameRate);
+  const uint64_t reached =
+      FirstHundredthsReaching(static_cast<uint32_t>(frames), playback.frameRate);
   if (reached == hundredthsRange) return std::nullopt;
   return reached - tick.elapsed;
 }

@@ -167,11 +167,11 @@ TEST(CommandLoop, TakesAKeyPairWhole) {
 TEST(CommandLoop, RunningTicksThenWaitsForTheNextChange) {
   PutClockAt(true, 0);
   RunPasses(3);
-  EXPECT_EQ(fake::Calls({"PauseMs", "ReadLocalTime", "WaitForKeyOrClose",
-                         "WaitForKeyOrCloseUntil"}),
-            (Calls{"ReadLocalTime()", "WaitForKeyOrCloseUntil(12:00:01.00)", "ReadLocalTime()",
-                   "WaitForKeyOrCloseUntil(12:00:01.00)", "ReadLocalTime()",
-                   "WaitForKeyOrCloseUntil(12:00:01.00)"}));
+  EXPECT_EQ(
+      fake::Calls({"PauseMs", "ReadLocalTime", "WaitForKeyOrClose", "WaitForKeyOrCloseUntil"}),
+      (Calls{"ReadLocalTime()", "WaitForKeyOrCloseUntil(12:00:01.00)", "ReadLocalTime()",
+             "WaitForKeyOrCloseUntil(12:00:01.00)", "ReadLocalTime()",
+             "WaitForKeyOrCloseUntil(12:00:01.00)"}));
 }
 
 // A tick due at once, or a queued code, takes the normal pause instead of the wait.
@@ -216,8 +216,7 @@ TEST(CommandLoop, WaitsUntilTheHundredthsAtWhichTheEntryIsDrawnAndRetired) {
   expected.insert(expected.end(), {LineDrawing(10, "Hello"), LineDrawing(32, "world"),
                                    "WaitForKeyOrCloseUntil(12:00:11.00)",
                                    "WaitForKeyOrCloseUntil(12:00:12.00)", "GraphClear()"});
-  EXPECT_EQ(fake::Calls({"WaitForKeyOrCloseUntil", "GraphClear", "GraphDrawTextAt"}),
-            expected);
+  EXPECT_EQ(fake::Calls({"WaitForKeyOrCloseUntil", "GraphClear", "GraphDrawTextAt"}), expected);
 }
 
 // Stopped, nothing changes without a key or a close request: the loop waits for one.

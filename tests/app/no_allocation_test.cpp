@@ -1,5 +1,5 @@
-// The tick, the choice of the moment to wait for and the key commands allocate nothing: every operator new of this test binary is
-// counted while `counting` is set.
+// The tick, the choice of the moment to wait for and the key commands allocate nothing: every
+// operator new of this test binary is counted while `counting` is set.
 
 #include <gtest/gtest.h>
 

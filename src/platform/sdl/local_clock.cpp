@@ -38,7 +38,8 @@ LocalTime ReadLocalTime() {
   long microseconds = 0;
   const struct tm& local = LocalNow(microseconds);
   return LocalTime{static_cast<uint16_t>(local.tm_hour), static_cast<uint16_t>(local.tm_min),
-                   static_cast<uint16_t>(local.tm_sec), static_cast<uint16_t>(microseconds / 10000)};
+                   static_cast<uint16_t>(local.tm_sec),
+                   static_cast<uint16_t>(microseconds / 10000)};
 }
 
 ExactTimeOfDay ReadExactTimeOfDay() {
