@@ -152,12 +152,15 @@ def sleep_until(moment):
 
 def first_grab(window, ink, deadline):
     """Grabs as fast as the server answers until the window is (or is no longer) inked; the
-    moment the seeing grab was asked for, or None at the deadline."""
+    moment the seeing grab was answered, by which the picture was on screen at the latest (the
+    moment it was asked for would flatter when the server is slow: it may put the picture up
+    before it takes the grab), or None at the deadline."""
     while True:
-        asked = time.monotonic()
-        if inked(window) == ink:
-            return asked
-        if asked > deadline:
+        seen = inked(window) == ink
+        answered = time.monotonic()
+        if seen:
+            return answered
+        if answered > deadline:
             return None
 
 
@@ -188,7 +191,7 @@ def press_at_hundredth(x, window, name):
 def running_figures(x, window, pid, start_key, seek_key=None, exact_due=True):
     """Starts the clock and measures the running timeline: the lateness of each short entry
     after the start of the hundredth at which it is due (`exact_due`; otherwise after the start
-    key's moment plus its start time), CPU and wake-ups a second over RUNNING_SECONDS during the
+    key's moment plus its start time), up to the answer of the grab that saw it, CPU and wake-ups a second over RUNNING_SECONDS during the
     long subtitle and during the changing ones, and with `seek_key` the time from each press to
     the entry it brings due on screen."""
     figures = {"late": [], "missed": 0, "seek": [], "seeks missed": 0}

@@ -24,7 +24,7 @@ int pictureWidth = 0;
 int pictureHeight = 0;
 RECT changed = {};  // the part of the picture not shown yet
 bool closeRequested = false;
-bool clockSet = false;  // the system clock was set (WM_TIMECHANGE) since the wait began
+bool clockSet = false;  // the system clock was set (WM_TIMECHANGE) since the timed wait began
 bool dropNextCharacter = false;
 KeyBuffer windowKeys;
 int screenWidth = 0;
@@ -321,7 +321,6 @@ namespace {
 // `clockSetEnds` until the system clock is set.
 void HandleWindowMessages(bool (*done)(), uint64_t microseconds, bool clockSetEnds) {
   PresentIfChanged();
-  clockSet = false;
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&now);
@@ -359,6 +358,6 @@ void HandleWindowMessagesUntil(bool (*done)()) {
 
 void HandleWindowMessagesUntil(bool (*done)(), uint32_t microseconds) {
   if (window == nullptr) return;
-  HandleArrivedMessages();
+  clockSet = false;
   HandleWindowMessages(done, microseconds, true);
 }

@@ -32,9 +32,9 @@ void HandleWindowMessagesFor(uint32_t milliseconds);
 // Shows the picture if it changed, then handles the window's messages until `done` is true;
 // returns at once when no window is open.
 void HandleWindowMessagesUntil(bool (*done)());
-// Handles the messages that came, shows the picture if it changed, then handles the window's
-// messages until `done` is true, `microseconds` have passed or the system clock is set
-// (WM_TIMECHANGE); returns at once when no window is open.
+// Shows the picture if it changed, then handles the window's messages until `done` is true,
+// `microseconds` have passed or the system clock is set (WM_TIMECHANGE); returns at once when
+// no window is open.
 void HandleWindowMessagesUntil(bool (*done)(), uint32_t microseconds);
 
 // The window's key buffer, filled by its key messages.
