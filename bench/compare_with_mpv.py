@@ -40,13 +40,12 @@ import time
 from Xlib import X, display as xdisplay
 
 # platform_figures brings the harness's window size and Xvfb start with it.
-from platform_figures import (CHANGING_ENTRIES, HEIGHT, LATE_ENTRIES, RUN_FPS, WIDTH,
-                              key_latencies, latency_summary, percentile,
-                              press_key, running_figures, start_xvfb, status_field, usage,
+from platform_figures import (CHANGING_ENTRIES, LATE_ENTRIES, RUN_FPS, key_latencies,
+                              latency_summary, mpv_command, percentile, press_key,
+                              running_figures, start_xvfb, status_field, usage,
                               write_running_subtitles)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FPS = RUN_FPS
 CPU_SECONDS = 10.0
 
 
@@ -72,11 +71,8 @@ class Subject:
 
 
 def subjects(args, subtitles, bare_loop):
-    mpv = ["mpv", "--no-config", "--ao=null", "--vo=x11", "--hwdec=no", "--no-osc",
-           "--sub-file=" + subtitles, "--sub-fps=%d" % FPS, "--pause",
-           "av://lavfi:color=c=black:s=%dx%d:r=%d" % (WIDTH, HEIGHT, FPS)]
     return [Subject("reader", [args.binary, subtitles], "Return", "Escape", redraws_label=True),
-            Subject("mpv", mpv, "space", "q"),
+            Subject("mpv", mpv_command(subtitles), "space", "q"),
             Subject("bare loop", [bare_loop])]
 
 

@@ -125,6 +125,13 @@ INK_LEVEL = 64
 NO_INK = bytes(range(INK_LEVEL + 1))
 
 
+def mpv_command(subtitles):
+    """mpv showing `subtitles` over a black 470 x 70 source at 25 fps without audio, paused."""
+    return ["mpv", "--no-config", "--ao=null", "--vo=x11", "--hwdec=no", "--no-osc",
+            "--sub-file=" + subtitles, "--sub-fps=%d" % RUN_FPS, "--pause",
+            "av://lavfi:color=c=black:s=%dx%d:r=%d" % (WIDTH, HEIGHT, RUN_FPS)]
+
+
 def write_running_subtitles(directory, name="running.sub"):
     path = os.path.join(directory, name)
     with open(path, "w") as file:

@@ -15,6 +15,7 @@ Uses a Wine prefix of its own under build-windows/ (made on the first run).
 """
 
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -27,8 +28,8 @@ from Xlib import X, display as xdisplay
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no cache left in the source tree
 sys.path.insert(0, HERE)
-from platform_figures import (Reader, latency_summary, running_figures, status_field,  # noqa: E402
-                              usage, write_running_subtitles)
+from platform_figures import (Reader, latency_summary, mpv_command, press_key,  # noqa: E402
+                              running_figures, status_field, usage, write_running_subtitles)
 from kestrova_harness import start_xvfb  # noqa: E402
 
 ROOT = os.path.join(HERE, "..")
@@ -64,13 +65,18 @@ def measure(name, start):
                               "KP_Multiply")
     peak = int(status_field(reader.process.pid, "VmHWM")) / 1024
     code = reader.end()
+    print_figures(name, stopped, stopped_exact, stopped_wake_ups, figures)
+    print("%s: peak resident memory %.1f MB; exit code after Esc %d" % (name, peak, code))
+
+
+def print_figures(name, stopped, stopped_exact, stopped_wake_ups, figures):
     print("%s: CPU stopped %.2f %% of one core (schedstat %.3f %%, %.1f wake-ups a second); "
           "running, one long subtitle %.2f %% (%.3f %%, %.1f a second), a change every 2 s "
-          "%.2f %% (%.3f %%, %.1f a second); peak resident memory %.1f MB; exit code after Esc "
-          "%d" % (name, stopped, stopped_exact, stopped_wake_ups, figures["long"],
-                  figures["long exact"], figures["long wake-ups"], figures["changing"],
-                  figures["changing exact"], figures["changing wake-ups"], peak, code))
-    for key, what in (("late", "subtitle late after the start of its hundredth"),
+          "%.2f %% (%.3f %%, %.1f a second)" %
+          (name, stopped, stopped_exact, stopped_wake_ups, figures["long"], figures["long exact"],
+           figures["long wake-ups"], figures["changing"], figures["changing exact"],
+           figures["changing wake-ups"]))
+    for key, what in (("late", "subtitle late after its due moment"),
                       ("seek", "'*' while running to the entry shown")):
         values = figures[key]
         if values:
@@ -79,6 +85,36 @@ def measure(name, start):
                   "never seen" % (name, what, len(values), min(values), summary["median"],
                                   summary["p99"], summary["max"],
                                   figures["missed" if key == "late" else "seeks missed"]))
+
+
+def measure_mpv(x, name, subtitles):
+    """mpv paused and playing the same timeline, its subtitles due after the start key plus
+    their start time: the peer of the Linux binary."""
+    root = x.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    x.sync()
+    process = subprocess.Popen(mpv_command(subtitles), env=dict(os.environ, DISPLAY=name),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    try:
+        while True:
+            event = x.next_event()
+            if event.type == X.MapNotify and event.event == root:
+                window = event.window
+                break
+        root.change_attributes(event_mask=0)
+        x.sync()
+        time.sleep(1.0)
+        stopped, stopped_exact, stopped_wake_ups = usage(process.pid, 10)
+        figures = running_figures(x, window, process.pid, "space", exact_due=False)
+        print_figures("mpv (paused, then playing)", stopped, stopped_exact, stopped_wake_ups,
+                      figures)
+        press_key(x, window, "q")
+        process.wait(timeout=20)
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
 
 
 def measure_bare_loop(name, command, env):
@@ -148,6 +184,8 @@ def main():
         measure_bare_loop("bare 2 ms loop, Linux", [bare_linux], {})
         measure_bare_loop("bare 2 ms loop, Windows build under Wine", ["wine", bare_exe], wine)
         wineserver("-k", wine)
+        if shutil.which("mpv") is not None:
+            measure_mpv(x, name, subtitles)
         for label, path in (("Linux binary", linux), ("kestrova.exe", exe)):
             print("%s: %d bytes" % (label, os.path.getsize(path)))
     finally:
