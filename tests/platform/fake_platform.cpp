@@ -70,6 +70,10 @@ void Record(std::string_view name, Arguments... arguments) {
   state.log.push_back(std::move(call));
 }
 
+uint32_t MillisecondOfDay(const LocalTime& time) {
+  return ((time.hour * 60u + time.minute) * 60u + time.second) * 1000u + time.hundredths * 10u;
+}
+
 std::string_view NameOf(std::string_view call) {
   return call.substr(0, call.find('('));
 }
@@ -137,8 +141,15 @@ void SetClock(LocalDate date, LocalTime time) {
   SetTimeOfDay(time.hour, time.minute, time.second, time.hundredths);
 }
 
+std::string TimeOfDayText(const LocalTime& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%02u", time.hour, time.minute, time.second,
+                time.hundredths);
+  return text;
+}
+
 void SetTimeOfDay(uint16_t hour, uint16_t minute, uint16_t second, uint16_t hundredths) {
-  state.millisecondOfDay = ((hour * 60u + minute) * 60u + second) * 1000u + hundredths * 10u;
+  state.millisecondOfDay = MillisecondOfDay({hour, minute, second, hundredths});
 }
 
 void SetDate(uint16_t year, uint16_t month, uint16_t day) {
@@ -273,12 +284,9 @@ void WaitForKeyOrClose() {
 }
 
 void WaitForKeyOrCloseUntil(const LocalTime& moment) {
-  char shown[32];
-  std::snprintf(shown, sizeof shown, "%02u:%02u:%02u.%02u", moment.hour, moment.minute,
-                moment.second, moment.hundredths);
+  const std::string shown = fake::TimeOfDayText(moment);
   fake::Record("WaitForKeyOrCloseUntil", std::string_view(shown));
-  const uint32_t until =
-      ((moment.hour * 60u + moment.minute) * 60u + moment.second) * 1000u + moment.hundredths * 10u;
+  const uint32_t until = fake::MillisecondOfDay(moment);
   if (state.pauseAdvancesClock && state.keys.empty() && !state.closeRequested &&
       until > state.millisecondOfDay) {
     fake::AdvanceClock(until - state.millisecondOfDay);

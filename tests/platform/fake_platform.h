@@ -53,6 +53,8 @@ void SetWindowOpens(bool opens);
 
 // The local clock the platform reports.
 void SetClock(LocalDate date, LocalTime time);
+// "hh:mm:ss.hh", as the log shows a moment.
+std::string TimeOfDayText(const LocalTime& time);
 void SetTimeOfDay(uint16_t hour, uint16_t minute, uint16_t second, uint16_t hundredths);
 void SetDate(uint16_t year, uint16_t month, uint16_t day);
 // Moves the time of day on by `milliseconds`, wrapping past midnight onto the next day number.
