@@ -10,8 +10,8 @@ run on one Xvfb server. Both readers show the same MicroDVD file; mpv shows it o
   redrawn label while stopped, the window polled from outside as fast as the server answers;
 - the running timeline of platform_figures.py: how late each of twenty subtitles shows after
   the start of the hundredth it is due in (for mpv: after the start key plus its start time),
-  the window's pixels grabbed as fast as the server answers from 5 ms before, up to the answer
-  of the grab that saw it; CPU and wake-ups
+  the window's pixels (for the reader the rows through its first line) grabbed as fast as the
+  server answers from 5 ms before, up to the answer of the grab that saw it; CPU and wake-ups
   a second over ten seconds of one long subtitle and over ten seconds of subtitles that change
   every 2 s; for the reader, the time from "*" pressed while running to the entry it brings
   due on screen;
@@ -40,10 +40,10 @@ import time
 from Xlib import X, display as xdisplay
 
 # platform_figures brings the harness's window size and Xvfb start with it.
-from platform_figures import (CHANGING_ENTRIES, LATE_ENTRIES, RUN_FPS, key_latencies,
-                              latency_summary, mpv_command, percentile, press_key,
-                              running_figures, start_xvfb, status_field, usage,
-                              write_running_subtitles)
+from platform_figures import (CHANGING_ENTRIES, FIRST_LINE_ROWS, LATE_ENTRIES, RUN_FPS,
+                              WHOLE_WINDOW, key_latencies, latency_summary, mpv_command,
+                              percentile, press_key, running_figures, start_xvfb, status_field,
+                              usage, write_running_subtitles)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CPU_SECONDS = 10.0
@@ -131,9 +131,10 @@ def measure(bench, subject):
             # An even number of presses: the label is back at the start.
             figures["key"], figures["keys missed"], _ = key_latencies(bench.x, window)
         if subject.has_window:
-            figures.update(running_figures(bench.x, window, process.pid, subject.start_key,
-                                           "KP_Multiply" if subject.redraws_label else None,
-                                           exact_due=subject.redraws_label))
+            figures.update(running_figures(
+                bench.x, window, process.pid, subject.start_key,
+                "KP_Multiply" if subject.redraws_label else None, exact_due=subject.redraws_label,
+                rows=FIRST_LINE_ROWS if subject.redraws_label else WHOLE_WINDOW))
         else:
             for key in ("long", "changing"):
                 for kind in ("", " exact", " wake-ups"):

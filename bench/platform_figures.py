@@ -146,8 +146,15 @@ def write_running_subtitles(directory, name="running.sub"):
     return path
 
 
-def inked(window):
-    data = window.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xFFFFFFFF).data
+# The rows through the middle of a subtitle's first line: grabbing only them keeps each grab,
+# and so the figures' resolution, short. mpv draws its subtitles elsewhere: the whole window.
+FIRST_LINE_ROWS = (14, 12)
+WHOLE_WINDOW = (0, HEIGHT)
+
+
+def inked(window, rows=WHOLE_WINDOW):
+    top, height = rows
+    data = window.get_image(0, top, WIDTH, height, X.ZPixmap, 0xFFFFFFFF).data
     return len(data.translate(None, NO_INK)) > 0
 
 
@@ -157,13 +164,13 @@ def sleep_until(moment):
         time.sleep(pause)
 
 
-def first_grab(window, ink, deadline):
+def first_grab(window, ink, deadline, rows=WHOLE_WINDOW):
     """Grabs as fast as the server answers until the window is (or is no longer) inked; the
     moment the seeing grab was answered, by which the picture was on screen at the latest (the
     moment it was asked for would flatter when the server is slow: it may put the picture up
     before it takes the grab), or None at the deadline."""
     while True:
-        seen = inked(window) == ink
+        seen = inked(window, rows) == ink
         answered = time.monotonic()
         if seen:
             return answered
@@ -195,12 +202,13 @@ def press_at_hundredth(x, window, name):
     return sent - (wall - began) - (sent - mono)
 
 
-def running_figures(x, window, pid, start_key, seek_key=None, exact_due=True):
+def running_figures(x, window, pid, start_key, seek_key=None, exact_due=True,
+                    rows=FIRST_LINE_ROWS):
     """Starts the clock and measures the running timeline: the lateness of each short entry
     after the start of the hundredth at which it is due (`exact_due`; otherwise after the start
     key's moment plus its start time), up to the answer of the grab that saw it, CPU and wake-ups a second over RUNNING_SECONDS during the
     long subtitle and during the changing ones, and with `seek_key` the time from each press to
-    the entry it brings due on screen."""
+    the entry it brings due on screen. The window's `rows` are grabbed to see a subtitle."""
     figures = {"late": [], "missed": 0, "seek": [], "seeks missed": 0}
     if exact_due:
         started = press_at_hundredth(x, window, start_key)
@@ -209,16 +217,16 @@ def running_figures(x, window, pid, start_key, seek_key=None, exact_due=True):
     for start, _ in LATE_ENTRIES:
         due = started + start / RUN_FPS
         sleep_until(due - 0.005)
-        shown = first_grab(window, True, due + 2)
+        shown = first_grab(window, True, due + 2, rows)
         if shown is None:
             figures["missed"] += 1
         else:
             figures["late"].append((shown - due) * 1000)
-        first_grab(window, False, due + 2)
+        first_grab(window, False, due + 2, rows)
     for key, (start, _) in (("long", LONG_ENTRY), ("changing", CHANGING_ENTRIES[0])):
         due = started + start / RUN_FPS
         sleep_until(due - 0.005)
-        if first_grab(window, True, due + 2) is None:
+        if first_grab(window, True, due + 2, rows) is None:
             raise RuntimeError("the %s subtitle never showed" % key)
         (figures[key], figures[key + " exact"],
          figures[key + " wake-ups"]) = usage(pid, RUNNING_SECONDS)
@@ -226,12 +234,13 @@ def running_figures(x, window, pid, start_key, seek_key=None, exact_due=True):
         for k, (start, end) in enumerate(SEEK_ENTRIES):
             sleep_until(started + (start - SEEK_LEAD - RUN_FPS * k) / RUN_FPS)
             sent = press_key(x, window, seek_key)
-            shown = first_grab(window, True, sent + 2)
+            shown = first_grab(window, True, sent + 2, rows)
             if shown is None:
                 figures["seeks missed"] += 1
             else:
                 figures["seek"].append((shown - sent) * 1000)
-            first_grab(window, False, started + (end - RUN_FPS * (k + 1)) / RUN_FPS + 2)
+            first_grab(window, False, started + (end - RUN_FPS * (k + 1)) / RUN_FPS + 2,
+                       rows)
     return figures
 
 

@@ -28,8 +28,9 @@ from Xlib import X, display as xdisplay
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no cache left in the source tree
 sys.path.insert(0, HERE)
-from platform_figures import (Reader, latency_summary, mpv_command, press_key,  # noqa: E402
-                              running_figures, status_field, usage, write_running_subtitles)
+from platform_figures import (WHOLE_WINDOW, Reader, latency_summary, mpv_command,  # noqa: E402
+                              press_key, running_figures, status_field, usage,
+                              write_running_subtitles)
 from kestrova_harness import start_xvfb  # noqa: E402
 
 ROOT = os.path.join(HERE, "..")
@@ -106,7 +107,8 @@ def measure_mpv(x, name, subtitles):
         x.sync()
         time.sleep(1.0)
         stopped, stopped_exact, stopped_wake_ups = usage(process.pid, 10)
-        figures = running_figures(x, window, process.pid, "space", exact_due=False)
+        figures = running_figures(x, window, process.pid, "space", exact_due=False,
+                                  rows=WHOLE_WINDOW)
         print_figures("mpv (paused, then playing)", stopped, stopped_exact, stopped_wake_ups,
                       figures)
         press_key(x, window, "q")
