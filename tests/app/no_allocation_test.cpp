@@ -10,8 +10,8 @@
 #include "platform/keyboard.h"
 #include "playback/change_moment.h"
 #include "playback/playback_clock.h"
-#include "playback/reader_fixture.h"
 #include "playback/subtitle_scheduler.h"
+#include "support/reader_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "playback/playback_clock.h"
-#include "playback/reader_fixture.h"
-#include "row_name.h"
+#include "support/reader_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/common/font_choice.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"

@@ -1,9 +1,8 @@
 #include "platform/keyboard.h"
 
-#include <SDL_timer.h>
-
+#include "platform/common/layer.h"
 #include "platform/common/time_until.h"
-#include "platform/sdl/window.h"
+#include "platform/common/window_keys.h"
 
 bool KeyWaiting() {
   return WindowKeys().Waiting();
@@ -18,7 +17,7 @@ void PauseMs(uint16_t milliseconds) {
   if (WindowOpen()) {
     HandleWindowEventsFor(milliseconds);
   } else {
-    SDL_Delay(milliseconds);
+    SleepMs(milliseconds);
   }
 }
 
