@@ -27,5 +27,6 @@ void WaitForKeyOrClose();
 inline constexpr uint16_t longestWaitMs = 1000;
 // Handles the window's events until a key code is waiting, the close is requested, the system
 // clock is set, or the local time of day reaches `moment` (24:00:00.00 is the coming midnight),
-// and for at most longestWaitMs, however the local time moves meanwhile.
+// and for at most longestWaitMs, however the local time moves meanwhile; returns at once
+// without a window.
 void WaitForKeyOrCloseUntil(const LocalTime& moment);

@@ -13,15 +13,11 @@ uint8_t ReadKeyCode() {
   return WindowKeys().Take();
 }
 
-void PauseMs(uint16_t milliseconds) {
-  if (WindowOpen()) {
-    HandleWindowEventsFor(milliseconds);
-  } else {
-    SleepMs(milliseconds);
-  }
-}
-
 namespace {
+
+bool Never() {
+  return false;
+}
 
 bool KeyOrCloseWaiting() {
   return KeyWaiting() || WindowCloseRequested();
@@ -29,10 +25,20 @@ bool KeyOrCloseWaiting() {
 
 }  // namespace
 
+void PauseMs(uint16_t milliseconds) {
+  if (WindowOpen()) {
+    HandleWindowEventsWithin(Never, uint32_t{milliseconds} * 1000, false);
+  } else {
+    SleepMs(milliseconds);
+  }
+}
+
 void WaitForKeyOrClose() {
   HandleWindowEventsUntil(KeyOrCloseWaiting);
 }
 
 void WaitForKeyOrCloseUntil(const LocalTime& moment) {
-  HandleWindowEventsUntil(KeyOrCloseWaiting, MicrosecondsUntil(ReadExactTimeOfDay(), moment));
+  if (!WindowOpen()) return;
+  HandleWindowEventsWithin(KeyOrCloseWaiting, MicrosecondsUntil(ReadExactTimeOfDay(), moment),
+                           true);
 }

@@ -321,32 +321,17 @@ uint64_t MonotonicNanoseconds() {
   return static_cast<uint64_t>(now.tv_sec) * 1000000000 + static_cast<uint64_t>(now.tv_nsec);
 }
 
-// Handles the window's events until `done` is true or `nanoseconds` have passed, and with
-// `clockSetEnds` until the system clock is set.
-void HandleWindowEvents(bool (*done)(), uint64_t nanoseconds, bool clockSetEnds) {
+}  // namespace
+
+void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockSetEnds) {
   PresentIfChanged();
-  const uint64_t deadline = MonotonicNanoseconds() + nanoseconds;
+  const uint64_t deadline = MonotonicNanoseconds() + uint64_t{microseconds} * 1000;
   for (uint64_t now = MonotonicNanoseconds(); now < deadline && !done();
        now = MonotonicNanoseconds()) {
     const Woken woken = WaitForWindowSystem(deadline - now);
     if (woken == Woken::byClockSet && clockSetEnds) return;
     if (woken == Woken::byWindowSystem) HandleArrivedEvents();
   }
-}
-
-bool Never() {
-  return false;
-}
-
-}  // namespace
-
-void HandleWindowEventsFor(uint32_t milliseconds) {
-  HandleWindowEvents(Never, uint64_t{milliseconds} * 1000000, false);
-}
-
-void HandleWindowEventsUntil(bool (*done)(), uint32_t microseconds) {
-  if (window == nullptr) return;
-  HandleWindowEvents(done, uint64_t{microseconds} * 1000, true);
 }
 
 void HandleWindowEventsUntil(bool (*done)()) {

@@ -298,12 +298,9 @@ void FillPicture(uint8_t index) {
   AddChanged({0, 0, pictureWidth, pictureHeight});
 }
 
-namespace {
-
-// Handles the window's messages until `done` is true or `microseconds` have passed, and with
-// `clockSetEnds` until the system clock is set.
-void HandleWindowMessages(bool (*done)(), uint64_t microseconds, bool clockSetEnds) {
+void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockSetEnds) {
   PresentIfChanged();
+  clockSet = false;
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&now);
@@ -319,16 +316,6 @@ void HandleWindowMessages(bool (*done)(), uint64_t microseconds, bool clockSetEn
   }
 }
 
-bool Never() {
-  return false;
-}
-
-}  // namespace
-
-void HandleWindowEventsFor(uint32_t milliseconds) {
-  HandleWindowMessages(Never, uint64_t{milliseconds} * 1000, false);
-}
-
 void HandleWindowEventsUntil(bool (*done)()) {
   if (window == nullptr) return;
   PresentIfChanged();
@@ -337,12 +324,6 @@ void HandleWindowEventsUntil(bool (*done)()) {
     MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     HandleArrivedMessages();
   }
-}
-
-void HandleWindowEventsUntil(bool (*done)(), uint32_t microseconds) {
-  if (window == nullptr) return;
-  clockSet = false;
-  HandleWindowMessages(done, microseconds, true);
 }
 
 void SleepMs(uint16_t milliseconds) {
