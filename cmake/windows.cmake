@@ -9,6 +9,8 @@ add_link_options($<$<CONFIG:Release>:-s>)
 
 # Wine runs the cross-compiled test programs, in a prefix of this build folder's own; it is
 # made on first use.
+include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
+
 find_program(KESTROVA_WINE wine REQUIRED)
 set(KESTROVA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 set(KESTROVA_WINE_ENVIRONMENT WINEPREFIX=${KESTROVA_WINEPREFIX} WINEDEBUG=-all)

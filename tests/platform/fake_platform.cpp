@@ -1,6 +1,7 @@
 #include "platform/fake_platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <sstream>
@@ -291,6 +292,10 @@ uint16_t ArgumentCount() {
 std::string_view Argument(uint16_t index) {
   return index < state.arguments.size() ? std::string_view(state.arguments[index])
                                         : std::string_view();
+}
+
+void WriteOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 bool FileOpen(std::string_view name) {

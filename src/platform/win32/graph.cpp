@@ -7,6 +7,7 @@
 
 #include "platform/common/graph_state.h"
 #include "platform/common/palette.h"
+#include "platform/win32/console.h"
 #include "platform/win32/faces.h"
 #include "platform/win32/text.h"
 #include "platform/win32/window.h"
@@ -23,19 +24,6 @@ FontRequest fontRequest{};
 
 wchar_t wide[maxUnits];
 INT advances[maxUnits];
-
-// Writes the line to stderr; a program of the Windows subsystem started from a console has no
-// standard handles of its own, so it writes to its parent's console then.
-void WriteErrorLine(std::string_view line) {
-  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  if ((error == nullptr || error == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-    error =
-        CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  }
-  if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-}
 
 // The current font, selected into the picture's DC.
 CellFont SelectCurrentFont(HDC dc) {
@@ -83,7 +71,7 @@ void InitGraph(int16_t&, int16_t&, std::string_view caption) {
   const std::string_view complaint =
       NoteOpening(OpenWindow(graphState.windowWidth, graphState.windowHeight, caption));
   if (!complaint.empty()) {
-    WriteErrorLine(complaint);
+    WriteToStandardHandle(STD_ERROR_HANDLE, complaint);
     return;
   }
   windowOpen = true;

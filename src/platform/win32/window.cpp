@@ -7,6 +7,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/win32/key_translation.h"
+#include "platform/win32/resource_ids.h"
 
 namespace {
 
@@ -185,7 +186,10 @@ bool RegisterWindowClass() {
   windowClass.lpfnWndProc = HandleMessage;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(KESTROVA_ICON_ID));
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(KESTROVA_ICON_ID), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = windowClassName;
   return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;

@@ -1,0 +1,16 @@
+#pragma once
+// Text for the user on a standard handle. A program of the Windows subsystem started from a
+// console has no standard handles of its own unless they were redirected; it writes to its
+// parent's console then, and started from Explorer, nowhere.
+
+#include <windows.h>
+
+#include <string_view>
+
+// Writes UTF-8 `text` to STD_OUTPUT_HANDLE or STD_ERROR_HANDLE: as UTF-16 to a console, as the
+// bytes themselves to a file or pipe.
+void WriteToStandardHandle(DWORD which, std::string_view text);
+
+// Lets a console show the program's UTF-8 output for as long as it runs: its output code page
+// is UTF-8 until the program ends.
+void ShowUtf8InConsole();
