@@ -13,6 +13,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
 
 find_program(KESTROVA_WINE wine REQUIRED)
 set(KESTROVA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
-set(KESTROVA_WINE_ENVIRONMENT WINEPREFIX=${KESTROVA_WINEPREFIX} WINEDEBUG=-all)
+# An English Windows (en-US, ANSI code page 1252) whose Unix side takes file names in UTF-8.
+set(KESTROVA_WINE_ENVIRONMENT WINEPREFIX=${KESTROVA_WINEPREFIX} WINEDEBUG=-all LC_ALL=C.UTF-8)
+# Through a script that runs again a Wine process that ended without running the program.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env --unset=DISPLAY
-    ${KESTROVA_WINE_ENVIRONMENT} ${KESTROVA_WINE})
+    ${KESTROVA_WINE_ENVIRONMENT} ${Python3_EXECUTABLE} -B
+    ${PROJECT_SOURCE_DIR}/tests/win32/run_under_wine.py)

@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-windows.sh
 rm -rf build-windows/wineprefix
-# A Wine process among many started at once now and then ends at once without running the
-# program and without a word; such a test is run again, up to three times in all. A real
-# failure fails every time.
-ctest --test-dir build-windows --output-on-failure -j"$(nproc)" --repeat until-pass:3
+# Each test runs once: tests/win32/run_under_wine.py runs again only a Wine process that ended
+# without running the program, and says so in the test's output.
+ctest --test-dir build-windows --output-on-failure -j8

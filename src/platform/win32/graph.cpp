@@ -32,19 +32,6 @@ CellFont SelectCurrentFont(HDC dc) {
   return font;
 }
 
-// Fills `advances` for the text's units and returns their sum: no kerning, so widths add up
-// character by character.
-int AdvanceSum(HDC dc, size_t count) {
-  int width = 0;
-  for (size_t i = 0; i < count; ++i) {
-    INT advance = 0;
-    GetCharWidth32W(dc, wide[i], wide[i], &advance);
-    advances[i] = advance;
-    width += advance;
-  }
-  return width;
-}
-
 struct Point {
   int x, y;
 };
@@ -101,7 +88,7 @@ uint16_t GraphTextWidth(std::string_view text) {
   if (!windowOpen) return 0;
   const HDC dc = PictureDc();
   SelectCurrentFont(dc);
-  return static_cast<uint16_t>(AdvanceSum(dc, WideTextFor(text, wide, maxUnits)));
+  return static_cast<uint16_t>(AdvanceSum(dc, wide, WideTextFor(text, wide, maxUnits), advances));
 }
 
 uint16_t GraphTextHeight(std::string_view) {
@@ -114,7 +101,7 @@ void GraphDrawTextAt(int16_t x, int16_t y, std::string_view text) {
   const HDC dc = PictureDc();
   const CellFont font = SelectCurrentFont(dc);
   const size_t count = WideTextFor(text, wide, maxUnits);
-  const Point origin = TextOrigin(x, y, AdvanceSum(dc, count), font);
+  const Point origin = TextOrigin(x, y, AdvanceSum(dc, wide, count, advances), font);
   SetTextColor(dc, DIBINDEX(graphState.colourIndex));
   ExtTextOutW(dc, origin.x, origin.y, 0, nullptr, wide, static_cast<UINT>(count), advances);
   PictureDrawn();

@@ -73,8 +73,12 @@ int RepeatCount(LPARAM details) {
 // no "z", Shift+Tab no Tab).
 bool QueueKeyDown(WPARAM virtualKey, LPARAM details, bool systemKey) {
   uint8_t codes[2];
-  const size_t count =
-      TranslateKeyDown(static_cast<unsigned>(virtualKey), HeldModifiers(), systemKey, codes);
+  const auto key = static_cast<unsigned>(virtualKey);
+  const KeyModifiers held = HeldModifiers();
+  size_t count = TranslateKeyDown(key, held, systemKey, codes);
+  if (count == 0 && held.ctrl && !held.alt) {
+    count = TranslateCtrlKeyDown(key, CharacterWithoutCtrl(key, (details >> 16) & 0xFF), codes);
+  }
   dropNextCharacter = count > 0;
   for (int i = RepeatCount(details); i > 0; --i) windowKeys.Queue(codes, count);
   return count > 0;
