@@ -11,6 +11,12 @@ add_link_options($<$<CONFIG:Release>:-s>)
 # made on first use.
 include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
 
+# uchardet for MinGW, built from Debian's source package by scripts/build-uchardet-windows.sh:
+# pkg-config and the find commands look there, and never at the build machine's libraries.
+set(KESTROVA_UCHARDET_PREFIX ${PROJECT_BINARY_DIR}/uchardet/install)
+list(APPEND CMAKE_FIND_ROOT_PATH ${KESTROVA_UCHARDET_PREFIX})
+set(ENV{PKG_CONFIG_LIBDIR} ${KESTROVA_UCHARDET_PREFIX}/lib/pkgconfig)
+
 find_program(KESTROVA_WINE wine REQUIRED)
 set(KESTROVA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 # An English Windows (en-US, ANSI code page 1252) whose Unix side takes file names in UTF-8.
