@@ -18,28 +18,40 @@ ATTEMPTS = 3
 START_FAILURE_SECONDS = 2.0
 
 
-def main(command):
+def run(command, **options):
+    """Runs `command` (a Windows program and its arguments) under Wine, as subprocess.run does
+    with its output captured, again when Wine did not run it; the retries go to stderr. The last
+    run's result, with returncode 1 when no run printed anything."""
     for attempt in range(1, ATTEMPTS + 1):
         started = time.monotonic()
-        run = subprocess.run(["wine", *command], stdin=subprocess.DEVNULL, capture_output=True)
+        done = subprocess.run(["wine", *command], stdin=subprocess.DEVNULL, capture_output=True,
+                              **options)
         seconds = time.monotonic() - started
-        sys.stdout.buffer.write(run.stdout)
-        sys.stdout.flush()
-        sys.stderr.buffer.write(run.stderr)
-        sys.stderr.flush()
-        if run.stdout or run.stderr:
-            return run.returncode
+        if done.stdout or done.stderr:
+            return done
         what = "wine ended after %d ms without a word (exit code %d)" % (seconds * 1000,
-                                                                       run.returncode)
+                                                                       done.returncode)
         if seconds >= START_FAILURE_SECONDS:
             print("run_under_wine: %s: the program ran and printed nothing" % what,
                   file=sys.stderr)
-            return run.returncode or 1
+            break
         if attempt < ATTEMPTS:
             print("run_under_wine: %s, so it did not run the program: retry %d of %d" %
                   (what, attempt, ATTEMPTS - 1), file=sys.stderr)
-    print("run_under_wine: wine did not run the program in %d tries" % ATTEMPTS, file=sys.stderr)
-    return 1
+        else:
+            print("run_under_wine: wine did not run the program in %d tries" % ATTEMPTS,
+                  file=sys.stderr)
+    done.returncode = done.returncode or 1
+    return done
+
+
+def main(command):
+    done = run(command)
+    sys.stdout.buffer.write(done.stdout)
+    sys.stdout.flush()
+    sys.stderr.buffer.write(done.stderr)
+    sys.stderr.flush()
+    return done.returncode
 
 
 if __name__ == "__main__":

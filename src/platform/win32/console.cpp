@@ -1,5 +1,9 @@
 #include "platform/win32/console.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -68,7 +72,9 @@ void WriteToStandardHandle(DWORD which, std::string_view text) {
   }
 }
 
-void ShowUtf8InConsole() {
+void PrepareStandardOutput() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   if (!IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) && !IsConsole(GetStdHandle(STD_ERROR_HANDLE))) {
     return;
   }

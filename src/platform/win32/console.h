@@ -11,6 +11,7 @@
 // bytes themselves to a file or pipe.
 void WriteToStandardHandle(DWORD which, std::string_view text);
 
-// Lets a console show the program's UTF-8 output for as long as it runs: its output code page
-// is UTF-8 until the program ends.
-void ShowUtf8InConsole();
+// Makes the C runtime's stdout and stderr carry the program's bytes as they are, UTF-8 with LF
+// line ends as on Linux, and lets a console show them: its output code page is UTF-8 until the
+// program ends.
+void PrepareStandardOutput();

@@ -29,7 +29,7 @@ void KeepCommandLine(int, char**) {
   const size_t length =
       ToUtf8(wide, wcsnlen(wide, commandLineUnits), commandLine, commandLineBytes);
   wordCount = SplitCommandLine({commandLine, length}, wordBytes, words);
-  ShowUtf8InConsole();
+  PrepareStandardOutput();
 }
 
 uint16_t ArgumentCount() {
