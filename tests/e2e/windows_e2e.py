@@ -160,6 +160,23 @@ def test_name_with_spaces(s, scratch):
 
 
 @TESTS.case()
+def test_names_in_any_script_under_an_english_locale(s, scratch):
+    # Code page 1252 has neither Czech nor Japanese letters: the names reach the file calls
+    # whole only as UTF-16. The 255-byte cut counts UTF-8 bytes, as on Linux: a name of fewer
+    # than 255 characters but more bytes is cut and opens nothing.
+    s.env["LC_ALL"] = "C.UTF-8"  # en-US, and UTF-8 names on the Unix side
+    for folder, name in (("Příliš žluťoučký kůň", "úpěl.sub"), ("映画", "字幕.sub")):
+        os.mkdir(os.path.join(scratch, folder))
+        path = subtitle_file(os.path.join(scratch, folder), name, "{0}{100000}Named\n")
+        s.start_running(path, "25", shown=lambda i: i.colours() == {BLACK, WHITE})
+        s.escape()
+    long_folder = os.path.join(scratch, "ž" * 70)
+    os.mkdir(long_folder)
+    long_name = subtitle_file(long_folder, "ž" * 60 + ".sub", "{0}{100000}Cut\n")
+    expect_no_window(s, [("a name over 255 bytes", [long_name])])
+
+
+@TESTS.case()
 def test_faces_of_the_system(s, scratch):
     # With the six faces present the label is Courier New at 16 pixels and subtitles Arial
     # bold at 20: the same digits come out larger and in other shapes.
