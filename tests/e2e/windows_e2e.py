@@ -20,9 +20,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import reader_e2e  # noqa: E402  (the Linux tests, for those that hold alike)
+from Xlib import X  # noqa: E402
 from kestrova_harness import (BLACK, DEMO, HEIGHT, WHITE, WIDTH, YELLOW, Session,  # noqa: E402
                               TestTable, check, only_label, run_tests, shows_subtitle,
-                              subtitle_file)
+                              subtitle_file, wait_for)
 
 # Left, top, right and bottom of the frame around the client area.
 WINE_FRAME = (3, 22, 3, 3)
@@ -89,6 +90,31 @@ def expect_centred(s, screen):
 @TESTS.case()
 def test_window_geometry(s, scratch):
     expect_centred(s, (1024, 768))  # the client at (277, 358)
+
+
+def icon_images(s):
+    """The window's icons as Wine hands them to X: {(width, height): ARGB pixels}."""
+    value = s.window.get_full_property(s.x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+    cardinals = list(value.value) if value is not None else []
+    images = {}
+    while len(cardinals) >= 2:
+        width, height = cardinals[0], cardinals[1]
+        images[(width, height)] = cardinals[2:2 + width * height]
+        cardinals = cardinals[2 + width * height:]
+    return images
+
+
+@TESTS.case()
+def test_window_shows_the_programs_icon(s, scratch):
+    # The drawing's yellow label (#ffd23f) is in the icon at every size Wine passes on; the
+    # default application icon has no such colour.
+    s.start(DEMO)
+    s.wait_window()
+    wait_for(lambda: (16, 16) in icon_images(s) and (32, 32) in icon_images(s),
+             "Wine to give the window its small and large icons")
+    for size, pixels in icon_images(s).items():
+        check(0xFFFFD23F in pixels, "the %dx%d icon is not the program's" % size)
+    s.escape()
 
 
 @TESTS.case(screen=(800, 600))
