@@ -22,7 +22,8 @@ set(KESTROVA_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 # An English Windows (en-US, ANSI code page 1252) whose Unix side takes file names in UTF-8.
 set(KESTROVA_WINE_ENVIRONMENT WINEPREFIX=${KESTROVA_WINEPREFIX} WINEDEBUG=-all LC_ALL=C.UTF-8)
 # Through a script that runs again a Wine process that ended without running the program.
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
+# (Any python3: the harness picks the one with python3-xlib for itself.)
+find_program(KESTROVA_EMULATOR_PYTHON python3 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env --unset=DISPLAY
-    ${KESTROVA_WINE_ENVIRONMENT} ${Python3_EXECUTABLE} -B
+    ${KESTROVA_WINE_ENVIRONMENT} ${KESTROVA_EMULATOR_PYTHON} -B
     ${PROJECT_SOURCE_DIR}/tests/win32/run_under_wine.py)

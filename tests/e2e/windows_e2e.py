@@ -64,7 +64,8 @@ class WineSession(Session):
 TESTS = TestTable()
 
 # Behaviour that the window layers share, tested as on Linux.
-for name in ("initial_label", "seek_relations", "enter_shows_subtitles", "esc_while_running",
+for name in ("initial_label", "seek_relations", "ctrl_changes_only_letters",
+             "enter_shows_subtitles", "esc_while_running",
              "close_request", "close_request_while_running", "alt_f4_is_no_close"):
     test, screen, window_manager, timeout = reader_e2e.TESTS.tests[name]
     TESTS.tests[name] = (test, screen, window_manager, timeout)
