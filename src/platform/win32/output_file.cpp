@@ -85,8 +85,10 @@ bool OutputNameTaken(std::string_view name) {
   const std::wstring wide = WideName(name);
   if (wide.empty()) return false;
   if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  // There, but not to be looked at; any other failure (no such folder, a name no file can have)
+  // is for OutputOpen to report.
   const DWORD error = GetLastError();
-  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
 }
 
 bool OutputOpen(std::string_view name, std::string& reason) {
