@@ -124,6 +124,8 @@ def main():
     parser.add_argument("--scratch", required=True)
     parser.add_argument("folders", nargs="+")
     args = parser.parse_args()
+    if "WINEPREFIX" not in os.environ:
+        parser.error("WINEPREFIX must name the prefix to run kestrova-prep.exe in")
     args.linux = os.path.abspath(args.linux)
     args.windows = os.path.abspath(args.windows)
     args.linux_folder = os.path.join(args.scratch, "linux")
