@@ -124,6 +124,13 @@ def test_help_and_version_printed(s, scratch):
     check(code == 0 and re.fullmatch(r"kestrova \d+\.\d+\.\d+\n", out), "--version: %r" % out)
     code, out, _ = s.run("kestrova-prep.exe", "--help")
     check(code == 0 and "kestrova-prep check FILE" in out, "prep --help: %d %r" % (code, out))
+    # In a console: a command prompt on a terminal of its own, which Wine draws with escape
+    # sequences (a blank may come as a cursor move), so only the words are compared.
+    console = subprocess.run(["script", "-qc", "wine cmd /c kestrova.exe --help", "/dev/null"],
+                             cwd=s.folder, env=s.env, stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=60).stdout.decode(errors="replace")
+    words = re.sub(r"\s+", "", re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", console))
+    check("Usage:kestrovaFILE[FPS]" in words, "--help in a console: %r" % console[:200])
     # Redirected by the command prompt itself, to a file.
     help_file = os.path.join(s.folder, "help.txt")
     subprocess.run(["wine", "cmd", "/c", "kestrova.exe --help > help.txt"], cwd=s.folder,
