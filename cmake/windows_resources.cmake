@@ -31,8 +31,9 @@ function(kestrova_windows_resources target name description)
   configure_file(${PROJECT_SOURCE_DIR}/data/windows/kestrova.manifest ${KESTROVA_MANIFEST_FILE} @ONLY)
   set(script ${PROJECT_BINARY_DIR}/generated/${name}.rc)
   configure_file(${PROJECT_SOURCE_DIR}/data/windows/kestrova.rc.in ${script} @ONLY)
-  set_source_files_properties(${script} PROPERTIES
-    OBJECT_DEPENDS "${KESTROVA_ICON};${KESTROVA_MANIFEST_FILE}")
+  set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES
+    OBJECT_DEPENDS "${KESTROVA_ICON};${KESTROVA_MANIFEST_FILE}"
+    INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/src/platform/win32)
   target_sources(${target} PRIVATE ${script})
   add_dependencies(${target} kestrova_icon)
 endfunction()

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/graph.h"
+#include "platform/common/faces.h"
 #include "platform/win32/faces.h"
 #include "platform/win32/text.h"
 #include "platform/win32/utf16.h"
@@ -18,9 +18,9 @@ INT advances[maxUnits];
 char localeName[LOCALE_NAME_MAX_LENGTH * 3];
 char codePageName[16];
 
-// kestrova-prep's: a memory DC, which measures as the window's picture does, and its font.
+// kestrova-prep's: a memory DC, which measures as the window's picture does, with the font
+// selected into it.
 HDC measureDc = nullptr;
-HGDIOBJ measureDcFont = nullptr;  // the font the DC started with
 
 }  // namespace
 
@@ -47,15 +47,14 @@ std::string_view DrawingCodePage() {
 bool OpenMeasureFont(uint16_t font, uint16_t size) {
   measureDc = CreateCompatibleDC(nullptr);
   if (measureDc == nullptr) return false;
-  measureDcFont = GetCurrentObject(measureDc, OBJ_FONT);
-  FillFaceSlots(measureDc);
-  const FontChoice choice = FontOf(font);
-  if (choice.slot == noFaceSlot || !FaceSlotFilled(choice.slot)) {
+  SetFontsDc(measureDc, static_cast<HFONT>(GetCurrentObject(measureDc, OBJ_FONT)));
+  FillFaceSlots();
+  FontRequest request{};
+  if (!StyleRequest(font, 0, size, request) || FontIndex(request) < 0) {
     CloseMeasureFont();
     return false;
   }
-  const FontRequest request{choice.slot, choice, CellHeightForSize(size), 0};
-  SelectObject(measureDc, FaceFont(measureDc, request, static_cast<HFONT>(measureDcFont)).font);
+  SelectObject(measureDc, FaceFont(request).font);
   return true;
 }
 
@@ -66,8 +65,8 @@ int MeasuredWidth(std::string_view text) {
 
 void CloseMeasureFont() {
   if (measureDc == nullptr) return;
-  SelectObject(measureDc, measureDcFont);
-  FacesShutDown();
+  CloseOpenFonts();
   DeleteDC(measureDc);
   measureDc = nullptr;
+  SetFontsDc(nullptr, nullptr);
 }

@@ -1,12 +1,13 @@
 // How the Windows layer reads text that is not UTF-8, for kestrova-prep and the window alike, run
 // under Wine in an English locale (ANSI code page 1252).
+#include "platform/drawn_text.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
-#include "platform/drawn_text.h"
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/common/font_choice.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"

@@ -1,5 +1,7 @@
 // kestrova-prep's output files on Windows, under Wine: whole or not at all, under names in any
 // script.
+#include "platform/output_file.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "platform/output_file.h"
 
 namespace {
 
