@@ -1,0 +1,166 @@
+#include "support/viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/row_name.h"
+
+namespace {
+
+using viewer::Limit;
+using viewer::SourceCue;
+
+// What the viewer must say of the one cue a row is about.
+struct Seen {
+  Limit limit;
+  int64_t onScreenMs;
+  bool appeared;
+  int64_t appearanceMs;
+  size_t wordsDrawn;
+  std::string firstMissingWord;
+  size_t wrongCharacters;
+  char32_t firstWrongCharacter;
+};
+
+struct ViewerCase {
+  const char* name;
+  std::vector<SourceCue> cues;
+  std::string converted;
+  int32_t frameRate;
+  size_t cue;  // the one `seen` is about
+  Seen seen;
+  size_t flashes;
+  bool holds;
+};
+
+const ViewerCase viewerCases[] = {
+    // Back to back: the second entry comes a pass after the first is cleared.
+    {"clean file",
+     {{1000, 3000, "Where were you last night?"},
+      {3000, 5000, "I waited.|At the station."},
+      {6000, 8000, "Příliš žluťoučký kůň."}},
+     "{25}{75}Where were you last night?\n{75}{125}I waited.|At the station.\n"
+     "{150}{200}Příliš žluťoučký kůň.\n",
+     25,
+     1,
+     {Limit::none, 1998, true, 2, 5, "", 0, 0},
+     0,
+     true},
+    // Frame 25 at 24 fps is 1041.7 ms; the reader's clock, in hundredths, counts it at 1050.
+    {"clean file at 24 fps, its nearest frame seen late by the clock's hundredths",
+     {{1021, 3021, "Hello?"}},
+     "{25}{73}Hello?\n",
+     24,
+     0,
+     {Limit::none, 1971, true, 29, 1, "", 0, 0},
+     0,
+     true},
+    {"entry overlapping the one before flashes after its span",
+     {{1000, 4000, "The train was late again."},
+      {2000, 3000, "Again?"},
+      {3500, 5000, "As always."}},
+     "{25}{100}The train was late again.\n{50}{75}Again?\n{87}{125}As always.\n",
+     25,
+     1,
+     {Limit::none, 0, true, 2002, 0, "Again?", 0, 0},
+     1,
+     false},
+    {"three-line cue drawn as line1|line2 line3",
+     {{1000, 4000,
+       "Where were you last night?|I waited for you at the station|until the last train had "
+       "gone."}},
+     "{25}{100}Where were you last night?|I waited for you at the station until the last train "
+     "had gone.\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 16, "had", 0, 0},
+     0,
+     false},
+    {"line cut at 55 bytes",
+     {{1000, 4000, "Nobody ever told me that the last train leaves before midnight."}},
+     "{25}{100}Nobody ever told me that the last train leaves before midnight.\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 10, "midnight.", 0, 0},
+     0,
+     false},
+    {"line cut inside a UTF-8 character",
+     {{1000, 4000, "Celou noc jsme čekali na nádraží, ale vlak nejel už nikdy."}},
+     "{25}{100}Celou noc jsme čekali na nádraží, ale vlak nejel už nikdy.\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 9, "už", 0, 0},
+     0,
+     false},
+    // 00:03:10,790 --> 00:00:21,526 swapped: on screen from 21.5 s to 190.8 s.
+    {"inverted cue swapped into a 169-second entry hides the next cues",
+     {{18000, 20000, "He left at nine."},
+      {190790, 21526, "Then nothing."},
+      {22000, 24000, "Nobody saw him."},
+      {25000, 27000, "Not even his wife."}},
+     "{450}{500}He left at nine.\n{538}{4770}Then nothing.\n{550}{600}Nobody saw him.\n"
+     "{625}{675}Not even his wife.\n",
+     25,
+     2,
+     {Limit::none, 0, true, 168802, 0, "Nobody", 0, 0},
+     2,
+     false},
+    {"zero-length cue flashes for one pass",
+     {{1000, 3000, "Listen."}, {5000, 5000, "Hm."}, {6000, 8000, "Did you hear that?"}},
+     "{25}{75}Listen.\n{125}{125}Hm.\n{150}{200}Did you hear that?\n",
+     25,
+     1,
+     {Limit::shorterThanOneFrame, 0, true, 0, 0, "Hm.", 0, 0},
+     1,
+     false},
+    // cp1250 read as ISO-8859-2: š ž ť become C1 controls.
+    {"C1 controls where letters belong",
+     {{1000, 3000, "Příliš žluťoučký kůň."}},
+     "{25}{75}Příli\u009a \u009elu\u009doučký kůň.\n",
+     25,
+     0,
+     {Limit::none, 2000, true, 0, 3, "", 3, 0x9A},
+     0,
+     false},
+    // A 23.976 fps file's frames kept and run at 24: 3.6 s early after an hour.
+    {"frames of a 23.976 header run at 24 fps",
+     {{3600000, 3602000, "An hour later."}},
+     "{86314}{86362}An hour later.\n",
+     24,
+     0,
+     {Limit::none, 0, true, -3580, 0, "An", 0, 0},
+     0,
+     false},
+};
+
+void PrintTo(const ViewerCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ViewingScreens : public testing::TestWithParam<ViewerCase> {};
+
+TEST_P(ViewingScreens, SeeWhatTheReaderDraws) {
+  const ViewerCase& row = GetParam();
+  const viewer::ScreenView view = viewer::ViewScreen(row.cues, row.converted, row.frameRate);
+  ASSERT_TRUE(view.opens);
+  const viewer::CueSight& cue = view.cues.at(row.cue);
+  EXPECT_EQ(cue.limit, row.seen.limit) << viewer::LimitName(cue.limit);
+  EXPECT_EQ(cue.onScreenMs, row.seen.onScreenMs);
+  EXPECT_EQ(cue.appeared, row.seen.appeared);
+  EXPECT_EQ(cue.appearanceMs, row.seen.appearanceMs);
+  EXPECT_EQ(cue.wordsDrawn, row.seen.wordsDrawn);
+  EXPECT_EQ(cue.firstMissingWord, row.seen.firstMissingWord);
+  EXPECT_EQ(cue.wrongCharacters, row.seen.wrongCharacters);
+  EXPECT_EQ(cue.firstWrongCharacter, row.seen.firstWrongCharacter);
+  EXPECT_EQ(view.flashes.size(), row.flashes);
+  const viewer::Verdict verdict = viewer::CheckProperties(row.cues, view);
+  std::string faults;
+  for (const std::string& fault : verdict.faults) faults += fault + "\n";
+  EXPECT_EQ(verdict.holds, row.holds) << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ViewingScreens, testing::ValuesIn(viewerCases), RowName());
+
+}  // namespace
