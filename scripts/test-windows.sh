@@ -24,4 +24,4 @@ rm -rf "$fixtures"
 build/tests/prep/write_prep_fixtures "$fixtures/fixtures"
 WINEPREFIX=$PWD/build-windows/wineprefix python3 -B tests/win32/compare_prep_outputs.py \
   --linux build/kestrova-prep --windows build-windows/kestrova-prep.exe --scratch "$fixtures/runs" \
-  "$fixtures/fixtures" fuzz/corpus/subtitle_loader
+  "$fixtures/fixtures" tests/prep/fixtures fuzz/corpus/subtitle_loader

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""kestrova-prep.exe under Wine against the Linux build, byte for byte, on every prep fixture:
+"""kestrova-prep.exe under Wine against the Linux build, byte for byte, on every prep fixture (the
+fixture texts in every encoding and line end, tests/prep/fixtures, the loader's corpus):
 
     compare_prep_outputs.py --linux build/kestrova-prep --windows build-windows/kestrova-prep.exe \
         --scratch DIR FIXTURE_FOLDER...
