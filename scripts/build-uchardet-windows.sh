@@ -12,14 +12,17 @@ fi
 
 # apt-get source needs deb-src lines beside the deb ones; apt checks what it fetches against the
 # archive's signed index.
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
 if ! apt-get source --print-uris "uchardet=$version" > /dev/null 2>&1; then
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      > /etc/apt/sources.list.d/kestrova-deb-src.sources
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/kestrova-deb-src.sources > /dev/null
   else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list > /etc/apt/sources.list.d/kestrova-deb-src.list
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      $sudo tee /etc/apt/sources.list.d/kestrova-deb-src.list > /dev/null
   fi
-  apt-get update
+  $sudo apt-get update -qq
 fi
 
 rm -rf "$root"
