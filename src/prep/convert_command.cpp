@@ -7,6 +7,7 @@
 #include "prep/cue_readers.h"
 #include "prep/cue_text.h"
 #include "prep/entry_writer.h"
+#include "prep/file_path.h"
 #include "prep/input_file.h"
 #include "prep/name_advice.h"
 #include "prep/source_lines.h"
@@ -33,7 +34,7 @@ bool OutputAllowed(const ConvertRequest& request, const std::string& output, std
         report, output,
         "the reader would refuse this name: " + nameFailure + "; name the output with -o");
   std::error_code code;
-  if (fs::equivalent(request.input, output, code))
+  if (fs::equivalent(PathOf(request.input), PathOf(output), code))
     return Refuse(report, output, "is the input, which is never changed; name another with -o");
   if (OutputNameTaken(output) && !request.force)
     return Refuse(report, output, "exists already; --force replaces it");
@@ -48,14 +49,14 @@ bool ShellSafe(char c) {
 // The input's name with its extension replaced by ".sub", or "-fixed.sub" in place of a ".sub"
 // of its own.
 std::string DefaultOutputName(std::string_view input) {
-  fs::path path{std::string(input)};
-  std::string extension = path.extension().string();
+  fs::path path = PathOf(input);
+  std::string extension = NameOf(path.extension());
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (extension == ".sub") {
     path.replace_extension();
-    return path.string() + "-fixed.sub";
+    return NameOf(path) + "-fixed.sub";
   }
-  return path.replace_extension(".sub").string();
+  return NameOf(path.replace_extension(".sub"));
 }
 
 // The command line that starts the reader on `file` at `frameRate`, quoted for a shell.

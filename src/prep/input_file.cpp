@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "prep/file_path.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr size_t firstCapacity = size_t{1} << 16;
 
 std::string UnopenedReason(std::string_view name) {
   std::error_code code;
-  const std::filesystem::path path{std::string(name)};
+  const std::filesystem::path path = PathOf(name);
   if (!std::filesystem::exists(path, code)) return "no such file";
   if (!std::filesystem::is_regular_file(path, code)) return "not a regular file";
   return "cannot be read";

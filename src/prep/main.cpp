@@ -119,7 +119,8 @@ int Convert(const std::vector<std::string_view>& arguments) {
 
 int main(int argc, char** argv) {
   KeepCommandLine(argc, argv);
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  std::vector<std::string_view> arguments;
+  for (uint16_t i = 1; i <= ArgumentCount(); ++i) arguments.push_back(Argument(i));
   if (arguments.empty()) return UsageError("name a command");
   if (arguments[0] == "--help") return std::cout << usage, 0;
   if (arguments[0] == "--version")
