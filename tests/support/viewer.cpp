@@ -274,43 +274,111 @@ bool HasAscii(std::u32string_view word) {
   return std::any_of(word.begin(), word.end(), [](char32_t c) { return c < firstNonAscii; });
 }
 
-enum class WordMatch { none, whole, cutShort };
-
-// How a drawn word stands to a word of the cue: the same, the same cut short, or neither.
-WordMatch CompareWord(std::u32string_view drawn, std::u32string_view source) {
-  if (drawn.size() > source.size()) return WordMatch::none;
-  const bool byAscii = HasAscii(source);
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    const bool alike = drawn[i] == source[i] ||
-                       (byAscii && drawn[i] >= firstNonAscii && source[i] >= firstNonAscii);
-    if (!alike) return WordMatch::none;
-  }
-  return drawn.size() == source.size() ? WordMatch::whole : WordMatch::cutShort;
+// Bytes of a word in UTF-8.
+size_t Utf8Length(std::u32string_view word) {
+  size_t bytes = 0;
+  for (const char32_t c : word) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  return bytes;
 }
 
-// Where a drawn line's words stand among the cue's words, one after another.
+// A word no display line can hold whole: it can only be drawn in pieces.
+bool LongerThanLine(std::u32string_view word) {
+  return Utf8Length(word) > subtitleLineCapacity;
+}
+
+// Whether `drawn` stands in `source` from `offset` on.
+bool AlikeAt(std::u32string_view drawn, std::u32string_view source, size_t offset) {
+  if (drawn.size() + offset > source.size()) return false;
+  const bool byAscii = HasAscii(source);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const char32_t wanted = source[offset + i];
+    const bool alike =
+        drawn[i] == wanted || (byAscii && drawn[i] >= firstNonAscii && wanted >= firstNonAscii);
+    if (!alike) return false;
+  }
+  return true;
+}
+
+// How a drawn word stands to a word of the cue: the same; cut short at the end of its line; a
+// piece of a word longer than a line, which begins a line, ends it or is all of it; or neither.
+enum class WordMatch { none, whole, cutShort, piece };
+
+struct WordPlace {
+  WordMatch match = WordMatch::none;
+  size_t offset = 0;  // of a piece, in the cue's word
+};
+
+WordPlace CompareWord(std::u32string_view drawn, std::u32string_view source, bool first,
+                      bool last) {
+  if (AlikeAt(drawn, source, 0)) {
+    if (drawn.size() == source.size()) return {WordMatch::whole};
+    if (last) return {LongerThanLine(source) ? WordMatch::piece : WordMatch::cutShort};
+  }
+  if (!first || !LongerThanLine(source) || drawn.size() > source.size()) return {};
+  const size_t lastOffset = source.size() - drawn.size();
+  if (AlikeAt(drawn, source, lastOffset)) return {WordMatch::piece, lastOffset};
+  for (size_t offset = 1; last && offset < lastOffset; ++offset)
+    if (AlikeAt(drawn, source, offset)) return {WordMatch::piece, offset};
+  return {};
+}
+
+// The characters of one of the cue's words that a drawn line holds.
+struct DrawnPart {
+  size_t word;
+  size_t offset;
+  size_t length;
+};
+
+// Where a drawn line's words stand among the cue's words, one after another, and which of the
+// cue's characters it draws: all of its words' but a last one's cut short.
 struct LineMatch {
   bool shows = false;
-  size_t at = 0;
-  size_t wholeWords = 0;  // from `at`: all of the line's words, or all but a last one cut short
+  std::vector<DrawnPart> parts;
 };
 
 LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& cueWords) {
   const size_t count = drawn.WordCount();
   if (count == 0 || count > cueWords.size()) return {};
+  LineMatch line;
   for (size_t at = 0; at + count <= cueWords.size(); ++at) {
-    size_t whole = 0;
-    while (whole < count &&
-           CompareWord(drawn.Word(whole), cueWords[at + whole]) == WordMatch::whole)
-      ++whole;
-    if (whole == count) return {true, at, whole};
-    const bool lastCutShort =
-        whole + 1 == count &&
-        CompareWord(drawn.Word(whole), cueWords[at + whole]) == WordMatch::cutShort;
-    if (lastCutShort) return {true, at, whole};
+    line.parts.clear();
+    size_t matched = 0;
+    for (; matched < count; ++matched) {
+      const std::u32string_view word = drawn.Word(matched);
+      const WordPlace place =
+          CompareWord(word, cueWords[at + matched], matched == 0, matched + 1 == count);
+      if (place.match == WordMatch::none) break;
+      if (place.match != WordMatch::cutShort)
+        line.parts.push_back({at + matched, place.offset, word.size()});
+    }
+    if (matched == count) {
+      line.shows = true;
+      return line;
+    }
   }
   return {};
 }
+
+// Which characters of each of a cue's words have been drawn.
+class WordCoverage {
+ public:
+  explicit WordCoverage(const std::vector<std::u32string_view>& words) {
+    for (const std::u32string_view word : words) drawn_.emplace_back(word.size(), false);
+  }
+
+  void Add(const std::vector<DrawnPart>& parts) {
+    for (const DrawnPart& part : parts)
+      std::fill_n(drawn_[part.word].begin() + static_cast<ptrdiff_t>(part.offset), part.length,
+                  true);
+  }
+
+  bool Whole(size_t word) const {
+    return std::all_of(drawn_[word].begin(), drawn_[word].end(), [](bool c) { return c; });
+  }
+
+ private:
+  std::vector<std::vector<bool>> drawn_;
+};
 
 // ---- Cues against the screen -----------------------------------------------------------------
 
@@ -386,7 +454,7 @@ class CueReader {
     sight.spanMs = std::max<int64_t>(0, Difference(source.endMs, source.startMs));
     sight.limit = LimitOf(source, cue, sight);
     if (HeldToAll(sight.limit)) SetOnTimeBounds(source, sight);
-    std::vector<bool> drawnWhole(cue.words.size(), false);
+    WordCoverage coverage(cue.words);
     const auto [first, last] = ShowingsDuring(source);
     for (size_t i = first; i < last; ++i) {
       DrawnShowing& showing = showings_[i];
@@ -396,7 +464,7 @@ class CueReader {
         if (!match.shows) continue;
         shows = true;
         showing.credited[l] = true;
-        std::fill_n(drawnWhole.begin() + static_cast<ptrdiff_t>(match.at), match.wholeWords, true);
+        coverage.Add(match.parts);
         CountWrongCharacters(showing.lines[l], cue, sight);
       }
       if (!shows) continue;
@@ -407,7 +475,7 @@ class CueReader {
     }
     if (!sight.appeared) FindNearby(source, cue, first, last, sight);
     for (size_t w = 0; w < cue.words.size(); ++w) {
-      if (drawnWhole[w]) {
+      if (coverage.Whole(w)) {
         ++sight.wordsDrawn;
       } else if (sight.firstMissingWord.empty()) {
         sight.firstMissingWord = Utf8Of(cue.words[w]);

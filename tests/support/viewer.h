@@ -13,6 +13,10 @@
 // words of the cue, one after another, the last one perhaps cut short. Words are compared
 // letter for letter where they hold no ASCII character, else by their length and their ASCII
 // characters, so that a line in wrong letters still counts as shown (and its letters as wrong).
+// A word longer than a display line (55 bytes) can only be drawn in pieces, which end or begin
+// a line: it is drawn whole when each of its characters has been drawn.
+//
+// The work is linear in the entries and cues, times the cues whose spans overlap one another.
 
 #include <cstdint>
 #include <span>
