@@ -206,8 +206,10 @@ Replay RunClock(int32_t frameRate) {
 
 // ---- Words -----------------------------------------------------------------------------------
 
+// The characters between words; control characters are characters like any other.
 bool IsBlank(char32_t c) {
-  return c <= 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x3000;
+  return c == ' ' || c == '\t' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
+         c == 0x3000;
 }
 
 // CJK ideographs, kana and full-width forms: text in them breaks between any two characters.
