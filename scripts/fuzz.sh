@@ -3,12 +3,16 @@
 # fuzz/corpus/, with ASan and UBSan:
 #   scripts/fuzz.sh 10000000   that many executions of each target, spread over the cores
 #   scripts/fuzz.sh 30s        thirty seconds of each target in one process (the CI run)
+#   scripts/fuzz.sh 30s prep   only the targets named (here prep_fuzzer)
+# KESTROVA_FUZZ_WORKERS=N runs N workers instead of one a core.
 # Prints the executions of each target; any finding fails the run and leaves its input in
 # build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 budget=${1:-10000000}
-[[ $budget =~ ^[0-9]+s?$ ]] || { echo "usage: scripts/fuzz.sh RUNS | SECONDSs" >&2; exit 2; }
+[[ $budget =~ ^[0-9]+s?$ ]] || { echo "usage: scripts/fuzz.sh RUNS | SECONDSs [TARGET...]" >&2; exit 2; }
+targets=("${@:2}")
+[[ ${#targets[@]} -gt 0 ]] || targets=(subtitle_loader command_line prep text_decoding)
 bash scripts/install-deps.sh
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
@@ -16,7 +20,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTROVA_FUZZ=ON -DKESTROVA_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target subtitle_loader_fuzzer command_line_fuzzer prep_fuzzer
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 
 # Sums the executions that libFuzzer reports at the end of each log ("Done N runs in T s").
 count_runs() {
@@ -36,7 +40,7 @@ fuzz() {
     "$binary" -max_total_time="${budget%s}" "${options[@]}" >"$work/fuzz-0.log" 2>&1 || status=$?
   else
     local workers
-    workers=$(nproc)
+    workers=${KESTROVA_FUZZ_WORKERS:-$(nproc)}
     (cd "$work" && "$binary" -jobs="$workers" -workers="$workers" \
       -runs=$(((budget + workers - 1) / workers)) "${options[@]}" >/dev/null 2>&1) || status=$?
   fi
@@ -48,6 +52,6 @@ fuzz() {
   echo "$target: $(count_runs "$work"/fuzz-*.log) executions, no finding"
 }
 
-fuzz subtitle_loader
-fuzz command_line
-fuzz prep
+for target in "${targets[@]}"; do
+  fuzz "$target"
+done

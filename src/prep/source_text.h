@@ -1,15 +1,24 @@
 #pragma once
 // An input file's bytes as numbered lines of UTF-8 text, and what it took to get them.
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/common/utf8.h"
+#include "prep/text_decoding.h"
+
 // A line's text, in the file's bytes or in SourceText's own storage; line N is at N - 1.
 using SourceLines = std::vector<std::string_view>;
 
-enum class ByteOrderMark { none, utf8, utf16LittleEndian, utf16BigEndian };
+enum class ByteOrderMark {
+  none,
+  utf8,
+  utf16LittleEndian,
+  utf16BigEndian,
+  utf32LittleEndian,
+  utf32BigEndian
+};
 
 struct LineEnds {
   int lineFeeds = 0;
@@ -30,24 +39,19 @@ struct SourceText {
   bool codePageGuessed = false;
   int reencodedLines = 0;
   int firstReencodedLine = 0;
-  std::string utf16Decoded;           // the text of a UTF-16 file
-  std::deque<std::string> reencoded;  // the re-encoded lines
+  DecodedText decoded;  // the whole file as UTF-8
 };
 
 // True when `text` is UTF-8 throughout, its last sequence complete.
 bool IsWholeUtf8(std::string_view text);
 
-// Appends `code` to `text` in UTF-8.
-void AppendUtf8(std::string& text, char32_t code);
-
-// The code page that legacy `bytes` most likely are in, as uchardet guesses it; empty when it
-// cannot tell.
+// The legacy encoding that `bytes` are most likely in, as DecodeText guesses it ("WINDOWS-1250");
+// empty when they are UTF-8, UTF-16/32 or not text.
 std::string LikelyCodePage(std::string_view bytes);
 
-// Decodes `bytes`, which must outlive `text`: a UTF-16 file (by its byte-order mark) is converted
-// whole; then every line that is not UTF-8 is re-encoded from `fromCodePage`, or from the code page
-// uchardet guesses for those lines. False, with `error` set, when that code page is unknown or
-// cannot be told.
+// Decodes `bytes`, which must outlive `text`, in one encoding for the whole file (DecodeText):
+// the one `fromCodePage` names, or the one decided from the bytes. False, with `error` set, when
+// that name is unknown, the encoding cannot read the bytes or they are not text.
 bool ReadSourceText(std::string_view bytes, std::string_view fromCodePage, SourceText& text,
                     std::string& error);
 

@@ -1,5 +1,7 @@
 #include "platform/common/utf8.h"
 
+#include <cstring>
+
 namespace {
 
 // The continuation bytes allowed right after `lead`: they exclude overlong forms, surrogates and
@@ -39,4 +41,47 @@ ptrdiff_t DecodeUtf8(std::string_view text, char32_t* characters, size_t capacit
     i += length;
   }
   return static_cast<ptrdiff_t>(count);
+}
+
+void AppendUtf8(std::string& text, char32_t code) {
+  if (code < 0x80) {
+    text += static_cast<char>(code);
+  } else if (code < 0x800) {
+    text += static_cast<char>(0xC0 | code >> 6);
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    text += static_cast<char>(0xE0 | code >> 12);
+    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x110000) {
+    text += static_cast<char>(0xF0 | code >> 18);
+    text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+size_t ValidUtf8Length(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    // Most text is ASCII: it is passed eight bytes at a time.
+    uint64_t word = 0;
+    if (i + sizeof word <= size) {
+      std::memcpy(&word, bytes + i, sizeof word);
+      if ((word & 0x8080808080808080) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    const size_t length = Utf8SequenceLength(bytes[i]);
+    if (length == 0 || length > size - i) return i;
+    if (length > 1 && !ValidSecondByte(bytes[i], bytes[i + 1])) return i;
+    for (size_t k = 2; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return i;
+    }
+    i += length;
+  }
+  return size;
 }

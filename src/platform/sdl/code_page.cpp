@@ -1,13 +1,11 @@
 #include "platform/sdl/code_page.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/common/utf8.h"
+#include "platform/sdl/iconv_conversion.h"
 
 namespace {
 
@@ -25,36 +23,33 @@ constexpr LanguageCodePage languageCodePages[] = {
     {"fa", "CP1256"}, {"ur", "CP1256"}, {"lt", "CP1257"}, {"lv", "CP1257"}, {"et", "CP1257"},
     {"vi", "CP1258"}, {"th", "CP874"},  {"ja", "CP932"},  {"zh", "CP936"},  {"ko", "CP949"}};
 
-const iconv_t noConverter = reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1));
-iconv_t legacyToUtf32 = noConverter;  // drawing
-iconv_t utf8ToLegacy = noConverter;   // typed text
+IconvConversion legacyToUtf32;  // drawing
+IconvConversion utf8ToLegacy;   // typed text
 
 size_t DecodeLegacy(std::string_view text, char32_t* characters, size_t capacity) {
-  if (legacyToUtf32 == noConverter) {  // no converter: show the bytes as Latin-1
+  if (!legacyToUtf32.IsOpen()) {  // no converter: show the bytes as Latin-1
     size_t count = 0;
     for (; count < text.size() && count < capacity; ++count) {
       characters[count] = static_cast<uint8_t>(text[count]);
     }
     return count;
   }
-  iconv(legacyToUtf32, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
+  legacyToUtf32.Reset();
   uint8_t utf32[1024];
   size_t count = 0;
-  while (inLeft > 0 && count < capacity) {
+  while (!text.empty() && count < capacity) {
     char* out = reinterpret_cast<char*>(utf32);
     size_t outLeft = sizeof utf32;
-    const size_t result = iconv(legacyToUtf32, &in, &inLeft, &out, &outLeft);
+    const IconvConversion::Stop stop = legacyToUtf32.Convert(text, out, outLeft);
     for (const uint8_t* p = utf32; p < reinterpret_cast<uint8_t*>(out) && count < capacity;
          p += 4) {
       characters[count++] = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<char32_t>(p[3]) << 24);
     }
     // A byte the code page leaves undefined is skipped; a cut multi-byte character ends it.
-    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-      if (errno != EILSEQ || inLeft == 0) break;
-      ++in;
-      --inLeft;
+    if (stop == IconvConversion::Stop::invalidInput) {
+      text.remove_prefix(1);
+    } else if (stop == IconvConversion::Stop::cutShort) {
+      break;
     }
   }
   return count;
@@ -86,8 +81,8 @@ void CodePageStartUp() {
   char codePage[16] = {};
   const std::string_view name = DrawingCodePage();
   std::memcpy(codePage, name.data(), name.size());
-  legacyToUtf32 = iconv_open("UTF-32LE", codePage);
-  utf8ToLegacy = iconv_open(codePage, "UTF-8");
+  legacyToUtf32.Open("UTF-32LE", codePage);
+  utf8ToLegacy.Open(codePage, "UTF-8");
 }
 
 size_t DecodeForDrawing(std::string_view text, char32_t* characters, size_t capacity) {
@@ -106,15 +101,14 @@ size_t EncodeTypedText(std::string_view utf8, uint8_t* codes, size_t capacity) {
       codes[count++] = static_cast<uint8_t>(character[0]);
       continue;
     }
-    if (utf8ToLegacy == noConverter) continue;
-    iconv(utf8ToLegacy, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(character.data());
-    size_t inLeft = character.size();
+    if (!utf8ToLegacy.IsOpen()) continue;
+    utf8ToLegacy.Reset();
+    std::string_view in = character;
     char converted[4];
     char* out = converted;
     size_t outLeft = sizeof converted;
     // Only a character that becomes exactly one byte is a key code.
-    if (iconv(utf8ToLegacy, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) &&
+    if (utf8ToLegacy.Convert(in, out, outLeft) == IconvConversion::Stop::finished &&
         out - converted == 1) {
       codes[count++] = static_cast<uint8_t>(converted[0]);
     }

@@ -1,0 +1,109 @@
+#pragma once
+// Bytes -> text: the one encoding a subtitle file is read in, decided once for the whole file,
+// and the file as UTF-8. The decision and any failure are data; kestrova-prep words them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The encodings subtitle files are written in.
+enum class TextEncoding : uint8_t {
+  utf8,
+  utf16LittleEndian,
+  utf16BigEndian,
+  utf32LittleEndian,
+  utf32BigEndian,
+  windows1250,  // Central European
+  windows1251,  // Cyrillic
+  windows1252,  // Western European
+  windows1253,  // Greek
+  windows1254,  // Turkish
+  windows1255,  // Hebrew
+  windows1256,  // Arabic
+  windows1257,  // Baltic
+  windows1258,  // Vietnamese
+  koi8r,
+  koi8u,
+  gbk,      // Windows code page 936
+  gb18030,  // GBK's superset, the Chinese national standard
+  big5,
+  shiftJis,
+  eucKr,
+};
+
+// Every encoding above, in order, for listing them.
+extern const TextEncoding textEncodings[21];
+
+// The name a user reads: "UTF-8", "UTF-16 little-endian", "WINDOWS-1250", "GB18030", "SHIFT_JIS".
+std::string_view EncodingName(TextEncoding encoding);
+
+// The name to give --from for it: "UTF-8", "UTF-16LE", "WINDOWS-1250", "SHIFT_JIS".
+std::string_view FromName(TextEncoding encoding);
+
+// The Windows code page number of it (1250, 936, 65001 for UTF-8, 1200 for UTF-16LE ...).
+uint16_t CodePageNumber(TextEncoding encoding);
+
+// How the decision was made.
+enum class EncodingBasis : uint8_t {
+  byteOrderMark,  // the file starts with one
+  validUtf8,      // the file is valid UTF-8 throughout (ASCII included)
+  bytePattern,    // UTF-16 or UTF-32 without a mark, by where its NUL bytes are
+  named,          // given with --from
+  guessed,        // a legacy encoding, chosen by how its reading of the bytes looks
+};
+
+struct EncodingDecision {
+  TextEncoding encoding = TextEncoding::utf8;
+  EncodingBasis basis = EncodingBasis::validUtf8;
+  bool byteOrderMark = false;  // one was removed from the text
+  size_t nonAsciiBytes = 0;    // bytes of 0x80 and above, the evidence of a guess
+
+  // A guess on thin evidence (few non-ASCII bytes, or a runner-up that reads them differently
+  // and scores close): the characters that decided it and the runner-up's reading of the same
+  // bytes, a few each, as UTF-8 separated by spaces ("ř ě ů" against "ø ì ù").
+  bool thinEvidence = false;
+  std::string evidence;
+  TextEncoding runnerUp = TextEncoding::utf8;  // meaningful when thinEvidence
+  std::string runnerUpEvidence;
+};
+
+// The file as text. Not copyable: `text` may point into `storage`.
+struct DecodedText {
+  DecodedText() = default;
+  DecodedText(const DecodedText&) = delete;
+  DecodedText& operator=(const DecodedText&) = delete;
+
+  // The whole file as UTF-8, any byte-order mark removed: a view of the input bytes when they
+  // were UTF-8 already (so they must outlive it), else of `storage`.
+  std::string_view text;
+  std::string storage;
+  EncodingDecision decision;
+};
+
+enum class DecodeFailureKind : uint8_t {
+  unknownName,   // --from names no encoding kestrova-prep reads
+  notText,       // NUL bytes that are no UTF-16/32 pattern, or mostly control bytes
+  invalidBytes,  // the encoding given by --from or a byte-order mark cannot read a byte
+};
+
+struct DecodeFailure {
+  DecodeFailureKind kind = DecodeFailureKind::notText;
+  TextEncoding encoding = TextEncoding::utf8;  // invalidBytes: the one that cannot read them
+  // invalidBytes: the offset in the file of the first such byte (for a multi-byte legacy
+  // encoding, of the start of its line).
+  size_t offset = 0;
+};
+
+// The encoding `name` means, in any usual spelling ("CP1250", "windows-1250", "cp936", "GBK",
+// "Shift_JIS", "KOI8-R", "UTF-16LE"; "UTF-16" for little-endian, "latin1" for WINDOWS-1252);
+// false when none.
+bool EncodingNamed(std::string_view name, TextEncoding& encoding);
+
+// Decodes `bytes`, in the encoding `fromName` names or, when it is empty, in the one decided
+// for the whole file: the byte-order mark; where there are NUL bytes, a UTF-16/32 pattern; valid
+// UTF-8; else the legacy encoding whose reading looks most like text. The output holds no C1
+// control and no U+FFFD that the input did not have. False, with `failure` set, when the bytes are
+// not text, `fromName` is unknown or its encoding cannot read them.
+bool DecodeText(std::string_view bytes, std::string_view fromName, DecodedText& out,
+                DecodeFailure& failure);
