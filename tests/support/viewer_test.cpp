@@ -150,6 +150,23 @@ const ViewerCase viewerCases[] = {
      {Limit::shorterThanOneFrame, 0, true, 0, 0, "Hm.", 0, 0},
      1,
      false},
+    {"cue before the clock's 0 is noted, not held",
+     {{-500, 1500, "Already talking."}, {2000, 4000, "As I was saying."}},
+     "{0}{38}Already talking.\n{50}{100}As I was saying.\n",
+     25,
+     0,
+     {Limit::beforeZero, 1500, true, 500, 2, "", 0, 0},
+     0,
+     true},
+    // At 25 fps the frame count wraps to 0 after four hours.
+    {"cue past the reader's four-hour wrap is noted, not held",
+     {{14400500, 14402000, "Still there?"}},
+     "{360012}{360050}Still there?\n",
+     25,
+     0,
+     {Limit::pastWrap, 0, false, 0, 0, "Still", 0, 0},
+     0,
+     true},
     // cp1250 read as ISO-8859-2: š ž ť become C1 controls.
     {"C1 controls where letters belong",
      {{1000, 3000, "Příliš žluťoučký kůň."}},
@@ -197,5 +214,26 @@ TEST_P(ViewingScreens, SeeWhatTheReaderDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ViewingScreens, testing::ValuesIn(viewerCases), RowName());
+
+// The reader reads 8191 entries and stops its clock when the last is retired: the cues after
+// that are noted, the others held as ever.
+TEST(ViewingFullTables, NoteTheCuesAfterTheReaderStops) {
+  std::vector<SourceCue> cues;
+  std::string converted;
+  for (int i = 0; i < 8200; ++i) {
+    const int64_t start = 1000 + i * 1000;
+    cues.push_back({start, start + 800, "Line " + std::to_string(i) + "."});
+    converted += "{" + std::to_string(start / 40) + "}{" + std::to_string((start + 800) / 40) +
+                 "}Line " + std::to_string(i) + ".\n";
+  }
+  const viewer::ScreenView view = viewer::ViewScreen(cues, converted, 25);
+  EXPECT_EQ(view.entriesRead, 8191);
+  EXPECT_TRUE(view.tableUsedUp);
+  EXPECT_EQ(view.cues[8190].limit, Limit::none);
+  EXPECT_EQ(view.cues[8191].limit, Limit::beyondTable);
+  const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
+  EXPECT_TRUE(verdict.holds);
+  EXPECT_EQ(verdict.notes.size(), 9u + 1u);
+}
 
 }  // namespace
