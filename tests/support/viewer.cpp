@@ -338,29 +338,6 @@ struct LineMatch {
   std::vector<DrawnPart> parts;
 };
 
-LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& cueWords) {
-  const size_t count = drawn.WordCount();
-  if (count == 0 || count > cueWords.size()) return {};
-  LineMatch line;
-  for (size_t at = 0; at + count <= cueWords.size(); ++at) {
-    line.parts.clear();
-    size_t matched = 0;
-    for (; matched < count; ++matched) {
-      const std::u32string_view word = drawn.Word(matched);
-      const WordPlace place =
-          CompareWord(word, cueWords[at + matched], matched == 0, matched + 1 == count);
-      if (place.match == WordMatch::none) break;
-      if (place.match != WordMatch::cutShort)
-        line.parts.push_back({at + matched, place.offset, word.size()});
-    }
-    if (matched == count) {
-      line.shows = true;
-      return line;
-    }
-  }
-  return {};
-}
-
 // Which characters of each of a cue's words have been drawn.
 class WordCoverage {
  public:
@@ -374,6 +351,17 @@ class WordCoverage {
                   true);
   }
 
+  // How many of the parts' characters were not drawn before.
+  size_t NewCharacters(const std::vector<DrawnPart>& parts) const {
+    size_t count = 0;
+    for (const DrawnPart& part : parts) {
+      const auto from = drawn_[part.word].begin() + static_cast<ptrdiff_t>(part.offset);
+      count +=
+          static_cast<size_t>(std::count(from, from + static_cast<ptrdiff_t>(part.length), false));
+    }
+    return count;
+  }
+
   bool Whole(size_t word) const {
     return std::all_of(drawn_[word].begin(), drawn_[word].end(), [](bool c) { return c; });
   }
@@ -381,6 +369,36 @@ class WordCoverage {
  private:
   std::vector<std::vector<bool>> drawn_;
 };
+
+// The line's place among the cue's words. Where words repeat, with a coverage given: the first
+// place all of whose characters are new, else the one with the most new characters.
+LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& cueWords,
+                    const WordCoverage* coverage = nullptr) {
+  const size_t count = drawn.WordCount();
+  if (count == 0 || count > cueWords.size()) return {};
+  LineMatch best, line;
+  size_t bestNew = 0;
+  for (size_t at = 0; at + count <= cueWords.size(); ++at) {
+    line.parts.clear();
+    size_t matched = 0, characters = 0;
+    for (; matched < count; ++matched) {
+      const std::u32string_view word = drawn.Word(matched);
+      const WordPlace place =
+          CompareWord(word, cueWords[at + matched], matched == 0, matched + 1 == count);
+      if (place.match == WordMatch::none) break;
+      if (place.match == WordMatch::cutShort) continue;
+      line.parts.push_back({at + matched, place.offset, word.size()});
+      characters += word.size();
+    }
+    if (matched < count) continue;
+    line.shows = true;
+    if (coverage == nullptr) return line;
+    const size_t fresh = coverage->NewCharacters(line.parts);
+    if (fresh == characters) return line;
+    if (!best.shows || fresh > bestNew) best = line, bestNew = fresh;
+  }
+  return best;
+}
 
 // ---- Cues against the screen -----------------------------------------------------------------
 
@@ -462,7 +480,7 @@ class CueReader {
       DrawnShowing& showing = showings_[i];
       bool shows = false;
       for (size_t l = 0; l < showing.lines.size(); ++l) {
-        const LineMatch match = MatchLine(showing.lines[l], cue.words);
+        const LineMatch match = MatchLine(showing.lines[l], cue.words, &coverage);
         if (!match.shows) continue;
         shows = true;
         showing.credited[l] = true;

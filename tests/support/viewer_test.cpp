@@ -94,6 +94,15 @@ const ViewerCase viewerCases[] = {
      {Limit::none, 3000, true, 0, 9, "už", 0, 0},
      0,
      false},
+    // Each line is placed where it draws words not drawn before.
+    {"cue saying the same line twice",
+     {{1000, 4000, "Go. Go. Go.|Go. Go. Go."}},
+     "{25}{100}Go. Go. Go.|Go. Go. Go.\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 6, "", 0, 0},
+     0,
+     true},
     // No line holds it: drawn whole means in pieces, every character of it once.
     {"word longer than a line drawn in two pieces",
      {{1000, 4000, "Look: Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemore!"}},
