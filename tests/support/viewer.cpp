@@ -370,8 +370,8 @@ class WordCoverage {
   std::vector<std::vector<bool>> drawn_;
 };
 
-// The line's place among the cue's words. Where words repeat, with a coverage given: the first
-// place all of whose characters are new, else the one with the most new characters.
+// The line's place among the cue's words: where they repeat, the place at which it draws the
+// most characters not drawn before (by `coverage`, when given), the first of those.
 LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& cueWords,
                     const WordCoverage* coverage = nullptr) {
   const size_t count = drawn.WordCount();
@@ -392,9 +392,7 @@ LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& c
     }
     if (matched < count) continue;
     line.shows = true;
-    if (coverage == nullptr) return line;
-    const size_t fresh = coverage->NewCharacters(line.parts);
-    if (fresh == characters) return line;
+    const size_t fresh = coverage == nullptr ? characters : coverage->NewCharacters(line.parts);
     if (!best.shows || fresh > bestNew) best = line, bestNew = fresh;
   }
   return best;

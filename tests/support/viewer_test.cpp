@@ -103,6 +103,15 @@ const ViewerCase viewerCases[] = {
      {Limit::none, 3000, true, 0, 6, "", 0, 0},
      0,
      true},
+    // "ab" could be "abc" cut short, but it stands whole further on.
+    {"line that could be a word cut short or the whole next word",
+     {{1000, 4000, "Ho ho hoho|ho"}},
+     "{25}{100}Ho ho hoho|ho\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 4, "", 0, 0},
+     0,
+     true},
     // No line holds it: drawn whole means in pieces, every character of it once.
     {"word longer than a line drawn in two pieces",
      {{1000, 4000, "Look: Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemore!"}},
