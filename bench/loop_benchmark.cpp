@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "app/command_loop.h"
-#include "platform/fake_platform.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
 #include "playback/subtitle_scheduler.h"
+#include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
+#include "support/fake_platform.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void RunningReader() {
   }
   subtitleTable.entryCount = subtitleSlotCount;
   playback = PlaybackState{};
-  playback.frameRate = 25;
+  playback.frameRate = defaultFrameRate;
   fake::SetTimeOfDay(12, 0, 0, 0);
   StartPlayback();
   fake::SetTimeOfDay(12, 10, 0, 0);

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake_platform.h"
 #include "prep/conversion.h"
 #include "prep/file_check.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
+#include "support/fake_platform.h"
 
 namespace {
 

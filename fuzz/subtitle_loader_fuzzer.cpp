@@ -18,9 +18,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/fake_platform.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
+#include "support/fake_platform.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ Outcome Load(const Shape& shape) {
   Require(!fake::FileIsOpen(), "the file is closed");
   Require(!fake::WindowOpen() && fake::Calls({"InitGraph"}).empty(), "no window is opened");
   Require(fake::Drawing().empty(), "nothing is drawn");
-  Require(outcome.frameRate >= 1 && outcome.frameRate <= 30, "frameRate from 1 to 30");
+  Require(outcome.frameRate >= lowestFrameRate && outcome.frameRate <= highestFrameRate,
+          "frameRate in the reader's range");
   if (!outcome.refused) CheckTable();
   return outcome;
 }

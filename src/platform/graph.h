@@ -18,25 +18,9 @@ struct FontChoice {
   bool italic;
 };
 
-inline constexpr uint8_t noFaceSlot = 15;
-
 constexpr uint16_t FontNumber(FontChoice choice) {
   return static_cast<uint16_t>((choice.slot & 0xF) | (choice.weightStep & 0xF) << 4 |
                                (choice.underline ? 1 : 0) << 8 | (choice.italic ? 1 : 0) << 12);
-}
-
-constexpr FontChoice FontOf(uint16_t number) {
-  return {static_cast<uint8_t>(number & 0xF), static_cast<uint8_t>(number >> 4 & 0xF),
-          (number & 0x0F00) != 0, (number & 0xF000) != 0};
-}
-
-constexpr int FontWeight(FontChoice choice) {
-  return 400 + 300 * choice.weightStep;
-}
-
-// The character cell height (ascent plus descent) that a text size asks for, in pixels.
-constexpr uint16_t CellHeightForSize(uint16_t size) {
-  return size <= 5 ? static_cast<uint16_t>(8 * size) : size;
 }
 
 // Starts the graphics layer; no window yet.

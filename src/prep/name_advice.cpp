@@ -1,6 +1,6 @@
 #include "prep/name_advice.h"
 
-#include "subtitles/short_string.h"
+#include "shared/short_string.h"
 #include "subtitles/subtitle_loader.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "subtitles/short_string.h"
+#include "shared/short_string.h"
 
 // The label MMM:SS.FF of a frame position at `frameRate` (1 to 30); a negative position shows as
 // 000:00.00, and the minutes grow past three digits.

@@ -1,7 +1,7 @@
 #pragma once
 // Lines of the open subtitle file, read front to back in large blocks.
 
-#include "subtitles/short_string.h"
+#include "shared/short_string.h"
 
 // Forgets any earlier file; the next ReadLine starts at the front of the open file.
 void StartLineReader();

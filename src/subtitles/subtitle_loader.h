@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "subtitles/short_string.h"
+#include "shared/short_string.h"
 #include "subtitles/subtitle_table.h"
 
 // The frame rates the reader runs at, and the one it takes when none of them is given.

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "playback/reader_fixture.h"
-#include "row_name.h"
+#include "support/reader_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ const KeyCase keyCases[] = {
     {"Alt+X running at 1", true, 1, {0, 45}, -1, ""},
 };
 
-class KeyCommand : public testing::TestWithParam<KeyCase> {
+class KeyDispatch : public testing::TestWithParam<KeyCase> {
  protected:
   void SetUp() override {
     PutClockAt(GetParam().running, GetParam().position);
@@ -85,7 +85,7 @@ class KeyCommand : public testing::TestWithParam<KeyCase> {
   }
 };
 
-TEST_P(KeyCommand, ActsByItsGuardInEitherState) {
+TEST_P(KeyDispatch, ActsByItsGuardInEitherState) {
   const KeyCase& row = GetParam();
   RunPasses(1);
   EXPECT_EQ(playback.adjustment, row.adjustment);
@@ -98,7 +98,7 @@ TEST_P(KeyCommand, ActsByItsGuardInEitherState) {
   EXPECT_EQ(playback.entryShown, !redrawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(, KeyCommand, testing::ValuesIn(keyCases), RowName());
+INSTANTIATE_TEST_SUITE_P(, KeyDispatch, testing::ValuesIn(keyCases), RowName());
 
 TEST(KeyCommands, RunningGuardsUseThePositionThisPassesTickLeft) {
   PutClockAt(true, 0);

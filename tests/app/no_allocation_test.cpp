@@ -9,8 +9,8 @@
 #include "app/command_loop.h"
 #include "platform/keyboard.h"
 #include "playback/playback_clock.h"
-#include "playback/reader_fixture.h"
 #include "playback/subtitle_scheduler.h"
+#include "support/reader_fixture.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fault and load tests of the kestrova binary, each on its own Xvfb server: a key storm, the
 midnight rule and the 4-hour wrap under a shifted clock, the window covered, unmapped and
-iconified, the X server killed under it, and memcheck over the program's ways out.
+iconified, the X server killed under it, a FIFO or device given as the file, and memcheck over
+the program's ways out.
 
     PYTHONPATH=tests/harness reader_faults.py --binary build/kestrova [--screens DIR] TEST...
     PYTHONPATH=tests/harness reader_faults.py --list
@@ -384,6 +385,21 @@ def test_display_lost_while_running(s, scratch):
     code, err = s.wait_exit()
     print("display lost while running: exit code %d, stderr %r" % (code, err))
     check(code >= 0, "the reader was ended by signal %d, stderr %r" % (-code, err))
+
+
+@TESTS.case()
+def test_fifo_or_device_refused_at_once(s, scratch):
+    # Nothing ever writes to the FIFO: a reader that opened it to read would wait for ever.
+    fifo = os.path.join(scratch, "pipe.sub")
+    os.mkfifo(fifo)
+    link = os.path.join(scratch, "link.tit")
+    os.symlink(fifo, link)
+    device = os.path.join(scratch, "zero.sub")
+    os.symlink("/dev/zero", device)
+    for name, path in (("a FIFO", fifo), ("a link to a FIFO", link), ("a device", device)):
+        s.start(path)
+        s.expect_clean_exit(name, timeout=10)
+        check(s.windows_created() == [], "%s: a window was created" % name)
 
 
 # memcheck over every way out of the program; a name that starts with "memcheck_" tells CMake

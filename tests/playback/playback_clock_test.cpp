@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "playback/reader_fixture.h"
-#include "row_name.h"
+#include <vector>
+
+#include "support/division_rows.h"
+#include "support/reader_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -123,19 +126,28 @@ struct TickCase {
   int32_t elapsedFrames;
 };
 
+// What only the clock's tick adds to the frame division: the stamps of the time of day.
 const TickCase tickCases[] = {
-    {"one second", 25, {12, 0, 0, 0}, {12, 0, 1, 0}, 25},
-    {"0.75 of a frame", 25, {12, 0, 0, 0}, {12, 0, 0, 3}, 0},
-    {"30 fps, a tenth", 30, {12, 0, 0, 0}, {12, 0, 0, 10}, 3},
-    {"30 fps, under a frame", 30, {12, 0, 0, 0}, {12, 0, 0, 3}, 0},
-    {"21 fps, one second", 21, {12, 0, 0, 0}, {12, 0, 1, 0}, 20},
-    {"21 fps, 100 seconds", 21, {12, 0, 0, 0}, {12, 1, 40, 0}, 2100},
-    {"24 fps, 1.25 seconds", 24, {12, 0, 0, 0}, {12, 0, 1, 25}, 30},
     {"four hours wrap to 0", 25, {8, 0, 0, 0}, {12, 0, 0, 0}, 0},
     {"four hours and a frame", 25, {8, 0, 0, 0}, {12, 0, 0, 4}, 1},
     {"across the hours", 25, {9, 59, 59, 99}, {10, 0, 0, 3}, 1},
     {"clock set back a hundredth", 25, {12, 0, 0, 1}, {12, 0, 0, 0}, 221823},
 };
+
+// The frame division's rows of under an hour, as ticks from noon.
+std::vector<TickCase> DivisionTicks() {
+  std::vector<TickCase> ticks;
+  for (const DivisionCase& row : divisionCases) {
+    if (row.hundredths >= 360000) continue;
+    const auto seconds = static_cast<uint16_t>(row.hundredths / 100);
+    const LocalTime now{12, static_cast<uint16_t>(seconds / 60),
+                        static_cast<uint16_t>(seconds % 60),
+                        static_cast<uint16_t>(row.hundredths % 100)};
+    ticks.push_back(
+        {row.name, row.frameRate, {12, 0, 0, 0}, now, static_cast<int32_t>(row.frames)});
+  }
+  return ticks;
+}
 
 class ClockTick : public PlaybackClockRow<TickCase> {
  protected:
@@ -155,6 +167,7 @@ TEST_P(ClockTick, CountsFramesFromTheWallClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClockTick, testing::ValuesIn(tickCases), RowName());
+INSTANTIATE_TEST_SUITE_P(Division, ClockTick, testing::ValuesIn(DivisionTicks()), RowName());
 
 TEST_F(PlaybackClock, TickKeepsSeeksAndBaseApart) {
   playback.basePosition = 100;

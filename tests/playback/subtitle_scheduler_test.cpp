@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "playback/playback_clock.h"
-#include "playback/reader_fixture.h"
-#include "row_name.h"
+#include "support/reader_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ const SplitCase splitCases[] = {
     {"a bar at the very end of a long text", letters55 + "|", {LineDrawing(10, letters55)}},
 };
 
-class SplitLines : public Scheduler, public testing::WithParamInterface<SplitCase> {
+class DrawnLines : public Scheduler, public testing::WithParamInterface<SplitCase> {
  protected:
   void SetUp() override {
     Scheduler::SetUp();
@@ -57,12 +57,12 @@ class SplitLines : public Scheduler, public testing::WithParamInterface<SplitCas
   }
 };
 
-TEST_P(SplitLines, SplitsTheTextAtTheFirstBarIntoCutLines) {
+TEST_P(DrawnLines, SplitsTheTextAtTheFirstBarIntoCutLines) {
   EXPECT_EQ(TickAt(0), GetParam().lines);
   EXPECT_TRUE(playback.entryShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SplitLines, testing::ValuesIn(splitCases), RowName());
+INSTANTIATE_TEST_SUITE_P(, DrawnLines, testing::ValuesIn(splitCases), RowName());
 
 TEST_F(Scheduler, DrawsOnceWhenDueAndRetiresAtTheEndFrame) {
   LoadEntries({{250, 300, "Hello|world"}});

@@ -8,6 +8,7 @@
 
 #include "fixture_texts.h"
 #include "prep_fixtures.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_P(ConvertingCodePages, ReencodeTheTextToUtf8) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, ConvertingCodePages, testing::ValuesIn(codePageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
 struct RefusedCase {
   const char* name;
@@ -169,8 +170,7 @@ TEST_P(RefusingInput, SaysWhy) {
   EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, RefusingInput, testing::ValuesIn(refusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, RefusingInput, testing::ValuesIn(refusedCases), RowName());
 
 std::string SubRipCues(int count, std::string_view text) {
   std::string file;

@@ -9,7 +9,7 @@
 #include "fixture_texts.h"
 #include "prep/conversion.h"
 #include "prep_fixtures.h"
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -187,8 +187,7 @@ TEST_P(CheckingFiles, SayWhatTheReaderRefusesAndWhatWillSurprise) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CheckingFiles, testing::ValuesIn(checkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, CheckingFiles, testing::ValuesIn(checkCases), RowName());
 
 TEST(CheckingWidths, MeasuresLinesInTheSubtitleFace) {
   const fs::path file =
@@ -248,7 +247,6 @@ TEST_P(CheckAndReader, AgreeOnWhetherTheFileOpens) {
   EXPECT_EQ(Check(file, {}, false).exitCode == checkOpens, opens);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, CheckAndReader, testing::ValuesIn(AgreementCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, CheckAndReader, testing::ValuesIn(AgreementCases()), RowName());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "prep_fixtures.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -94,8 +95,7 @@ TEST_P(RunningPrep, ExitsWithItsCodeAndLeavesTheFilesAlone) {
   EXPECT_EQ(prep_test::ReadFile(folder / "old.sub"), "{1}{2}old\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, RunningPrep, testing::ValuesIn(usageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, RunningPrep, testing::ValuesIn(usageCases), RowName());
 
 struct OutputCase {
   const char* name;
@@ -130,8 +130,7 @@ TEST_P(ConvertingFiles, WriteTheOutputAndEndWithTheReadersCommand) {
     EXPECT_EQ(name.find(".part"), std::string::npos) << "left behind: " << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, ConvertingFiles, testing::ValuesIn(outputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, ConvertingFiles, testing::ValuesIn(outputCases), RowName());
 
 TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
   const fs::path folder = Folder();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "prep/conversion.h"
-#include "row_name.h"
+#include "support/row_name.h"
 #include "support/viewer.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "playback/reader_fixture.h"
 #include "presentation/reader_window.h"
-#include "row_name.h"
+#include "support/reader_fixture.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -76,8 +76,6 @@ TEST(OpenReaderWindow, Opens470By70InMode13WithDriver3) {
   EXPECT_TRUE(OpenReaderWindow());
   EXPECT_EQ(fake::Log(),
             (std::vector<std::string>{"GraphSetWindowSize(470,70)", "InitGraph(3,13,Kestrova)"}));
-  EXPECT_EQ(graphicsDriver, 3);
-  EXPECT_EQ(graphicsMode, 13);
 }
 
 TEST(OpenReaderWindow, TellsWhenTheWindowDidNotOpen) {

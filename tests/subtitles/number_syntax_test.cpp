@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/fake_platform.h"
-#include "row_name.h"
+#include "support/fake_platform.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -64,64 +64,84 @@ class Loading : public testing::Test {
   }
 };
 
+// Each line with the first check it fails and where, or, for a line that passes, where its text
+// begins and the entry it gives: what the reader accepts and what kestrova-prep explains.
 struct LineCase {
   const char* line;
-  std::optional<Entry> entry;  // nullopt: the line is rejected
+  LineFault fault;
+  uint16_t column;
+  std::optional<Entry> entry;  // for a line that passes
 };
 
 const LineCase lineCases[] = {
-    {"{250}{300}Hello|world", Entry{250, 300, "Hello|world"}},
-    {"{250}{250}x", Entry{250, 250, "x"}},
-    {"{ 250}{300}x", Entry{250, 300, "x"}},
-    {"{\t250}{300}x", Entry{250, 300, "x"}},
-    {"{250}{\t300}x", Entry{250, 300, "x"}},
-    {"{+5}{5}x", Entry{5, 5, "x"}},
-    {"{-5}{5}x", Entry{-5, 5, "x"}},
-    {"{-9}{-7}x", Entry{-9, -7, "x"}},
-    {"{$FA}{0x12C}x", Entry{250, 300, "x"}},
-    {"{%11}{&17}x", Entry{3, 15, "x"}},
-    {"{$FFFFFFFF}{0}x", Entry{-1, 0, "x"}},
-    {"{-2147483648}{2147483647}x", Entry{INT32_MIN, INT32_MAX, "x"}},
-    {"{007}{0008}x", Entry{7, 8, "x"}},
-    {"{1}{2}a}b{c", Entry{1, 2, "a}b{c"}},
-    {"{1}{2} ", Entry{1, 2, " "}},
-    {"{1}{2}  padded  ", Entry{1, 2, "  padded  "}},
-    {"{1}{2}{3}", Entry{1, 2, "{3}"}},
-    {"{1}{2}\x1a", Entry{1, 2, "\x1a"}},
-    {"{1}{2}caf\xe9", Entry{1, 2, "caf\xe9"}},
-    {"{300}{250}x", std::nullopt},
-    {"{250}{300}", std::nullopt},
-    {"{}{300}x", std::nullopt},
-    {"{250}{}x", std::nullopt},
-    {"250}{300}x", std::nullopt},
-    {" {250}{300}x", std::nullopt},
-    {"{250} {300}x", std::nullopt},
-    {"{250}x{300}y", std::nullopt},
-    {"{250}{300x", std::nullopt},
-    {"{250", std::nullopt},
-    {"{250}", std::nullopt},
-    {"{250 }{300}x", std::nullopt},
-    {"{1A}{2}x", std::nullopt},
-    {"{0}{2147483648}x", std::nullopt},
-    {"{1.5}{2}x", std::nullopt},
-    {"{+ 5}{6}x", std::nullopt},
-    {"", std::nullopt},
-    {"\xEF\xBB\xBF{1}{2}x", std::nullopt},
+    {"{250}{300}Hello", LineFault::none, 11, Entry{250, 300, "Hello"}},
+    {"{-5}{$FF}x", LineFault::none, 10, Entry{-5, 255, "x"}},
+    {"{250}{300}Hello|world", LineFault::none, 11, Entry{250, 300, "Hello|world"}},
+    {"{250}{250}x", LineFault::none, 11, Entry{250, 250, "x"}},
+    {"{ 250}{300}x", LineFault::none, 12, Entry{250, 300, "x"}},
+    {"{\t250}{300}x", LineFault::none, 12, Entry{250, 300, "x"}},
+    {"{250}{\t300}x", LineFault::none, 12, Entry{250, 300, "x"}},
+    {"{+5}{5}x", LineFault::none, 8, Entry{5, 5, "x"}},
+    {"{-5}{5}x", LineFault::none, 8, Entry{-5, 5, "x"}},
+    {"{-9}{-7}x", LineFault::none, 9, Entry{-9, -7, "x"}},
+    {"{$FA}{0x12C}x", LineFault::none, 13, Entry{250, 300, "x"}},
+    {"{%11}{&17}x", LineFault::none, 11, Entry{3, 15, "x"}},
+    {"{$FFFFFFFF}{0}x", LineFault::none, 15, Entry{-1, 0, "x"}},
+    {"{-2147483648}{2147483647}x", LineFault::none, 26, Entry{INT32_MIN, INT32_MAX, "x"}},
+    {"{007}{0008}x", LineFault::none, 12, Entry{7, 8, "x"}},
+    {"{1}{2}a}b{c", LineFault::none, 7, Entry{1, 2, "a}b{c"}},
+    {"{1}{2} ", LineFault::none, 7, Entry{1, 2, " "}},
+    {"{1}{2}  padded  ", LineFault::none, 7, Entry{1, 2, "  padded  "}},
+    {"{1}{2}{3}", LineFault::none, 7, Entry{1, 2, "{3}"}},
+    {"{1}{2}\x1a", LineFault::none, 7, Entry{1, 2, "\x1a"}},
+    {"{1}{2}caf\xe9", LineFault::none, 7, Entry{1, 2, "caf\xe9"}},
+    {"", LineFault::noStartGroup, 1, std::nullopt},
+    {" {250}{300}x", LineFault::noStartGroup, 1, std::nullopt},
+    {"\xEF\xBB\xBF{1}{2}x", LineFault::noStartGroup, 1, std::nullopt},
+    {"Content-Type: text/plain", LineFault::noStartGroup, 1, std::nullopt},
+    {"250}{300}x", LineFault::noStartGroup, 1, std::nullopt},
+    {"{", LineFault::startGroupNotClosed, 1, std::nullopt},
+    {"{250", LineFault::startGroupNotClosed, 1, std::nullopt},
+    {"{250}", LineFault::nothingAfterStart, 5, std::nullopt},
+    {"{}{300}x", LineFault::emptyStartGroup, 2, std::nullopt},
+    {"{}", LineFault::emptyStartGroup, 2, std::nullopt},
+    {"{DEFAULT}{}", LineFault::startNotANumber, 2, std::nullopt},
+    {"{223d5}{300}x", LineFault::startNotANumber, 2, std::nullopt},
+    {"{250 }{300}x", LineFault::startNotANumber, 2, std::nullopt},
+    {"{1A}{2}x", LineFault::startNotANumber, 2, std::nullopt},
+    {"{1.5}{2}x", LineFault::startNotANumber, 2, std::nullopt},
+    {"{+ 5}{6}x", LineFault::startNotANumber, 2, std::nullopt},
+    {"{250}x{300}y", LineFault::noEndGroup, 6, std::nullopt},
+    {"{250} {300}x", LineFault::noEndGroup, 6, std::nullopt},
+    {"{250}{300x", LineFault::endGroupNotClosed, 6, std::nullopt},
+    {"{689}{705}", LineFault::emptyText, 10, std::nullopt},
+    {"{250}{300}", LineFault::emptyText, 10, std::nullopt},
+    {"{170}{}x", LineFault::emptyEndGroup, 7, std::nullopt},
+    {"{170}{}", LineFault::emptyEndGroup, 7, std::nullopt},
+    {"{250}{}x", LineFault::emptyEndGroup, 7, std::nullopt},
+    {"{0}{2147483648}x", LineFault::endNotANumber, 5, std::nullopt},
+    {"{4029}{3969}x", LineFault::startAfterEnd, 2, std::nullopt},
+    {"{1}{0}}25", LineFault::startAfterEnd, 2, std::nullopt},
+    {"{300}{250}x", LineFault::startAfterEnd, 2, std::nullopt},
 };
 
-class LineCheck : public testing::TestWithParam<LineCase> {};
+class LineExamination : public testing::TestWithParam<LineCase> {};
 
-TEST_P(LineCheck, AcceptsOrRejectsTheLine) {
+TEST_P(LineExamination, NamesTheFirstFailedCheckOrGivesTheEntry) {
+  const LineCase& row = GetParam();
   SubtitleEntry slot{};
-  const bool accepted = CheckLine(GetParam().line, slot);
-  EXPECT_EQ(accepted, GetParam().entry.has_value());
-  if (accepted && GetParam().entry) {
-    EXPECT_EQ((Entry{slot.startFrame, slot.endFrame, std::string(EntryText(slot))}),
-              *GetParam().entry);
+  const LineCheck check = ExamineLine(row.line, slot);
+  EXPECT_EQ(check.fault, row.fault);
+  EXPECT_EQ(check.column, row.column);
+  if (row.entry) {
+    EXPECT_EQ((Entry{slot.startFrame, slot.endFrame, std::string(EntryText(slot))}), *row.entry);
   }
+  SubtitleEntry checked{};
+  EXPECT_EQ(CheckLine(row.line, checked), row.fault == LineFault::none)
+      << "the reader's pass or fail is the fault's absence";
 }
 
-INSTANTIATE_TEST_SUITE_P(, LineCheck, testing::ValuesIn(lineCases),
+INSTANTIATE_TEST_SUITE_P(, LineExamination, testing::ValuesIn(lineCases),
                          [](const testing::TestParamInfo<LineCase>& info) {
                            return SpeltName(info.param.line);
                          });
@@ -271,39 +291,49 @@ TEST_F(Loading, AbortLoadClosesTheFileOfARefusedLoad) {
             (std::vector<std::string>{"FileOpen(film.sub)", "FileClose()"}));
 }
 
+// Each name with the positions of ".TIT" and ".SUB" in it (0 for none) and its length, and
+// whether it passes the name test.
 struct NameCase {
   const char* fileName;
+  NameTest found;
   bool passes;
 };
 
 const NameCase nameCases[] = {
-    {"film.sub", true},
-    {"FILM.SUB", true},
-    {"Film.Tit", true},
-    {".sub", true},
-    {"abc", true},
-    {".TITx.SUBy", true},
-    {"dir/film.SuB", true},
-    {"film.srt", false},
-    {"film.sub.txt", false},
-    {"a.sub.sub", false},
-    {"x.TIT.sub", false},
-    {"film.sub ", false},
-    {"old.sub/film.sub", false},
-    {"ab", false},
-    {"", false},
-    {"film.su", false},
-    {"\xe9t\xe9.sub", true},
-    {"film.\xd3UB", false},
+    {"film.sub", {0, 5, 8}, true},
+    {".TITx.SUBy", {1, 6, 10}, true},
+    {"FILM.SUB", {0, 5, 8}, true},
+    {"Film.Tit", {5, 0, 8}, true},
+    {".sub", {0, 1, 4}, true},
+    {"abc", {0, 0, 3}, true},
+    {"dir/film.SuB", {0, 9, 12}, true},
+    {"\xe9t\xe9.sub", {0, 4, 7}, true},
+    {"The.Titanic.1997.sub", {4, 17, 20}, false},
+    {"x.sub/film.sub", {0, 2, 14}, false},
+    {"film.srt", {0, 0, 8}, false},
+    {"film.sub.txt", {0, 5, 12}, false},
+    {"a.sub.sub", {0, 2, 9}, false},
+    {"x.TIT.sub", {2, 6, 9}, false},
+    {"film.sub ", {0, 5, 9}, false},
+    {"old.sub/film.sub", {0, 4, 16}, false},
+    {"ab", {0, 0, 2}, false},
+    {"", {0, 0, 0}, false},
+    {"film.su", {0, 0, 7}, false},
+    {"film.\xd3UB", {0, 0, 8}, false},
 };
 
-class NameTest : public testing::TestWithParam<NameCase> {};
+class NameExamination : public testing::TestWithParam<NameCase> {};
 
-TEST_P(NameTest, PassesOrFails) {
-  EXPECT_EQ(PassesNameTest(GetParam().fileName), GetParam().passes);
+TEST_P(NameExamination, FindsThePatternsOfTheUpperCasedNameAndPassesOrFails) {
+  const NameCase& row = GetParam();
+  const NameTest found = ExamineName(row.fileName);
+  EXPECT_EQ(found.titPosition, row.found.titPosition);
+  EXPECT_EQ(found.subPosition, row.found.subPosition);
+  EXPECT_EQ(found.length, row.found.length);
+  EXPECT_EQ(PassesNameTest(row.fileName), row.passes);
 }
 
-INSTANTIATE_TEST_SUITE_P(, NameTest, testing::ValuesIn(nameCases),
+INSTANTIATE_TEST_SUITE_P(, NameExamination, testing::ValuesIn(nameCases),
                          [](const testing::TestParamInfo<NameCase>& info) {
                            return SpeltName(info.param.fileName);
                          });

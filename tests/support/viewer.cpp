@@ -7,7 +7,6 @@
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
-#include "platform/fake_platform.h"
 #include "playback/frame_division.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
@@ -15,6 +14,7 @@
 #include "presentation/reader_layout.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
+#include "support/fake_platform.h"
 
 namespace viewer {
 namespace {

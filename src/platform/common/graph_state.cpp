@@ -1,9 +1,14 @@
 #include "platform/common/graph_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 
+#include "platform/common/font_choice.h"
+#include "platform/common/layer.h"
 #include "platform/common/palette.h"
+#include "platform/common/window_keys.h"
 #include "platform/graph.h"
 
 GraphState graphState;
@@ -13,8 +18,9 @@ namespace {
 constexpr int16_t graphNotDetected = -2;  // no window could be opened
 char complaint[256];
 
-}  // namespace
-
+// Notes the outcome of opening the window in the result code: `failure` is empty when it
+// opened, else the reason why not. Returns the line for stderr that names the reason, empty
+// when the window opened.
 std::string_view NoteOpening(std::string_view failure) {
   graphState.result = failure.empty() ? graphOk : graphNotDetected;
   if (failure.empty()) return {};
@@ -22,6 +28,32 @@ std::string_view NoteOpening(std::string_view failure) {
       std::snprintf(complaint, sizeof complaint, "kestrova: cannot open the window: %.*s\n",
                     static_cast<int>(failure.size()), failure.data());
   return {complaint, std::min(static_cast<size_t>(length), sizeof complaint - 1)};
+}
+
+}  // namespace
+
+// Every driver and mode opens the one kind of window this program has: 8 bits a pixel through
+// the default palette, at the size given to GraphSetWindowSize. Then the defaults: white, the
+// surface's default face at 16 pixels, text justified left and top.
+void InitGraph(int16_t&, int16_t&, std::string_view caption) {
+  if (WindowOpen()) return;
+  const std::string_view complaint =
+      NoteOpening(OpenWindow(graphState.windowWidth, graphState.windowHeight, caption));
+  if (!complaint.empty()) {
+    WriteErrorLine(complaint);
+    return;
+  }
+  FillFaceSlots();
+  graphState.font = {-1, FontOf(0), CellHeightForSize(16), 0};
+  GraphSetColor(white);
+  GraphSetTextStyle(0, 0, 16);
+  GraphSetTextJustify(0, 0);
+}
+
+void GraphClose() {
+  if (!WindowOpen()) return;
+  CloseOpenFonts();
+  CloseWindow();
 }
 
 void GraphSetWindowSize(uint16_t width, uint16_t height) {
@@ -63,8 +95,24 @@ CellOffset JustifiedCellOffset(int width, int cellHeight, int ascent) {
                           : 0};
 }
 
-void SetOpeningDefaults() {
-  GraphSetColor(white);
-  GraphSetTextStyle(0, 0, 16);
-  GraphSetTextJustify(0, 0);
+void GraphSetTextStyle(uint16_t font, uint16_t direction, uint16_t size) {
+  StyleRequest(font, direction, size, graphState.font);
+}
+
+void GraphClear() {
+  if (WindowOpen()) FillPicture(NearestPaletteEntry(black));
+}
+
+bool GraphCloseRequested() {
+  return WindowCloseRequested();
+}
+
+TextTurn CurrentTextTurn() {
+  const double angle = (graphState.font.direction % 360) * std::numbers::pi / 180;
+  return {std::cos(angle), std::sin(angle)};
+}
+
+PixelPoint Turned(const TextTurn& turn, int x, int y, int along, int down) {
+  return {x + static_cast<int>(std::lround(along * turn.cosine + down * turn.sine)),
+          y + static_cast<int>(std::lround(down * turn.cosine - along * turn.sine))};
 }

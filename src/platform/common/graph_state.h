@@ -1,10 +1,12 @@
 #pragma once
 // The drawing state that both window layers keep alike: the window's size, the result of the
-// last opening, and the colour and justification of text. The graph operations that only set
-// or read it are defined with it.
+// last opening, and the colour, font and justification of text. The graph operations that do
+// not draw are defined with it, on the layer's primitives (layer.h).
 
 #include <cstdint>
 #include <string_view>
+
+#include "platform/common/faces.h"
 
 struct GraphState {
   uint16_t windowWidth = 0;
@@ -13,18 +15,10 @@ struct GraphState {
   uint8_t colourIndex = 0;
   int16_t horizontalJustify = 0;
   int16_t verticalJustify = 0;
+  FontRequest font{};
 };
 
 extern GraphState graphState;
-
-// Notes the outcome of opening the window in the result code: `failure` is empty when it
-// opened, else the reason why not. Returns the line for stderr that names the reason, empty
-// when the window opened.
-std::string_view NoteOpening(std::string_view failure);
-
-// The drawing defaults of a window just opened: white, font number 0 at size 16 (direction 0),
-// text justified left and top.
-void SetOpeningDefaults();
 
 // Where the top-left corner of a text's cell lies from the point it is drawn at, under the
 // justification: `along` the text and `down` across it, for a text `width` wide in a cell of
@@ -34,3 +28,16 @@ struct CellOffset {
   int down;
 };
 CellOffset JustifiedCellOffset(int width, int cellHeight, int ascent);
+
+// Turns an offset from a text's reference point by the text direction: `along` the text and
+// `down` across it, from (x, y).
+struct TextTurn {
+  double cosine;
+  double sine;
+};
+TextTurn CurrentTextTurn();
+struct PixelPoint {
+  int x;
+  int y;
+};
+PixelPoint Turned(const TextTurn& turn, int x, int y, int along, int down);

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/font_choice.h"
+#include "platform/common/layer.h"
+
 namespace {
 
 // The families that may stand for each reader face, in the order of readerFaceNames. The
@@ -23,16 +26,7 @@ constexpr std::array<std::string_view, 3> faceSubstitutes[] = {
 };
 static_assert(std::size(faceSubstitutes) == std::size(readerFaceNames));
 
-std::array<std::string, faceSlotCount> slots;
-
-struct OpenFont {
-  FontRequest request;
-  CellFont font;
-};
-// The reader asks for two fonts; the classic fifteen slots fit with room to spare.
-constexpr size_t fontCacheSize = 16;
-std::array<OpenFont, fontCacheSize> fontCache{};
-size_t openFontCount = 0;
+std::array<CellFont, openFontCapacity> fonts{};
 
 // True when fontconfig has a font whose family is exactly `family` (ignoring case).
 bool HasFamily(std::string_view family) {
@@ -46,14 +40,6 @@ bool HasFamily(std::string_view family) {
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
   return found;
-}
-
-std::string FamilyFor(size_t face) {
-  if (HasFamily(readerFaceNames[face])) return std::string(readerFaceNames[face]);
-  for (std::string_view substitute : faceSubstitutes[face]) {
-    if (HasFamily(substitute)) return std::string(substitute);
-  }
-  return {};
 }
 
 struct FontFile {
@@ -145,53 +131,40 @@ int SizeToCell(TTF_Font* font, const FaceExtent& extent, int cellHeight) {
   return PixelsUp(extent.ascent, low, extent.unitsPerEm);
 }
 
-bool SameRequest(const FontRequest& a, const FontRequest& b) {
-  return a.slot == b.slot && FontNumber(a.choice) == FontNumber(b.choice) &&
-         a.cellHeight == b.cellHeight;
+}  // namespace
+
+std::string_view FamilyFor(size_t face) {
+  FcInit();
+  if (HasFamily(readerFaceNames[face])) return readerFaceNames[face];
+  for (std::string_view substitute : faceSubstitutes[face]) {
+    if (HasFamily(substitute)) return substitute;
+  }
+  return {};
 }
 
-CellFont OpenFontFor(const FontRequest& request) {
-  const FontFile file = MatchFontFile(request.slot < 0 ? std::string() : slots[request.slot],
+// The default face when the slot holds none. The renderer starts with the first font.
+bool OpenFont(size_t index, const FontRequest& request) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
+  const FontFile file = MatchFontFile(std::string(SlotFamily(request.slot)),
                                       FontWeight(request.choice), request.choice.italic);
-  if (file.path.empty()) return {};
+  if (file.path.empty()) return false;
   TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 1, file.index);
-  if (font == nullptr) return {};
+  if (font == nullptr) return false;
   const int ascent = SizeToCell(font, ExtentOf(file), request.cellHeight);
   TTF_SetFontStyle(font, (file.needsBold ? TTF_STYLE_BOLD : 0) |
                              (file.needsItalic ? TTF_STYLE_ITALIC : 0) |
                              (request.choice.underline ? TTF_STYLE_UNDERLINE : 0));
-  return {font, ascent};
+  fonts[index] = {font, ascent};
+  return true;
 }
 
-}  // namespace
-
-void FillFaceSlots() {
-  FcInit();
-  TTF_Init();
-  for (std::string& slot : slots) slot.clear();
-  for (size_t i = 0; i < std::size(readerFaceNames); ++i) {
-    slots[i] = FamilyFor(i);
-    if (slots[i].empty()) break;
-  }
-}
-
-bool FaceSlotFilled(int slot) {
-  return slot >= 0 && slot < faceSlotCount && !slots[slot].empty();
+// With the fonts, the renderer goes.
+void CloseFonts(size_t count) {
+  for (size_t i = 0; i < count; ++i) TTF_CloseFont(fonts[i].font);
+  if (TTF_WasInit() != 0) TTF_Quit();
 }
 
 const CellFont* FaceFont(const FontRequest& request) {
-  for (size_t i = 0; i < openFontCount; ++i) {
-    if (SameRequest(fontCache[i].request, request)) return &fontCache[i].font;
-  }
-  if (openFontCount == fontCacheSize) return nullptr;
-  const CellFont font = OpenFontFor(request);
-  if (font.font == nullptr) return nullptr;
-  fontCache[openFontCount] = {request, font};
-  return &fontCache[openFontCount++].font;
-}
-
-void FacesShutDown() {
-  for (size_t i = 0; i < openFontCount; ++i) TTF_CloseFont(fontCache[i].font.font);
-  openFontCount = 0;
-  TTF_Quit();
+  const ptrdiff_t index = FontIndex(request);
+  return index < 0 ? nullptr : &fonts[index];
 }

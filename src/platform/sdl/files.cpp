@@ -14,14 +14,18 @@ int openFile = -1;
 
 }  // namespace
 
+// Opened without blocking, so that a FIFO does not wait for a writer, and refused unless it is a
+// regular file: a directory, a FIFO or a device opens fine on Linux but is no subtitle file.
+// Reading then blocks again as usual.
 bool FileOpen(std::string_view name) {
   const char* fileName = AsFileName(name);
   if (fileName == nullptr) return false;
-  const int descriptor = open(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int descriptor = open(fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) return false;
-  // A directory or a device opens fine on Linux but is no subtitle file.
   struct stat status;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(descriptor);
     return false;
   }

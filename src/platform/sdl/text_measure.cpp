@@ -2,8 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/common/faces.h"
 #include "platform/drawn_text.h"
 #include "platform/sdl/code_page.h"
+#include "platform/sdl/faces.h"
 
 namespace {
 
@@ -12,13 +14,6 @@ char32_t characters[maxCharacters];
 TTF_Font* measureFont = nullptr;  // kestrova-prep's
 
 }  // namespace
-
-bool StyleRequest(uint16_t font, uint16_t size, FontRequest& request) {
-  const FontChoice choice = FontOf(font);
-  if (choice.slot == noFaceSlot || !FaceSlotFilled(choice.slot)) return false;
-  request = {choice.slot, choice, CellHeightForSize(size)};
-  return true;
-}
 
 int GlyphAdvance(TTF_Font* font, char32_t character) {
   int advance = 0;
@@ -39,7 +34,7 @@ int TextWidth(TTF_Font* font, std::string_view text) {
 bool OpenMeasureFont(uint16_t font, uint16_t size) {
   FillFaceSlots();
   FontRequest request{};
-  if (!StyleRequest(font, size, request)) return false;
+  if (!StyleRequest(font, 0, size, request)) return false;
   const CellFont* cellFont = FaceFont(request);
   measureFont = cellFont == nullptr ? nullptr : cellFont->font;
   return measureFont != nullptr;
@@ -51,6 +46,6 @@ int MeasuredWidth(std::string_view text) {
 
 void CloseMeasureFont() {
   measureFont = nullptr;
-  FacesShutDown();
+  CloseOpenFonts();
   FcFini();  // fontconfig's own state, which leak checkers report when the tool ends
 }

@@ -5,14 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
-
-#include "platform/sdl/faces.h"
-
-// The font that GraphSetTextStyle(font, direction, size) selects; false when its face slot is
-// empty, which leaves the style as it was.
-bool StyleRequest(uint16_t font, uint16_t size, FontRequest& request);
 
 int GlyphAdvance(TTF_Font* font, char32_t character);
 

@@ -6,12 +6,13 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "platform/common/palette.h"
-#include "platform/keyboard.h"
+#include "platform/common/window_keys.h"
 #include "platform/sdl/code_page.h"
 #include "platform/sdl/key_translation.h"
 
@@ -21,9 +22,6 @@ SDL_Window* window = nullptr;
 SDL_Surface* staging = nullptr;  // the picture as an 8-bit surface, for the blit
 Picture picture;
 bool pictureChanged = false;
-bool closeRequested = false;
-bool dropNextText = false;
-KeyBuffer windowKeys;
 std::string failure;
 Display* xDisplay = nullptr;  // on X11, to look for events before asking SDL for them
 int screenWidth = 0;
@@ -101,29 +99,15 @@ void PresentIfChanged() {
   if (pictureChanged) Present();
 }
 
-void QueueKeyPress(const SDL_KeyboardEvent& key) {
+void QueueKeyEvent(const SDL_KeyboardEvent& key) {
   uint8_t codes[2];
-  const size_t count =
-      TranslateKeyPress(key.keysym.sym, key.keysym.scancode, key.keysym.mod, codes);
-  // A key that queued codes of its own must not queue its text as well (Alt+Z is no "z").
-  dropNextText = count > 0;
-  windowKeys.Queue(codes, count);
+  QueueKeyPress(codes,
+                TranslateKeyPress(key.keysym.sym, key.keysym.scancode, key.keysym.mod, codes));
 }
 
 void QueueText(const char* text) {
-  if (dropNextText) {
-    dropNextText = false;
-    return;
-  }
   uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-  windowKeys.Queue(codes, EncodeTypedText(text, codes, sizeof codes));
-}
-
-// The close button leaves the window open: it raises the request and queues its key pair.
-void RequestClose() {
-  closeRequested = true;
-  constexpr uint8_t closePair[2] = {keyPairLead, closeRequestKey};
-  windowKeys.Queue(closePair, 2);
+  QueueTypedCharacter(codes, EncodeTypedText(text, codes, sizeof codes));
 }
 
 // Waits up to `nanoseconds` for the window system to send something; true when it has, or when
@@ -144,7 +128,7 @@ bool WaitForWindowSystem(Uint64 nanoseconds) {
 
 void HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
-    QueueKeyPress(event.key);
+    QueueKeyEvent(event.key);
   } else if (event.type == SDL_TEXTINPUT) {
     QueueText(event.text.text);
   } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -232,8 +216,7 @@ std::string CreateWindow(int width, int height, const std::string& caption) {
   picture.pixels.assign(static_cast<size_t>(width) * height, 0);
   picture.width = width;
   picture.height = height;
-  closeRequested = false;
-  windowKeys.SetOpen(true);
+  OpenWindowKeys();
   SDL_ShowWindow(window);
   CentreWindow(width, height);
   SDL_RaiseWindow(window);
@@ -253,7 +236,7 @@ std::string_view OpenWindow(uint16_t width, uint16_t height, std::string_view ca
 }
 
 void CloseWindow() {
-  windowKeys.SetOpen(false);
+  CloseWindowKeys();
   if (window != nullptr) SDL_DestroyWindow(window);
   if (staging != nullptr) SDL_FreeSurface(staging);
   window = nullptr;
@@ -266,17 +249,22 @@ bool WindowOpen() {
   return window != nullptr;
 }
 
-bool WindowCloseRequested() {
-  return closeRequested;
-}
-
 Picture& WindowPicture() {
   pictureChanged = true;
   return picture;
 }
 
-KeyBuffer& WindowKeys() {
-  return windowKeys;
+void FillPicture(uint8_t index) {
+  std::fill(picture.pixels.begin(), picture.pixels.end(), index);
+  pictureChanged = true;
+}
+
+void WriteErrorLine(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void SleepMs(uint16_t milliseconds) {
+  SDL_Delay(milliseconds);
 }
 
 void HandleWindowEventsFor(uint32_t milliseconds) {

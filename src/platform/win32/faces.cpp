@@ -3,21 +3,13 @@
 #include <array>
 #include <cstring>
 
-#include "platform/common/face_names.h"
+#include "platform/common/font_choice.h"
+#include "platform/common/layer.h"
+#include "platform/win32/window.h"
 
 namespace {
 
-// The faces' names are ASCII, the same in every ANSI code page; each is a C string.
-std::array<const char*, faceSlotCount> slots{};
-
-struct MadeFont {
-  FontRequest request;
-  CellFont font;
-};
-// The reader asks for two fonts; the classic fifteen slots fit with room to spare.
-constexpr size_t fontCacheSize = 16;
-std::array<MadeFont, fontCacheSize> fontCache{};
-size_t madeFontCount = 0;
+std::array<CellFont, openFontCapacity> fonts{};
 
 int CALLBACK NoteFamily(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
@@ -33,18 +25,14 @@ bool HasFamily(HDC dc, const char* name) {
   return found;
 }
 
-bool SameRequest(const FontRequest& a, const FontRequest& b) {
-  return a.slot == b.slot && FontNumber(a.choice) == FontNumber(b.choice) &&
-         a.cellHeight == b.cellHeight && a.direction == b.direction;
-}
-
-// A positive height asks GDI for the cell height (ascent plus descent), not the em size.
+// A positive height asks GDI for the cell height (ascent plus descent), not the em size. The
+// faces' names are ASCII, the same in every ANSI code page, and each is a C string.
 HFONT MakeFont(const FontRequest& request) {
   const int angle = request.direction * 10;
   return CreateFontA(request.cellHeight, 0, angle, angle, FontWeight(request.choice),
                      request.choice.italic, request.choice.underline, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, slots[request.slot]);
+                     DEFAULT_PITCH | FF_DONTCARE, SlotFamily(request.slot).data());
 }
 
 CellFont WithMetrics(HDC dc, HFONT font) {
@@ -57,31 +45,26 @@ CellFont WithMetrics(HDC dc, HFONT font) {
 
 }  // namespace
 
-void FillFaceSlots(HDC dc) {
-  slots.fill(nullptr);
-  for (size_t i = 0; i < std::size(readerFaceNames); ++i) {
-    const char* name = readerFaceNames[i].data();
-    if (!HasFamily(dc, name)) break;
-    slots[i] = name;
-  }
+std::string_view FamilyFor(size_t face) {
+  const std::string_view name = readerFaceNames[face];
+  return HasFamily(PictureDc(), name.data()) ? name : std::string_view();
 }
 
-bool FaceSlotFilled(int slot) {
-  return slot >= 0 && slot < faceSlotCount && slots[slot] != nullptr;
+bool OpenFont(size_t index, const FontRequest& request) {
+  const HFONT font = MakeFont(request);
+  if (font == nullptr) return false;
+  fonts[index] = WithMetrics(PictureDc(), font);
+  return true;
 }
 
-CellFont FaceFont(HDC dc, const FontRequest& request, HFONT defaultFont) {
-  if (!FaceSlotFilled(request.slot)) return WithMetrics(dc, defaultFont);
-  for (size_t i = 0; i < madeFontCount; ++i) {
-    if (SameRequest(fontCache[i].request, request)) return fontCache[i].font;
-  }
-  const HFONT font = madeFontCount < fontCacheSize ? MakeFont(request) : nullptr;
-  if (font == nullptr) return WithMetrics(dc, defaultFont);
-  fontCache[madeFontCount] = {request, WithMetrics(dc, font)};
-  return fontCache[madeFontCount++].font;
+// The picture's own font goes back into its device context first: a font still selected into
+// one cannot be deleted.
+void CloseFonts(size_t count) {
+  SelectObject(PictureDc(), PictureDefaultFont());
+  for (size_t i = 0; i < count; ++i) DeleteObject(fonts[i].font);
 }
 
-void FacesShutDown() {
-  for (size_t i = 0; i < madeFontCount; ++i) DeleteObject(fontCache[i].font.font);
-  madeFontCount = 0;
+CellFont FaceFont(const FontRequest& request) {
+  const ptrdiff_t index = FaceSlotFilled(request.slot) ? FontIndex(request) : -1;
+  return index < 0 ? WithMetrics(PictureDc(), PictureDefaultFont()) : fonts[index];
 }

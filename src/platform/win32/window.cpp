@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/common/palette.h"
+#include "platform/common/window_keys.h"
 #include "platform/graph.h"
-#include "platform/keyboard.h"
 #include "platform/win32/key_translation.h"
 
 namespace {
@@ -19,13 +19,11 @@ HWND window = nullptr;
 HDC pictureDc = nullptr;
 HBITMAP pictureBitmap = nullptr;
 HGDIOBJ pictureDcBitmap = nullptr;  // the bitmap the picture's DC came with
+HFONT pictureDcFont = nullptr;      // the font the picture's DC came with
 uint8_t* pictureBits = nullptr;
 int pictureWidth = 0;
 int pictureHeight = 0;
 RECT changed = {};  // the part of the picture not shown yet
-bool closeRequested = false;
-bool dropNextCharacter = false;
-KeyBuffer windowKeys;
 int screenWidth = 0;
 int screenHeight = 0;
 char failure[160];
@@ -68,32 +66,20 @@ int RepeatCount(LPARAM details) {
   return count > 0 ? count : 1;
 }
 
-// Whether the key queued codes of its own; its character message then queues nothing (Alt+Z is
-// no "z", Shift+Tab no Tab).
+// Whether the key queued codes of its own.
 bool QueueKeyDown(WPARAM virtualKey, LPARAM details, bool systemKey) {
   uint8_t codes[2];
   const size_t count =
       TranslateKeyDown(static_cast<unsigned>(virtualKey), HeldModifiers(), systemKey, codes);
-  dropNextCharacter = count > 0;
-  for (int i = RepeatCount(details); i > 0; --i) windowKeys.Queue(codes, count);
+  for (int i = RepeatCount(details); i > 0; --i) QueueKeyPress(codes, count);
   return count > 0;
 }
 
 void QueueCharacter(WPARAM character, LPARAM details) {
-  if (dropNextCharacter) {
-    dropNextCharacter = false;
-    return;
-  }
+  if (DropTypedCharacter()) return;
   uint8_t code = 0;
   if (!TypedCharacterCode(static_cast<wchar_t>(character), code)) return;
-  for (int i = RepeatCount(details); i > 0; --i) windowKeys.Queue(&code, 1);
-}
-
-// The close button leaves the window open: it raises the request and queues its key pair.
-void RequestClose() {
-  closeRequested = true;
-  constexpr uint8_t closePair[2] = {keyPairLead, closeRequestKey};
-  windowKeys.Queue(closePair, 2);
+  for (int i = RepeatCount(details); i > 0; --i) WindowKeys().Queue(&code, 1);
 }
 
 LRESULT CALLBACK HandleMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -172,8 +158,11 @@ bool CreatePicture(int width, int height) {
   pictureWidth = width;
   pictureHeight = height;
   pictureDcBitmap = SelectObject(pictureDc, pictureBitmap);
-  // Only the glyphs' pixels are painted, and GDI gathers where it drew.
+  pictureDcFont = static_cast<HFONT>(GetCurrentObject(pictureDc, OBJ_FONT));
+  // Only the glyphs' pixels are painted, from the cell's top-left corner, and GDI gathers where
+  // it drew.
   SetBkMode(pictureDc, TRANSPARENT);
+  SetTextAlign(pictureDc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   SetBoundsRect(pictureDc, nullptr, DCB_ENABLE | DCB_RESET);
   FillPicture(NearestPaletteEntry(black));
   return true;
@@ -242,9 +231,7 @@ std::string_view CreateReaderWindow(int width, int height, std::string_view capt
                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) return LastErrorFailure("CreateWindowEx");
-  closeRequested = false;
-  dropNextCharacter = false;
-  windowKeys.SetOpen(true);
+  OpenWindowKeys();
   ShowInFront();
   UpdateWindow(window);
   return {};
@@ -269,7 +256,7 @@ std::string_view OpenWindow(uint16_t width, uint16_t height, std::string_view ca
 }
 
 void CloseWindow() {
-  windowKeys.SetOpen(false);
+  CloseWindowKeys();
   if (window != nullptr) DestroyWindow(window);
   if (pictureDc != nullptr) {
     if (pictureDcBitmap != nullptr) SelectObject(pictureDc, pictureDcBitmap);
@@ -288,12 +275,12 @@ bool WindowOpen() {
   return window != nullptr;
 }
 
-bool WindowCloseRequested() {
-  return closeRequested;
-}
-
 HDC PictureDc() {
   return pictureDc;
+}
+
+HFONT PictureDefaultFont() {
+  return pictureDcFont;
 }
 
 void PictureDrawn() {
@@ -307,11 +294,7 @@ void FillPicture(uint8_t index) {
   AddChanged({0, 0, pictureWidth, pictureHeight});
 }
 
-KeyBuffer& WindowKeys() {
-  return windowKeys;
-}
-
-void HandleWindowMessagesFor(uint32_t milliseconds) {
+void HandleWindowEventsFor(uint32_t milliseconds) {
   PresentIfChanged();
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
@@ -326,7 +309,7 @@ void HandleWindowMessagesFor(uint32_t milliseconds) {
   }
 }
 
-void HandleWindowMessagesUntil(bool (*done)()) {
+void HandleWindowEventsUntil(bool (*done)()) {
   if (window == nullptr) return;
   PresentIfChanged();
   HandleArrivedMessages();
@@ -334,4 +317,8 @@ void HandleWindowMessagesUntil(bool (*done)()) {
     MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     HandleArrivedMessages();
   }
+}
+
+void SleepMs(uint16_t milliseconds) {
+  Sleep(milliseconds);
 }

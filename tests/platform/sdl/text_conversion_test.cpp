@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "platform/win32/key_translation.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -5,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/key_translation.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyDownCase{"Alt_alone", VK_MENU, alt, true, {}},
                     KeyDownCase{"Shift_alone", VK_SHIFT, shift, false, {}},
                     KeyDownCase{"Caps_Lock", VK_CAPITAL, none, false, {}}),
-    [](const testing::TestParamInfo<KeyDownCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 std::string ModifiersName(const KeyModifiers& m) {
   return m.alt ? "alt" : m.ctrl ? "ctrl" : m.shift ? "shift" : "none";
@@ -119,12 +121,13 @@ TEST_P(TypedCharacterTest, GivesOneByteOrNothing) {
 }
 
 // Characters every ANSI code page has, and ones that none has as a single byte.
-INSTANTIATE_TEST_SUITE_P(
-    Characters, TypedCharacterTest,
-    testing::Values(TypedCase{"plus", L'+', true, 43}, TypedCase{"Enter", L'\r', true, 13},
-                    TypedCase{"Esc", 27, true, 27}, TypedCase{"Ctrl_A", 1, true, 1},
-                    TypedCase{"lone_surrogate", 0xD800, false, 0},
-                    TypedCase{"private_use", 0xE000, false, 0}),
-    [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Characters, TypedCharacterTest,
+                         testing::Values(TypedCase{"plus", L'+', true, 43},
+                                         TypedCase{"Enter", L'\r', true, 13},
+                                         TypedCase{"Esc", 27, true, 27},
+                                         TypedCase{"Ctrl_A", 1, true, 1},
+                                         TypedCase{"lone_surrogate", 0xD800, false, 0},
+                                         TypedCase{"private_use", 0xE000, false, 0}),
+                         RowName());
 
 }  // namespace

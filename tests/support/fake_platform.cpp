@@ -1,10 +1,11 @@
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <sstream>
 
+#include "platform/common/font_choice.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 

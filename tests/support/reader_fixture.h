@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake_platform.h"
 #include "playback/playback_state.h"
+#include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
+#include "support/fake_platform.h"
 
 struct TestEntry {
   int32_t startFrame;
@@ -17,7 +18,7 @@ struct TestEntry {
 };
 
 // Everything as at program start, the frame rate as the loader would have set it.
-inline void StartFresh(int32_t frameRate = 25) {
+inline void StartFresh(int32_t frameRate = defaultFrameRate) {
   fake::Reset();
   subtitleTable = SubtitleTable{};
   playback = PlaybackState{};

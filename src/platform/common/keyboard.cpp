@@ -1,8 +1,7 @@
 #include "platform/keyboard.h"
 
-#include <SDL_timer.h>
-
-#include "platform/sdl/window.h"
+#include "platform/common/layer.h"
+#include "platform/common/window_keys.h"
 
 bool KeyWaiting() {
   return WindowKeys().Waiting();
@@ -17,7 +16,7 @@ void PauseMs(uint16_t milliseconds) {
   if (WindowOpen()) {
     HandleWindowEventsFor(milliseconds);
   } else {
-    SDL_Delay(milliseconds);
+    SleepMs(milliseconds);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "row_name.h"
+#include "support/row_name.h"
 
 namespace {
 
