@@ -4,15 +4,21 @@ run on one Xvfb server. Both readers show the same MicroDVD file; mpv shows it o
 470 x 70 source at 25 fps without audio. For each subject and run:
 
 - exec to window mapped (the MapNotify of its window);
-- CPU over ten seconds stopped (mpv paused), then running with a subtitle on screen
-  (utime + stime from /proc), and the wake-ups a second over the same ten seconds (voluntary
-  and involuntary context switches of all the process's threads);
+- CPU over ten seconds stopped (mpv paused), and the wake-ups a second over the same ten
+  seconds (voluntary and involuntary context switches of all the process's threads);
 - for the reader, the time from a key press (XTEST, "+" and "-" in turn, 200 of them) to the
   redrawn label while stopped, the window polled from outside as fast as the server answers;
-- peak resident memory (VmHWM);
-- how late each of twenty subtitles shows after its due time: the start key is sent through
-  XTEST, each entry is due that moment + startFrame / 25 s, and the window's pixels are polled
-  every millisecond from outside until the entry shows.
+- the running timeline of platform_figures.py: how late each of twenty subtitles shows after
+  the start of the hundredth it is due in (for mpv: after the start key plus its start time),
+  the window's pixels (for the reader the rows through its first line) grabbed as fast as the
+  server answers from 5 ms before, up to the answer of the grab that saw it; CPU and wake-ups
+  a second over ten seconds of one long subtitle and over ten seconds of subtitles that change
+  every 2 s; for the reader, the time from "*" pressed while running to the entry it brings
+  due on screen;
+- peak resident memory (VmHWM).
+
+The bare loop has no window: its CPU and wake-ups are counted once, over ten seconds, and stand
+in every state.
 
 The figures are medians over the runs (latencies: median, percentiles and maximum over every
 entry or press of every run), printed for each subject with the ratios and the targets.
@@ -31,33 +37,16 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, XK, display as xdisplay
-from Xlib.ext import xtest
+from Xlib import X, display as xdisplay
 
 # platform_figures brings the harness's window size and Xvfb start with it.
-from platform_figures import (HEIGHT, WIDTH, cpu_seconds, key_latencies, latency_summary,
-                              percentile, start_xvfb, status_field, wake_ups)
+from platform_figures import (CHANGING_ENTRIES, FIRST_LINE_ROWS, LATE_ENTRIES, RUN_FPS,
+                              WHOLE_WINDOW, key_latencies, latency_summary, mpv_command,
+                              percentile, press_key, running_figures, start_xvfb, status_field,
+                              usage, write_running_subtitles)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FPS = 25
-ENTRIES = [(25 + 13 * k, 31 + 13 * k) for k in range(20)]  # shown 240 ms, then 280 ms of black
-LONG_ENTRY = (300, 1500)  # on screen from 12 s to 60 s: the running CPU figure
 CPU_SECONDS = 10.0
-POLL = 0.001
-# A pixel counts as drawn when one of its components exceeds this: the black source and an
-# empty window stay at 0.
-INK_LEVEL = 64
-NO_INK = bytes(range(INK_LEVEL + 1))
-
-
-def write_subtitles(directory):
-    path = os.path.join(directory, "compare.sub")
-    with open(path, "w") as file:
-        for number, (start, end) in enumerate(ENTRIES, 1):
-            file.write("{%d}{%d}Entry %d of %d|on a black source\n" % (start, end, number,
-                                                                       len(ENTRIES)))
-        file.write("{%d}{%d}A subtitle that stays|while the CPU is counted\n" % LONG_ENTRY)
-    return path
 
 
 def build_bare_loop(directory):
@@ -82,11 +71,8 @@ class Subject:
 
 
 def subjects(args, subtitles, bare_loop):
-    mpv = ["mpv", "--no-config", "--ao=null", "--vo=x11", "--hwdec=no", "--no-osc",
-           "--sub-file=" + subtitles, "--sub-fps=%d" % FPS, "--pause",
-           "av://lavfi:color=c=black:s=%dx%d:r=%d" % (WIDTH, HEIGHT, FPS)]
     return [Subject("reader", [args.binary, subtitles], "Return", "Escape", redraws_label=True),
-            Subject("mpv", mpv, "space", "q"),
+            Subject("mpv", mpv_command(subtitles), "space", "q"),
             Subject("bare loop", [bare_loop])]
 
 
@@ -132,62 +118,11 @@ class Bench:
                 raise RuntimeError("no window was mapped")
             select.select([self.x.fileno()], [], [], left)
 
-    def press(self, window, name):
-        """Gives `window` the keyboard and presses the key; returns when the server has it."""
-        window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        code = self.x.keysym_to_keycode(XK.string_to_keysym(name))
-        xtest.fake_input(self.x, X.KeyPress, code)
-        xtest.fake_input(self.x, X.KeyRelease, code)
-        self.x.sync()
-        return time.monotonic()
-
-    def inked(self, window):
-        data = window.get_image(0, 0, WIDTH, HEIGHT, X.ZPixmap, 0xFFFFFFFF).data
-        return len(data.translate(None, NO_INK)) > 0
-
-    def poll_until(self, window, inked, deadline):
-        """Polls every millisecond until the window is (or is no longer) inked; returns the
-        moment of the grab that saw it, or None at the deadline."""
-        tick = time.monotonic()
-        while True:
-            grabbed = time.monotonic()
-            if self.inked(window) == inked:
-                return grabbed
-            if grabbed > deadline:
-                return None
-            tick += POLL
-            pause = tick - time.monotonic()
-            if pause > 0:
-                time.sleep(pause)
-            else:
-                tick = time.monotonic()
-
-
-def run_time_seconds(pid):
-    """Time on a CPU of all the process's threads, to the nanosecond (schedstat)."""
-    total = 0
-    for task in os.listdir("/proc/%d/task" % pid):
-        with open("/proc/%d/task/%s/schedstat" % (pid, task)) as stat:
-            total += int(stat.read().split()[0])
-    return total / 1e9
-
-
-def usage(pid, seconds):
-    """Percent of one core over `seconds`, from utime + stime, which count whole clock ticks
-    (0.1 % of a core over ten seconds), and from the threads' schedstat, exact; and wake-ups a
-    second over the same time."""
-    ticks, exact, woken = cpu_seconds(pid), run_time_seconds(pid), wake_ups(pid)
-    began = time.monotonic()
-    time.sleep(seconds)
-    took = time.monotonic() - began
-    return (100 * (cpu_seconds(pid) - ticks) / took,
-            100 * (run_time_seconds(pid) - exact) / took, (wake_ups(pid) - woken) / took)
-
-
 def measure(bench, subject):
     """One run of one subject: a dict of its figures."""
     process, window, mapped_ms = bench.launch(subject)
-    figures = {"mapped": mapped_ms, "late": [], "missed": 0, "key": [], "keys missed": 0}
+    figures = {"mapped": mapped_ms, "late": [], "missed": 0, "key": [], "keys missed": 0,
+               "seek": [], "seeks missed": 0}
     try:
         time.sleep(1.0)  # start-up ends before anything is counted
         (figures["stopped"], figures["stopped exact"],
@@ -196,24 +131,17 @@ def measure(bench, subject):
             # An even number of presses: the label is back at the start.
             figures["key"], figures["keys missed"], _ = key_latencies(bench.x, window)
         if subject.has_window:
-            started = bench.press(window, subject.start_key)
-            for start, _ in ENTRIES:
-                due = started + start / FPS
-                bench.poll_until(window, False, due + 2)
-                shown = bench.poll_until(window, True, due + 2)
-                if shown is None:
-                    figures["missed"] += 1
-                else:
-                    figures["late"].append((shown - due) * 1000)
-            due = started + LONG_ENTRY[0] / FPS
-            bench.poll_until(window, False, due + 2)
-            if bench.poll_until(window, True, due + 2) is None:
-                raise RuntimeError("%s never showed the long subtitle" % subject.name)
-        (figures["running"], figures["running exact"],
-         figures["running wake-ups"]) = usage(process.pid, CPU_SECONDS)
+            figures.update(running_figures(
+                bench.x, window, process.pid, subject.start_key,
+                "KP_Multiply" if subject.redraws_label else None, exact_due=subject.redraws_label,
+                rows=FIRST_LINE_ROWS if subject.redraws_label else WHOLE_WINDOW))
+        else:
+            for key in ("long", "changing"):
+                for kind in ("", " exact", " wake-ups"):
+                    figures[key + kind] = figures["stopped" + kind]
         figures["peak"] = int(status_field(process.pid, "VmHWM")) / 1024
         if subject.has_window:
-            bench.press(window, subject.quit_key)
+            press_key(bench.x, window, subject.quit_key)
         else:
             process.terminate()
         process.wait(timeout=20)
@@ -250,17 +178,25 @@ def pooled(results, name, key):
     return [value for run in results[name] for value in run[key]]
 
 
+# Running, at most 3 wake-ups a second, plus two for each change of subtitle.
+CHANGES_A_SECOND = RUN_FPS / (CHANGING_ENTRIES[0][1] - CHANGING_ENTRIES[0][0])
+WAKE_UP_TARGETS = {"long": 3, "changing": 3 + 2 * CHANGES_A_SECOND}
+
+
 def report(results, runs):
     reader, mpv, bare = results["reader"], results["mpv"], results["bare loop"]
     rows = []
     for key, label in (("mapped", "exec to window mapped, ms"),
                        ("stopped", "CPU stopped (mpv paused), % of a core"),
-                       ("running", "CPU running, subtitle on screen, % of a core"),
+                       ("long", "CPU running, one long subtitle, % of a core"),
+                       ("changing", "CPU running, a change every 2 s, % of a core"),
                        ("peak", "peak resident memory, MiB"),
                        ("stopped exact", "  CPU stopped, from schedstat, %"),
-                       ("running exact", "  CPU running, from schedstat, %"),
+                       ("long exact", "  CPU running, long subtitle, from schedstat, %"),
+                       ("changing exact", "  CPU running, changes, from schedstat, %"),
                        ("stopped wake-ups", "wake-ups stopped (mpv paused), a second"),
-                       ("running wake-ups", "wake-ups running, a second")):
+                       ("long wake-ups", "wake-ups running, one long subtitle, a second"),
+                       ("changing wake-ups", "wake-ups running, a change every 2 s, a second")):
         rows.append((label, median_of(reader, key), median_of(mpv, key), median_of(bare, key)))
     late = {name: pooled(results, name, "late") for name in ("reader", "mpv")}
     for label, pick in (("subtitle late, earliest (early if < 0), ms", min),
@@ -274,61 +210,77 @@ def report(results, runs):
     for name in ("median", "p90", "p99", "max"):
         rows.append(("key to redrawn label, stopped, %s, ms" % name, key_figures.get(name),
                      None, None))
+    seeks = pooled(results, "reader", "seek")
+    seek_figures = latency_summary(seeks) if seeks else {}
+    for name in ("median", "p90", "p99", "max"):
+        rows.append(("'*' running to entry shown, %s, ms" % name, seek_figures.get(name),
+                     None, None))
 
     print()
     print("Medians of %d runs, the subjects in turn in each run." % runs)
-    print("%-46s %10s %10s %10s %12s %12s" % ("figure", "reader", "mpv", "bare loop",
+    print("%-50s %10s %10s %10s %12s %12s" % ("figure", "reader", "mpv", "bare loop",
                                               "reader/mpv", "reader/bare"))
     for label, r, m, b in rows:
-        print("%-46s %10s %10s %10s %12s %12s" % (label, show(r), show(m), show(b),
+        print("%-50s %10s %10s %10s %12s %12s" % (label, show(r), show(m), show(b),
                                                   show(ratio(r, m)), show(ratio(r, b))))
     missed = {name: sum(run["missed"] for run in results[name]) for name in ("reader", "mpv")}
     print("subtitles never seen within 2 s of due: reader %d, mpv %d, of %d each" %
-          (missed["reader"], missed["mpv"], len(ENTRIES) * runs))
+          (missed["reader"], missed["mpv"], len(LATE_ENTRIES) * runs))
     keys_missed = sum(run["keys missed"] for run in reader)
     print("key presses never seen redrawn within 2 s: %d of %d" %
           (keys_missed, len(keys) + keys_missed))
+    seeks_missed = sum(run["seeks missed"] for run in reader)
+    print("'*' presses while running never seen within 2 s: %d of %d" %
+          (seeks_missed, len(seeks) + seeks_missed))
 
     figures = {label: (r, m, b) for label, r, m, b in rows}
-    (mapped, stopped, running, peak, stopped_exact, running_exact,
-     stopped_wake_ups, _) = (figures[label] for label, *_ in rows[:8])
+    (mapped, stopped, _, _, peak, stopped_exact, _, _,
+     stopped_wake_ups, _, _) = (figures[label] for label, *_ in rows[:11])
     p99 = figures["subtitle late, 99th percentile, ms"][0]
     print()
     print("Targets:")
     print("  window mapped within 100 ms and within a third of mpv's: %s" %
           verdict(mapped[0] <= 100 and mapped[0] <= mapped[1] / 3))
     print("  peak memory within a quarter of mpv's: %s" % verdict(peak[0] <= peak[1] / 4))
-    for state, ticks, exact in (("stopped", stopped, stopped_exact),
-                                ("running", running, running_exact)):
-        below_mpv = "" if state == "stopped" else " and below mpv's"
-        print("  CPU %s within 1.25 x the bare loop's%s: %s (from schedstat: %s)" % (
-            state, below_mpv, verdict(within_cpu_target(state, ticks)),
-            verdict(within_cpu_target(state, exact))))
-    print("  subtitles visible within 15 ms of due at the 99th percentile: %s" %
-          verdict(p99 is not None and p99 <= 15 and missed["reader"] == 0))
     print("  wake-ups stopped at most 2 a second (now %s): %s" %
           (show(stopped_wake_ups[0]), verdict(stopped_wake_ups[0] <= 2)))
     print("  CPU stopped at most 0.05 %% of a core (now %s, from schedstat %s): %s" %
           (show(stopped[0], " %"), show(stopped_exact[0], " %"),
            verdict(stopped_exact[0] <= 0.05 and stopped[0] <= 0.05)))
+    for key, label in (("long", "one long subtitle"), ("changing", "a change every 2 s")):
+        woken = median_of(reader, key + " wake-ups")
+        ticks, exact = median_of(reader, key), median_of(reader, key + " exact")
+        print("  running, %s: at most %.0f wake-ups a second (now %s): %s; at most 0.05 %% of "
+              "a core (now %s, from schedstat %s): %s" %
+              (label, WAKE_UP_TARGETS[key], show(woken), verdict(woken <= WAKE_UP_TARGETS[key]),
+               show(ticks, " %"), show(exact, " %"), verdict(exact <= 0.05 and ticks <= 0.05)))
+    print("  subtitles on screen within 1 ms of the start of their hundredth at the 99th "
+          "percentile (now %s): %s" % (show(p99, " ms"),
+                                       verdict(p99 is not None and p99 <= 1 and
+                                               missed["reader"] == 0)))
     print("  key to redrawn label while stopped within 1.5 ms at the 99th percentile "
           "(now %s): %s" % (show(key_figures.get("p99"), " ms"),
                             verdict(keys and key_figures["p99"] <= 1.5 and keys_missed == 0)))
+    print("  '*' while running to the entry it brings due: compare the figures before and after")
 
 
 def print_run(run, subject, figures):
-    late, keys = figures["late"], figures["key"]
-    print("run %d %-9s mapped %s ms, CPU stopped %s %% (%s), running %s %% (%s), wake-ups "
-          "stopped %s/s, running %s/s, peak %s MiB, late min %s ms, median %s ms, max %s ms, "
-          "missed %d, key median %s ms, p99 %s ms" %
+    late, keys, seeks = figures["late"], figures["key"], figures["seek"]
+    print("run %d %-9s mapped %s ms, CPU stopped %s %% (%s), long %s %% (%s), changing %s %% "
+          "(%s), wake-ups stopped %s/s, long %s/s, changing %s/s, peak %s MiB, late min %s ms, "
+          "median %s ms, max %s ms, missed %d, key median %s ms, p99 %s ms, '*' running median "
+          "%s ms, max %s ms" %
           (run + 1, subject.name, show(figures["mapped"]), show(figures["stopped"]),
-           show(figures["stopped exact"]), show(figures["running"]),
-           show(figures["running exact"]), show(figures["stopped wake-ups"]),
-           show(figures["running wake-ups"]), show(figures["peak"]),
+           show(figures["stopped exact"]), show(figures["long"]), show(figures["long exact"]),
+           show(figures["changing"]), show(figures["changing exact"]),
+           show(figures["stopped wake-ups"]), show(figures["long wake-ups"]),
+           show(figures["changing wake-ups"]), show(figures["peak"]),
            show(min(late) if late else None), show(statistics.median(late) if late else None),
            show(max(late) if late else None), figures["missed"],
            show(statistics.median(keys) if keys else None),
-           show(percentile(keys, 0.99) if keys else None)), flush=True)
+           show(percentile(keys, 0.99) if keys else None),
+           show(statistics.median(seeks) if seeks else None),
+           show(max(seeks) if seeks else None)), flush=True)
 
 
 def main():
@@ -341,7 +293,7 @@ def main():
         if shutil.which(tool) is None:
             sys.exit("compare_with_mpv: %s is not installed" % tool)
     with tempfile.TemporaryDirectory() as scratch:
-        subtitles = write_subtitles(scratch)
+        subtitles = write_running_subtitles(scratch, "compare.sub")
         everyone = subjects(args, subtitles, build_bare_loop(scratch))
         results = {subject.name: [] for subject in everyone}
         bench = Bench()

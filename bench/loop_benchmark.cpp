@@ -1,11 +1,13 @@
 // One pass of the command loop's own work against the recording fake, logging off: the tick
-// (UpdateElapsed, ShowDueSubtitle) and one key dispatch, without the 2 ms pause.
+// (UpdateElapsed, ShowDueSubtitle), the choice of the moment to wait for and one key dispatch,
+// without the wait itself.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "app/command_loop.h"
+#include "playback/change_moment.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
 #include "playback/subtitle_scheduler.h"
@@ -47,6 +49,7 @@ void LoopPass(benchmark::State& state) {
   for (auto _ : state) {
     UpdateElapsed();
     ShowDueSubtitle();
+    benchmark::DoNotOptimize(NextChangeMoment());
     DispatchKey(codes[next]);
     next ^= 1;
   }

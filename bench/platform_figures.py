@@ -105,11 +105,175 @@ def latency_summary(latencies):
             "p99": percentile(latencies, 0.99), "max": max(latencies)}
 
 
+# The running timeline shared by the benchmarks, in frames at 25 a second from the start key:
+# twenty short entries whose lateness is measured, one long subtitle and entries that change
+# every 2 s, each under the CPU count, then entries that a "*" pressed while running brings due
+# at once (the key's latency while running).
+RUN_FPS = 25
+LATE_ENTRIES = [(25 + 13 * k, 31 + 13 * k) for k in range(20)]  # shown 240 ms, 280 ms of black
+LONG_ENTRY = (300, 600)  # from 12 s to 24 s
+CHANGING_ENTRIES = [(625 + 50 * j, 675 + 50 * j) for j in range(8)]  # from 25 s to 41 s
+SEEKS = 20
+# Entry k starts at SEEK_FIRST + 75 k and lasts 40 frames; "*" is pressed 12 frames before it is
+# due, at position SEEK_FIRST + 75 k - 12 with k seconds of earlier presses in it: 2 s apart.
+SEEK_FIRST = 1100
+SEEK_ENTRIES = [(SEEK_FIRST + 75 * k, SEEK_FIRST + 75 * k + 40) for k in range(SEEKS)]
+SEEK_LEAD = 12
+RUNNING_SECONDS = 10.0
+# A pixel counts as drawn when one of its components exceeds this: black stays at 0.
+INK_LEVEL = 64
+NO_INK = bytes(range(INK_LEVEL + 1))
+
+
+def mpv_command(subtitles):
+    """mpv showing `subtitles` over a black 470 x 70 source at 25 fps without audio, paused."""
+    return ["mpv", "--no-config", "--ao=null", "--vo=x11", "--hwdec=no", "--no-osc",
+            "--sub-file=" + subtitles, "--sub-fps=%d" % RUN_FPS, "--pause",
+            "av://lavfi:color=c=black:s=%dx%d:r=%d" % (WIDTH, HEIGHT, RUN_FPS)]
+
+
+def write_running_subtitles(directory, name="running.sub"):
+    path = os.path.join(directory, name)
+    with open(path, "w") as file:
+        for number, (start, end) in enumerate(LATE_ENTRIES, 1):
+            file.write("{%d}{%d}Entry %d of %d|on a black source\n" %
+                       (start, end, number, len(LATE_ENTRIES)))
+        file.write("{%d}{%d}A subtitle that stays|while the CPU is counted\n" % LONG_ENTRY)
+        for number, (start, end) in enumerate(CHANGING_ENTRIES, 1):
+            file.write("{%d}{%d}Changing every two seconds, %d\n" % (start, end, number))
+        for number, (start, end) in enumerate(SEEK_ENTRIES, 1):
+            file.write("{%d}{%d}Brought due by a key, %d\n" % (start, end, number))
+    return path
+
+
+# The rows through the middle of a subtitle's first line: grabbing only them keeps each grab,
+# and so the figures' resolution, short. mpv draws its subtitles elsewhere: the whole window.
+FIRST_LINE_ROWS = (14, 12)
+WHOLE_WINDOW = (0, HEIGHT)
+
+
+def inked(window, rows=WHOLE_WINDOW):
+    top, height = rows
+    data = window.get_image(0, top, WIDTH, height, X.ZPixmap, 0xFFFFFFFF).data
+    return len(data.translate(None, NO_INK)) > 0
+
+
+def sleep_until(moment):
+    pause = moment - time.monotonic()
+    if pause > 0:
+        time.sleep(pause)
+
+
+def first_grab(window, ink, deadline, rows=WHOLE_WINDOW):
+    """Grabs as fast as the server answers until the window is (or is no longer) inked; the
+    moment the seeing grab was answered, by which the picture was on screen at the latest (the
+    moment it was asked for would flatter when the server is slow: it may put the picture up
+    before it takes the grab), or None at the deadline."""
+    while True:
+        seen = inked(window, rows) == ink
+        answered = time.monotonic()
+        if seen:
+            return answered
+        if answered > deadline:
+            return None
+
+
+def press_key(x, window, name):
+    """Gives `window` the keyboard and presses the key; the monotonic moment it was sent."""
+    window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    x.sync()
+    code = x.keysym_to_keycode(XK.string_to_keysym(name))
+    sent = time.monotonic()
+    xtest.fake_input(x, X.KeyPress, code)
+    xtest.fake_input(x, X.KeyRelease, code)
+    x.flush()
+    return sent
+
+
+def press_at_hundredth(x, window, name):
+    """Presses the key 2 ms into a hundredth of the wall clock, so that the reader reads its
+    start stamp in that hundredth; returns the monotonic moment at which that hundredth began."""
+    wall = time.time()
+    began = (int(wall * 100) + 1) / 100
+    time.sleep(began + 0.002 - wall)
+    wall, mono = time.time(), time.monotonic()
+    began = int(wall * 100) / 100
+    sent = press_key(x, window, name)
+    return sent - (wall - began) - (sent - mono)
+
+
+def running_figures(x, window, pid, start_key, seek_key=None, exact_due=True,
+                    rows=FIRST_LINE_ROWS):
+    """Starts the clock and measures the running timeline: the lateness of each short entry
+    after the start of the hundredth at which it is due (`exact_due`; otherwise after the start
+    key's moment plus its start time), up to the answer of the grab that saw it, CPU and wake-ups a second over RUNNING_SECONDS during the
+    long subtitle and during the changing ones, and with `seek_key` the time from each press to
+    the entry it brings due on screen. The window's `rows` are grabbed to see a subtitle."""
+    figures = {"late": [], "missed": 0, "seek": [], "seeks missed": 0}
+    if exact_due:
+        started = press_at_hundredth(x, window, start_key)
+    else:
+        started = press_key(x, window, start_key)
+    for start, _ in LATE_ENTRIES:
+        due = started + start / RUN_FPS
+        sleep_until(due - 0.005)
+        shown = first_grab(window, True, due + 2, rows)
+        if shown is None:
+            figures["missed"] += 1
+        else:
+            figures["late"].append((shown - due) * 1000)
+        first_grab(window, False, due + 2, rows)
+    for key, (start, _) in (("long", LONG_ENTRY), ("changing", CHANGING_ENTRIES[0])):
+        due = started + start / RUN_FPS
+        sleep_until(due - 0.005)
+        if first_grab(window, True, due + 2, rows) is None:
+            raise RuntimeError("the %s subtitle never showed" % key)
+        (figures[key], figures[key + " exact"],
+         figures[key + " wake-ups"]) = usage(pid, RUNNING_SECONDS)
+    if seek_key is not None:
+        for k, (start, end) in enumerate(SEEK_ENTRIES):
+            sleep_until(started + (start - SEEK_LEAD - RUN_FPS * k) / RUN_FPS)
+            sent = press_key(x, window, seek_key)
+            shown = first_grab(window, True, sent + 2, rows)
+            if shown is None:
+                figures["seeks missed"] += 1
+            else:
+                figures["seek"].append((shown - sent) * 1000)
+            first_grab(window, False, started + (end - RUN_FPS * (k + 1)) / RUN_FPS + 2,
+                       rows)
+    return figures
+
+
+def run_time_seconds(pid):
+    """Time on a CPU of all the process's threads, to the nanosecond (schedstat)."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as stat:
+                total += int(stat.read().split()[0])
+        except FileNotFoundError:  # the thread ended after the listing
+            pass
+    return total / 1e9
+
+
+def usage(pid, seconds):
+    """Percent of one core over `seconds` from utime + stime, which count whole clock ticks
+    (0.1 % of a core over ten seconds), and from the threads' schedstat, exact; and the wake-ups
+    a second over the same time."""
+    ticks, exact, woken = cpu_seconds(pid), run_time_seconds(pid), wake_ups(pid)
+    started = time.monotonic()
+    time.sleep(seconds)
+    took = time.monotonic() - started
+    return (100 * (cpu_seconds(pid) - ticks) / took, 100 * (run_time_seconds(pid) - exact) / took,
+            (wake_ups(pid) - woken) / took)
+
+
 class Reader:
     """The reader started on display `name`, after `command_prefix` (["wine"] for the exe)."""
 
     def __init__(self, binary, subtitles, name, x, command_prefix=(), env_additions=None):
         self.env = dict(os.environ, DISPLAY=name, **(env_additions or {}))
+        self.x = x
         x.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         x.sync()
         started = time.monotonic()
@@ -126,12 +290,8 @@ class Reader:
         subprocess.run(["xdotool", "key", name], env=self.env, check=True)
 
     def usage(self, seconds):
-        """Percent of one core and wake-ups a second over `seconds`."""
-        pid = self.process.pid
-        cpu, woken, started = cpu_seconds(pid), wake_ups(pid), time.monotonic()
-        time.sleep(seconds)
-        took = time.monotonic() - started
-        return 100 * (cpu_seconds(pid) - cpu) / took, (wake_ups(pid) - woken) / took
+        """Percent of one core, from clock ticks and exact, and wake-ups a second."""
+        return usage(self.process.pid, seconds)
 
     def end(self):
         self.key("Escape")
@@ -154,10 +314,10 @@ def main():
 
         reader = Reader(binary, subtitles, name, x)
         time.sleep(0.5)  # let start-up finish before counting
-        stopped, stopped_wake_ups = reader.usage(10)
+        stopped, _, stopped_wake_ups = reader.usage(10)
         latencies, missed, grab_ms = key_latencies(x, reader.window)
         reader.key("Return")
-        running, running_wake_ups = reader.usage(10)
+        running, _, running_wake_ups = reader.usage(10)
         peak = int(status_field(reader.process.pid, "VmHWM")) / 1024
         threads = status_field(reader.process.pid, "Threads")
         print("CPU over 10 s, stopped: %.2f %% of one core (targets: at most 2 %%, and 0.05 %%)"

@@ -2,6 +2,7 @@
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "playback/change_moment.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
 #include "playback/subtitle_scheduler.h"
@@ -59,6 +60,18 @@ void Seek(const KeyCommand& key) {
   ResyncIndex();
 }
 
+// Running, the loop sleeps until the picture can next change. When the next tick acts already,
+// or a code waits, it takes the normal pause, so that drawing and retiring stay on separate
+// passes and queued codes are taken one a pause.
+void PauseWhileRunning() {
+  const ChangeMoment next = NextChangeMoment();
+  if (next.dueNow || KeyWaiting()) {
+    PauseMs(passPauseMs);
+  } else {
+    WaitForKeyOrCloseUntil(next.moment);
+  }
+}
+
 // A key pair acts by its second code.
 uint8_t ReadCommandCode() {
   const uint8_t code = ReadKeyCode();
@@ -88,7 +101,7 @@ void RunCommandLoop() {
     if (playback.running) {
       if (UpdateElapsed() == ClockOutcome::dateChanged) return;
       ShowDueSubtitle();
-      PauseMs(passPauseMs);
+      PauseWhileRunning();
     } else {
       // Stopped, nothing can change until a key comes or the close is requested.
       WaitForKeyOrClose();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/local_clock.h"
+
 // The key codes the program gives a meaning of its own.
 inline constexpr uint8_t enterKey = 13;
 inline constexpr uint8_t escapeKey = 27;
@@ -20,3 +22,11 @@ void PauseMs(uint16_t milliseconds);
 // Handles the window's events until a key code is waiting or the close is requested; returns
 // at once without a window.
 void WaitForKeyOrClose();
+
+// A wait for a moment never lasts longer than this.
+inline constexpr uint16_t longestWaitMs = 1000;
+// Handles the window's events until a key code is waiting, the close is requested, the system
+// clock is set, or the local time of day reaches `moment` (24:00:00.00 is the coming midnight),
+// and for at most longestWaitMs, however the local time moves meanwhile; returns at once
+// without a window.
+void WaitForKeyOrCloseUntil(const LocalTime& moment);

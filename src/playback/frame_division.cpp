@@ -1,5 +1,6 @@
 #include "playback/frame_division.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -49,4 +50,23 @@ uint32_t FramesInHundredths(uint32_t hundredths, int32_t frameRate) {
   const Extended step = Divide(FromInteger(100), FromInteger(static_cast<uint64_t>(frameRate)));
   // Below 2^32 × 30 / 100, so it fits.
   return static_cast<uint32_t>(Truncate(Divide(FromInteger(hundredths), step)));
+}
+
+namespace {
+
+bool Reaches(uint64_t hundredths, uint32_t frames, int32_t frameRate) {
+  return hundredths == hundredthsRange ||
+         FramesInHundredths(static_cast<uint32_t>(hundredths), frameRate) >= frames;
+}
+
+}  // namespace
+
+uint64_t FirstHundredthsReaching(uint32_t frames, int32_t frameRate) {
+  // The exact quotient lands within a frame of the extended one, so the search from it takes a
+  // step or two; it settles on the first count whatever the distance.
+  const auto rate = static_cast<uint64_t>(frameRate);
+  uint64_t hundredths = std::min((uint64_t{frames} * 100 + rate - 1) / rate, hundredthsRange);
+  while (hundredths > 0 && Reaches(hundredths - 1, frames, frameRate)) --hundredths;
+  while (!Reaches(hundredths, frames, frameRate)) ++hundredths;
+  return hundredths;
 }

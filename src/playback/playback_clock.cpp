@@ -11,8 +11,7 @@
 
 namespace {
 
-// elapsedFrames counts modulo this: 4 hours at 25 frames per second.
-constexpr uint32_t elapsedFramesWrap = 360000;
+TickReading lastTick;
 
 uint32_t HundredthsOfDay(uint16_t hour, uint16_t minute, uint16_t second, uint16_t hundredths) {
   return ((uint32_t{hour} * 3600 + uint32_t{minute} * 60 + second) * 100) + hundredths;
@@ -74,7 +73,12 @@ ClockOutcome UpdateElapsed() {
   const uint32_t elapsed = now - started;  // a clock set back wraps, as unsigned
   const uint32_t frames = FramesInHundredths(elapsed, playback.frameRate);
   playback.elapsedFrames = static_cast<int32_t>(frames % elapsedFramesWrap);
+  lastTick = {now, elapsed};
   return ClockOutcome::sameDate;
+}
+
+const TickReading& LastTick() {
+  return lastTick;
 }
 
 void ResyncIndex() {

@@ -2,6 +2,8 @@
 // The frame clock: reset, start, stop, the wall-clock tick, and re-finding the awaited entry
 // after a seek made while stopped.
 
+#include <cstdint>
+
 // Position 0, stopped, index 0; clears the window and draws the time label.
 void ResetPlayback();
 
@@ -17,6 +19,17 @@ void StopPlayback();
 void RedrawClockFace();
 
 enum class ClockOutcome { sameDate, dateChanged };
+
+// elapsedFrames counts modulo this: 4 hours at 25 frames per second.
+inline constexpr int32_t elapsedFramesWrap = 360000;
+
+// What the last tick read: the local time of day and the hundredths since the start (wrapped as
+// unsigned when the clock was set back).
+struct TickReading {
+  uint32_t timeOfDay;  // hundredths since midnight
+  uint32_t elapsed;
+};
+const TickReading& LastTick();
 
 // Recomputes elapsedFrames from the wall clock against the start stamp; on a change of date
 // nothing is changed, and the program is to end.

@@ -39,3 +39,10 @@ void ShowDueSubtitle() {
     RetireEntry();
   }
 }
+
+std::optional<int32_t> AwaitedFrame() {
+  if (playback.currentIndex >= tableUsedUp) return std::nullopt;
+  // An entry on screen is retired only at its end frame, which never lies before its start.
+  const SubtitleEntry& entry = AwaitedEntry();
+  return playback.entryShown ? entry.endFrame : entry.startFrame;
+}

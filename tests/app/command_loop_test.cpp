@@ -163,19 +163,67 @@ TEST(CommandLoop, TakesAKeyPairWhole) {
   EXPECT_EQ(fake::PendingKeys(), 1u);
 }
 
-TEST(CommandLoop, RunningPausesEveryPassAndTicks) {
+// The entry on screen ends far ahead: each pass ticks, then sleeps for the longest wait.
+TEST(CommandLoop, RunningTicksThenWaitsForTheNextChange) {
   PutClockAt(true, 0);
   RunPasses(3);
-  EXPECT_EQ(fake::Calls({"PauseMs", "ReadLocalTime", "WaitForKeyOrClose"}),
-            (Calls{"ReadLocalTime()", "PauseMs(2)", "ReadLocalTime()", "PauseMs(2)",
-                   "ReadLocalTime()", "PauseMs(2)"}));
+  EXPECT_EQ(
+      fake::Calls({"PauseMs", "ReadLocalTime", "WaitForKeyOrClose", "WaitForKeyOrCloseUntil"}),
+      (Calls{"ReadLocalTime()", "WaitForKeyOrCloseUntil(12:00:01.00)", "ReadLocalTime()",
+             "WaitForKeyOrCloseUntil(12:00:01.00)", "ReadLocalTime()",
+             "WaitForKeyOrCloseUntil(12:00:01.00)"}));
+}
+
+// A tick due at once, or a queued code, takes the normal pause instead of the wait.
+TEST(CommandLoop, RunningPausesWhenTheNextTickActsOrACodeWaits) {
+  PutClockAt(true, 0);
+  subtitleTable = SubtitleTable{};
+  LoadEntries({{0, 0, "now"}, farAhead});
+  playback.entryShown = false;
+  fake::QueueKeys({'a', 'a'});
+  RunPasses(4);
+  EXPECT_EQ(fake::Calls({"PauseMs", "WaitForKeyOrCloseUntil", "GraphClear", "GraphDrawTextAt"}),
+            (Calls{LineDrawing(10, "now"), "PauseMs(2)", "GraphClear()", "PauseMs(2)",
+                   "WaitForKeyOrCloseUntil(12:00:01.00)", "WaitForKeyOrCloseUntil(12:00:01.00)"}));
+}
+
+// After a retire the next tick draws, after a draw whose range has passed the next one retires:
+// each on a pass of its own, as the walk over the empty slots at the end shows.
+TEST(CommandLoop, WalksTheEmptySlotsTwoPausedPassesEachAndStops) {
+  StartFresh();
+  fake::SetPauseAdvancesClock(true);
+  fake::QueueKeys({13});
+  RunPasses(1 + 2 * subtitleSlotCount);
+  EXPECT_FALSE(playback.running);
+  EXPECT_EQ(playback.currentIndex, subtitleSlotCount);
+  EXPECT_EQ(fake::Calls({"PauseMs"}).size(), 2u * subtitleSlotCount);
+  EXPECT_EQ(fake::Calls({"WaitForKeyOrCloseUntil"}), Calls{});
+}
+
+// At 25 frames a second frame 250 is due at 12:00:10.00 and frame 300 at 12:00:12.00: the waits
+// go a second at a time and end on those hundredths, where the ticks draw and retire.
+TEST(CommandLoop, WaitsUntilTheHundredthsAtWhichTheEntryIsDrawnAndRetired) {
+  StartFresh();
+  LoadEntries({{250, 300, "Hello|world"}});
+  fake::SetPauseAdvancesClock(true);
+  fake::QueueKeys({13});
+  RunPasses(1 + 13);
+  Calls expected = {"GraphClear()"};
+  for (int second = 1; second <= 10; ++second) {
+    expected.push_back("WaitForKeyOrCloseUntil(12:00:" + std::string(second < 10 ? "0" : "") +
+                       std::to_string(second) + ".00)");
+  }
+  expected.insert(expected.end(), {LineDrawing(10, "Hello"), LineDrawing(32, "world"),
+                                   "WaitForKeyOrCloseUntil(12:00:11.00)",
+                                   "WaitForKeyOrCloseUntil(12:00:12.00)", "GraphClear()"});
+  EXPECT_EQ(fake::Calls({"WaitForKeyOrCloseUntil", "GraphClear", "GraphDrawTextAt"}), expected);
 }
 
 // Stopped, nothing changes without a key or a close request: the loop waits for one.
 TEST(CommandLoop, StoppedWaitsForAKeyOrTheCloseWithoutTicking) {
   PutClockAt(false, 0);
   fake::QueueKeys({'a', 'b'});
-  RunCommandLoop();
+  RunPasses(3);
   EXPECT_EQ(fake::Calls({"PauseMs", "ReadLocalTime", "WaitForKeyOrClose", "ReadKeyCode"}),
             (Calls{"WaitForKeyOrClose()", "ReadKeyCode(97)", "WaitForKeyOrClose()",
                    "ReadKeyCode(98)", "WaitForKeyOrClose()"}));

@@ -1,5 +1,5 @@
-// The tick and the key commands allocate nothing: every operator new of this test binary is
-// counted while `counting` is set.
+// The tick, the choice of the moment to wait for and the key commands allocate nothing: every
+// operator new of this test binary is counted while `counting` is set.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "app/command_loop.h"
 #include "platform/keyboard.h"
+#include "playback/change_moment.h"
 #include "playback/playback_clock.h"
 #include "playback/subtitle_scheduler.h"
 #include "support/reader_fixture.h"
@@ -33,7 +34,7 @@ void operator delete(void* block, size_t) noexcept {
 
 namespace {
 
-TEST(NoAllocation, InTheTickOrTheKeyCommands) {
+TEST(NoAllocation, InTheTickTheWaitOrTheKeyCommands) {
   StartFresh();
   LoadEntries({{0, 3, "Hello|world"}, {5, 1000, "second"}});
   fake::SetLogging(false);
@@ -43,7 +44,8 @@ TEST(NoAllocation, InTheTickOrTheKeyCommands) {
   for (int pass = 0; pass < 2000; ++pass) {
     UpdateElapsed();
     ShowDueSubtitle();
-    PauseMs(2);
+    const ChangeMoment next = NextChangeMoment();
+    next.dueNow ? PauseMs(2) : WaitForKeyOrCloseUntil(next.moment);
     DispatchKey(static_cast<uint8_t>(pass));  // Enter and every seek, in both states
   }
   counting = false;

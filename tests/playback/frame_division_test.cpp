@@ -18,6 +18,57 @@ TEST_P(FrameDivision, GivesTheExtendedDivisionsResult) {
 
 INSTANTIATE_TEST_SUITE_P(, FrameDivision, testing::ValuesIn(divisionCases), RowName());
 
+// Walking every hundredth of a day once: where the frames go up, that hundredth is the first
+// one of its frame, so the search must land on it (and the hundredth before gives fewer frames).
+class FirstHundredths : public testing::TestWithParam<int32_t> {};
+
+TEST_P(FirstHundredths, LandOnTheFirstHundredthOfEveryFrameOfADay) {
+  const int32_t rate = GetParam();
+  uint32_t previous = 0;
+  uint32_t wrong = 0;
+  for (uint32_t t = 1; t < 8640000; ++t) {
+    const uint32_t frames = FramesInHundredths(t, rate);
+    if (frames == previous) continue;
+    ASSERT_EQ(frames, previous + 1) << "a frame skipped at t " << t;
+    if (FirstHundredthsReaching(frames, rate) != t && wrong++ == 0) {
+      ADD_FAILURE() << "frame " << frames << " first at t " << t << ", found at "
+                    << FirstHundredthsReaching(frames, rate);
+    }
+    previous = frames;
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(FirstHundredthsReaching(0, rate), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstHundredths, testing::Range(1, 31),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                           return "at_" + std::to_string(info.param) + "_fps";
+                         });
+
+struct BeyondCase {
+  const char* name;
+  int32_t frameRate;
+  uint32_t frames;
+  uint64_t hundredths;
+};
+
+const BeyondCase beyondCases[] = {
+    {"the last frame of the 32-bit range at 25", 25, 1073741823, 4294967292},
+    {"one frame more is never reached at 25", 25, 1073741824, hundredthsRange},
+    {"the last frame of the 32-bit range at 30", 30, 1288490188, 4294967294},
+    {"one frame more is never reached at 30", 30, 1288490189, hundredthsRange},
+    {"the largest count at 1", 1, UINT32_MAX, hundredthsRange},
+};
+
+class FirstHundredthsBeyond : public testing::TestWithParam<BeyondCase> {};
+
+TEST_P(FirstHundredthsBeyond, EndAtTheRangeOfTheElapsedHundredths) {
+  EXPECT_EQ(FirstHundredthsReaching(GetParam().frames, GetParam().frameRate),
+            GetParam().hundredths);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstHundredthsBeyond, testing::ValuesIn(beyondCases), RowName());
+
 #if LDBL_MANT_DIG == 64
 
 // The same two divisions in the processor's own 80-bit extended format.

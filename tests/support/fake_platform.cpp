@@ -1,9 +1,11 @@
 #include "support/fake_platform.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
-#include <sstream>
 
 #include "platform/common/font_choice.h"
 #include "platform/files.h"
@@ -67,6 +69,10 @@ void Record(std::string_view name, Arguments... arguments) {
   ((call += (first ? "" : ","), call += Format(arguments), first = false), ...);
   call += ')';
   state.log.push_back(std::move(call));
+}
+
+uint32_t MillisecondOfDay(const LocalTime& time) {
+  return ((time.hour * 60u + time.minute) * 60u + time.second) * 1000u + time.hundredths * 10u;
 }
 
 std::string_view NameOf(std::string_view call) {
@@ -136,8 +142,15 @@ void SetClock(LocalDate date, LocalTime time) {
   SetTimeOfDay(time.hour, time.minute, time.second, time.hundredths);
 }
 
+std::string TimeOfDayText(const LocalTime& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%02u", time.hour, time.minute, time.second,
+                time.hundredths);
+  return text;
+}
+
 void SetTimeOfDay(uint16_t hour, uint16_t minute, uint16_t second, uint16_t hundredths) {
-  state.millisecondOfDay = ((hour * 60u + minute) * 60u + second) * 1000u + hundredths * 10u;
+  state.millisecondOfDay = MillisecondOfDay({hour, minute, second, hundredths});
 }
 
 void SetDate(uint16_t year, uint16_t month, uint16_t day) {
@@ -265,7 +278,21 @@ void PauseMs(uint16_t milliseconds) {
 void WaitForKeyOrClose() {
   fake::Record("WaitForKeyOrClose");
   AfterPause();
-  if (state.keys.empty()) state.closeRequested = true;
+  if (state.keys.empty() && !state.closeRequested) {
+    ADD_FAILURE() << "WaitForKeyOrClose with no key and no close request would wait for ever";
+    state.closeRequested = true;  // so that the loop under test still ends
+  }
+}
+
+void WaitForKeyOrCloseUntil(const LocalTime& moment) {
+  const std::string shown = fake::TimeOfDayText(moment);
+  fake::Record("WaitForKeyOrCloseUntil", std::string_view(shown));
+  const uint32_t until = fake::MillisecondOfDay(moment);
+  if (state.pauseAdvancesClock && state.keys.empty() && !state.closeRequested &&
+      until > state.millisecondOfDay) {
+    fake::AdvanceClock(until - state.millisecondOfDay);
+  }
+  AfterPause();
 }
 
 LocalDate ReadLocalDate() {

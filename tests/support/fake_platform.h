@@ -42,9 +42,10 @@ bool FileIsOpen();
 void QueueKeys(std::initializer_list<uint8_t> codes);
 size_t PendingKeys();
 
-// The user asks to close the window during the `pause`-th PauseMs or WaitForKeyOrClose (counting
-// from 1): from then on GraphCloseRequested answers true, however often it is asked. A
-// WaitForKeyOrClose that finds no key waiting stands for the same request.
+// The user asks to close the window during the `pause`-th PauseMs, WaitForKeyOrClose or
+// WaitForKeyOrCloseUntil (counting from 1): from then on GraphCloseRequested answers true, however
+// often it is asked. A WaitForKeyOrClose that ends with no key waiting and no close request
+// would wait for ever: it fails the test, and then stands for a close request.
 void RequestCloseDuringPause(int pause);
 
 // Whether InitGraph manages to open the window; it does unless told otherwise.
@@ -52,14 +53,18 @@ void SetWindowOpens(bool opens);
 
 // The local clock the platform reports.
 void SetClock(LocalDate date, LocalTime time);
+// "hh:mm:ss.hh", as the log shows a moment.
+std::string TimeOfDayText(const LocalTime& time);
 void SetTimeOfDay(uint16_t hour, uint16_t minute, uint16_t second, uint16_t hundredths);
 void SetDate(uint16_t year, uint16_t month, uint16_t day);
 // Moves the time of day on by `milliseconds`, wrapping past midnight onto the next day number.
 void AdvanceClock(uint32_t milliseconds);
-// When set, every PauseMs moves the clock on by the milliseconds it was asked to pause.
+// When set, every PauseMs moves the clock on by the milliseconds it was asked to pause, and every
+// WaitForKeyOrCloseUntil that finds no key waiting and no close request to its moment (one on
+// the same day; midnight, 24:00:00.00, moves it onto the next day).
 void SetPauseAdvancesClock(bool advances);
-// Called at the end of every PauseMs and WaitForKeyOrClose with the number of them so far (from
-// 1).
+// Called at the end of every PauseMs, WaitForKeyOrClose and WaitForKeyOrCloseUntil with the
+// number of them so far (from 1).
 void OnPause(std::function<void(int pause)> action);
 
 // True between InitGraph and GraphClose.

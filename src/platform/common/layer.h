@@ -16,11 +16,12 @@ bool WindowOpen();
 // A line for the user on the standard error stream.
 void WriteErrorLine(std::string_view line);
 
-// Shows the picture if it changed, then handles the window's events for `milliseconds`.
-void HandleWindowEventsFor(uint32_t milliseconds);
 // Shows the picture if it changed, then handles the window's events until `done` is true;
 // returns at once when no window is open.
 void HandleWindowEventsUntil(bool (*done)());
+// Shows the picture if it changed, then handles the window's events until `done` is true or
+// `microseconds` have passed, and with `clockSetEnds` until the system clock is set.
+void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockSetEnds);
 // Waits `milliseconds` without a window.
 void SleepMs(uint16_t milliseconds);
 

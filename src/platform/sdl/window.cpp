@@ -4,8 +4,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
 #include <poll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +29,11 @@ std::string failure;
 Display* xDisplay = nullptr;  // on X11, to look for events before asking SDL for them
 int screenWidth = 0;
 int screenHeight = 0;
+// Becomes readable when the system clock is set: armed far ahead with TFD_TIMER_CANCEL_ON_SET,
+// which cancels it at every setting. The waits themselves run on the monotonic clock, so a
+// clock that is only shifted or held (as a test may do) cannot make them return at once.
+int clockSetTimer = -1;
+constexpr time_t clockSetTimerAheadSeconds = 365 * 24 * 3600;
 
 // How long a window manager may take to report its frame.
 constexpr Uint32 frameWaitMs = 250;
@@ -110,22 +118,6 @@ void QueueText(const char* text) {
   QueueTypedCharacter(codes, EncodeTypedText(text, codes, sizeof codes));
 }
 
-// Waits up to `nanoseconds` for the window system to send something; true when it has, or when
-// events wait already in Xlib's or SDL's queue. Without X11 it waits the whole time.
-bool WaitForWindowSystem(Uint64 nanoseconds) {
-  if (xDisplay == nullptr) {
-    SDL_Delay(static_cast<Uint32>((nanoseconds + 999999) / 1000000));
-    return true;
-  }
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(xDisplay, QueuedAlready) > 0) {
-    return true;
-  }
-  pollfd connection{ConnectionNumber(xDisplay), POLLIN, 0};
-  const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000),
-                         static_cast<long>(nanoseconds % 1000000000)};
-  return ppoll(&connection, 1, &timeout, nullptr) != 0;
-}
-
 void HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) {
     QueueKeyEvent(event.key);
@@ -142,6 +134,58 @@ void HandleEvent(const SDL_Event& event) {
 void HandleArrivedEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void ArmClockSetTimer() {
+  itimerspec far{};
+  clock_gettime(CLOCK_REALTIME, &far.it_value);
+  far.it_value.tv_sec += clockSetTimerAheadSeconds;
+  timerfd_settime(clockSetTimer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr);
+}
+
+void OpenClockSetTimer() {
+  clockSetTimer = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (clockSetTimer >= 0) ArmClockSetTimer();
+}
+
+void CloseClockSetTimer() {
+  if (clockSetTimer >= 0) close(clockSetTimer);
+  clockSetTimer = -1;
+}
+
+// Whether the system clock was set since the last look; the timer is armed again for the next.
+bool TakeClockSet() {
+  uint64_t expirations = 0;
+  if (read(clockSetTimer, &expirations, sizeof expirations) < 0 && errno != ECANCELED) {
+    return false;
+  }
+  ArmClockSetTimer();
+  return true;
+}
+
+enum class Woken { byWindowSystem, byTime, byClockSet };
+
+// Waits up to `nanoseconds` for the window system to send something or the system clock to be
+// set; events that wait already in Xlib's or SDL's queue count as sent. Without X11 it waits
+// for SDL's next event, and handles it.
+Woken WaitForWindowSystem(uint64_t nanoseconds) {
+  if (xDisplay == nullptr) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>((nanoseconds + 999999) / 1000000))) {
+      return Woken::byTime;
+    }
+    HandleEvent(event);
+    return Woken::byWindowSystem;
+  }
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(xDisplay, QueuedAlready) > 0) {
+    return Woken::byWindowSystem;
+  }
+  pollfd waited[2] = {{ConnectionNumber(xDisplay), POLLIN, 0}, {clockSetTimer, POLLIN, 0}};
+  const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000),
+                         static_cast<long>(nanoseconds % 1000000000)};
+  if (ppoll(waited, clockSetTimer >= 0 ? 2 : 1, &timeout, nullptr) <= 0) return Woken::byTime;
+  if (waited[1].revents != 0 && TakeClockSet()) return Woken::byClockSet;
+  return Woken::byWindowSystem;
 }
 
 // Whether a window manager runs, that is owns the screen's WM_Sn selection; without one the
@@ -217,6 +261,7 @@ std::string CreateWindow(int width, int height, const std::string& caption) {
   picture.width = width;
   picture.height = height;
   OpenWindowKeys();
+  OpenClockSetTimer();
   SDL_ShowWindow(window);
   CentreWindow(width, height);
   SDL_RaiseWindow(window);
@@ -242,6 +287,7 @@ void CloseWindow() {
   window = nullptr;
   staging = nullptr;
   xDisplay = nullptr;
+  CloseClockSetTimer();
   SDL_Quit();
 }
 
@@ -267,13 +313,24 @@ void SleepMs(uint16_t milliseconds) {
   SDL_Delay(milliseconds);
 }
 
-void HandleWindowEventsFor(uint32_t milliseconds) {
+namespace {
+
+uint64_t MonotonicNanoseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000000 + static_cast<uint64_t>(now.tv_nsec);
+}
+
+}  // namespace
+
+void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockSetEnds) {
   PresentIfChanged();
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 deadline = SDL_GetPerformanceCounter() + milliseconds * frequency / 1000;
-  for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline;
-       now = SDL_GetPerformanceCounter()) {
-    if (WaitForWindowSystem((deadline - now) * 1000000000 / frequency)) HandleArrivedEvents();
+  const uint64_t deadline = MonotonicNanoseconds() + uint64_t{microseconds} * 1000;
+  for (uint64_t now = MonotonicNanoseconds(); now < deadline && !done();
+       now = MonotonicNanoseconds()) {
+    const Woken woken = WaitForWindowSystem(deadline - now);
+    if (woken == Woken::byClockSet && clockSetEnds) return;
+    if (woken == Woken::byWindowSystem) HandleArrivedEvents();
   }
 }
 

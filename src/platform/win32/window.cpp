@@ -23,7 +23,8 @@ HFONT pictureDcFont = nullptr;      // the font the picture's DC came with
 uint8_t* pictureBits = nullptr;
 int pictureWidth = 0;
 int pictureHeight = 0;
-RECT changed = {};  // the part of the picture not shown yet
+RECT changed = {};      // the part of the picture not shown yet
+bool clockSet = false;  // the system clock was set (WM_TIMECHANGE) since the timed wait began
 int screenWidth = 0;
 int screenHeight = 0;
 char failure[160];
@@ -104,6 +105,9 @@ LRESULT CALLBACK HandleMessage(HWND handle, UINT message, WPARAM wParam, LPARAM 
       break;
     case WM_CLOSE:
       RequestClose();
+      return 0;
+    case WM_TIMECHANGE:
+      clockSet = true;
       return 0;
     default:
       break;
@@ -294,13 +298,16 @@ void FillPicture(uint8_t index) {
   AddChanged({0, 0, pictureWidth, pictureHeight});
 }
 
-void HandleWindowEventsFor(uint32_t milliseconds) {
+void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockSetEnds) {
   PresentIfChanged();
+  clockSet = false;
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&now);
-  const LONGLONG deadline = now.QuadPart + milliseconds * frequency.QuadPart / 1000;
-  for (; now.QuadPart < deadline; QueryPerformanceCounter(&now)) {
+  const LONGLONG deadline =
+      now.QuadPart + static_cast<LONGLONG>(microseconds) * frequency.QuadPart / 1000000;
+  for (; now.QuadPart < deadline && !done() && !(clockSetEnds && clockSet);
+       QueryPerformanceCounter(&now)) {
     const LONGLONG left = deadline - now.QuadPart;
     // In 100 ns units, rounded up; split so that a fast counter does not overflow.
     WaitAndHandleMessages(left / frequency.QuadPart * 10'000'000 +
