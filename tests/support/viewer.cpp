@@ -49,41 +49,19 @@ void SetWallClock(int64_t ms) {
   fake::AdvanceClock(static_cast<uint32_t>(ms));
 }
 
-// The reader's position at `hundredths` after Enter, through its own tick arithmetic.
-int32_t PositionAt(int64_t hundredths) {
-  SetWallClock(hundredths * millisecondsPerHundredth);
-  UpdateElapsed();
-  return currentPosition();
-}
-
 // The first hundredth, below `limit`, at which the reader's clock counts `frame` frames; `limit`
-// when it never does before. The count grows with time until the limit.
+// when it never does before.
 int64_t HundredthReaching(int64_t frame, int32_t frameRate, int64_t limit) {
   if (frame <= 0) return 0;
-  int64_t low = 0, high = limit;  // the answer lies in [low, high]
-  while (low < high) {
-    const int64_t middle = low + (high - low) / 2;
-    if (FramesInHundredths(static_cast<uint32_t>(middle), frameRate) >= frame)
-      high = middle;
-    else
-      low = middle + 1;
-  }
-  return low;
+  if (frame >= elapsedFramesWrap) return limit;
+  const auto hundredths = FirstHundredthsReaching(static_cast<uint32_t>(frame), frameRate);
+  return std::min(static_cast<int64_t>(hundredths), limit);
 }
 
-// The first hundredth at which the position no longer follows the frame count, because the
-// count wrapped; the end of the day when it does not wrap within it. The clock must run.
+// The hundredth at which the reader's frame count wraps, or the day ends if that comes first.
 int64_t WrapHundredth(int32_t frameRate) {
-  int64_t low = 0, high = hundredthsPerDay;
-  while (low < high) {
-    const int64_t middle = low + (high - low) / 2;
-    const auto frames = FramesInHundredths(static_cast<uint32_t>(middle), frameRate);
-    if (PositionAt(middle) != static_cast<int32_t>(frames))
-      high = middle;
-    else
-      low = middle + 1;
-  }
-  return low;
+  return std::min(static_cast<int64_t>(FirstHundredthsReaching(elapsedFramesWrap, frameRate)),
+                  hundredthsPerDay);
 }
 
 // ---- The reader's screen ---------------------------------------------------------------------
@@ -130,19 +108,6 @@ TickDrawing ReadTickDrawing() {
   return drawing;
 }
 
-// The frames of every entry, and 0 for the empty slots: between two of them in a row nothing
-// the scheduler compares can change.
-std::vector<int32_t> FrameMarks() {
-  std::vector<int32_t> marks{0};
-  for (uint16_t i = 0; i < subtitleTable.entryCount; ++i) {
-    marks.push_back(subtitleTable.slots[i].startFrame);
-    marks.push_back(subtitleTable.slots[i].endFrame);
-  }
-  std::sort(marks.begin(), marks.end());
-  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-  return marks;
-}
-
 struct SchedulerState {
   uint16_t index;
   bool shown;
@@ -163,7 +128,6 @@ Replay RunClock(int32_t frameRate) {
   StartPlayback();
   const int64_t wrap = WrapHundredth(frameRate);
   replay.reachableMs = wrap * millisecondsPerHundredth;
-  const std::vector<int32_t> marks = FrameMarks();
   fake::ClearLog();
   bool showing = false;  // the last showing is still on screen
   auto closeShowing = [&](int64_t ms) {
@@ -194,10 +158,10 @@ Replay RunClock(int32_t frameRate) {
       ms += passMs;
       continue;
     }
-    // Nothing changes until the position reaches the next entry frame above it.
-    const auto next = std::upper_bound(marks.begin(), marks.end(), position);
+    // Nothing changes until the position reaches the frame the scheduler waits for.
+    const std::optional<int32_t> awaited = AwaitedFrame();
     const int64_t hundredth =
-        next == marks.end() ? wrap : HundredthReaching(*next, frameRate, wrap);
+        awaited ? HundredthReaching(std::max(*awaited, position + 1), frameRate, wrap) : wrap;
     ms = std::max(ms + passMs, hundredth * millisecondsPerHundredth);
   }
   closeShowing(std::min(ms, replay.reachableMs));

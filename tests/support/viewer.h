@@ -5,8 +5,8 @@
 //
 // The model: Enter is pressed at the film's time 0, the loop's passes follow each other every
 // 2 ms (a tick, then the pause), and nothing else is pressed. The clock is stepped pass by pass
-// where the screen changes and straight to the next moment the position reaches one of the
-// entries' frames where it cannot; the real ShowDueSubtitle decides at every step.
+// where the screen changes, and else straight to the first hundredth at which the position
+// reaches the frame the scheduler awaits; the real ShowDueSubtitle decides at every step.
 //
 // Words: the runs of characters between blanks; a CJK ideograph or kana is a word by itself,
 // since such text breaks between any two of them. A drawn line shows a cue when its words are
