@@ -1,20 +1,29 @@
-// kestrova-prep convert on a synthetic 100 MB SubRip file, in MB/s, beside a plain read of the
-// same file into memory, and their ratio (the aim: at least 0.25).
+// kestrova-prep convert, run as users run it, on two synthetic 100 MB inputs: a SubRip file as a
+// ripper writes it and a file of bare line feeds. For each: speed in MB/s beside a plain read of
+// the same file into memory, their ratio, and the program's peak memory beside its budget (the
+// input's size plus 64 MiB).
+//   prep_benchmark [path/to/kestrova-prep [OPTION...]]
+// The options are convert's, --all-entries (write more than the reader reads) when none are
+// given; an older kestrova-prep without it is measured with `--force` alone.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-
-#include "prep/convert_command.h"
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr size_t targetBytes = size_t{100} << 20;
+constexpr double mebibyte = 1 << 20;
 constexpr int runs = 3;
 
 // Cues as a ripper writes them: numbers, CR LF, a few tags, two lines of text.
@@ -47,33 +56,70 @@ double BestSeconds(Work work) {
   return best;
 }
 
+void PlainRead(const fs::path& input) {
+  std::ifstream file(input, std::ios::binary);
+  std::string bytes(fs::file_size(input), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file.gcount() != static_cast<std::streamsize>(bytes.size())) std::abort();
+}
+
+// Runs `binary convert INPUT -o OUTPUT --force OPTIONS`, its output thrown away; the peak resident
+// memory of that one run, in bytes.
+size_t ConvertPeak(const std::string& binary, const std::vector<std::string>& options,
+                   const fs::path& input, const fs::path& output) {
+  std::fflush(stdout);  // else the child would print it again
+  const pid_t child = fork();
+  if (child < 0) std::abort();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    std::vector<std::string> words{binary, "convert",       input.string(),
+                                   "-o",   output.string(), "--force"};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    execv(binary.c_str(), arguments.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    std::abort();
+  return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+void Measure(const char* what, const std::string& binary, const std::vector<std::string>& options,
+             const fs::path& input, const fs::path& output) {
+  const double megabytes = static_cast<double>(fs::file_size(input)) / mebibyte;
+  const double read = BestSeconds([&] { PlainRead(input); });
+  size_t peak = 0;
+  const double convert =
+      BestSeconds([&] { peak = std::max(peak, ConvertPeak(binary, options, input, output)); });
+  const double budget = static_cast<double>(fs::file_size(input)) / mebibyte + 64;
+  std::printf("%s, %.1f MB\n", what, megabytes);
+  std::printf("  plain read   %8.1f MB/s\n", megabytes / read);
+  std::printf("  convert      %8.1f MB/s (start, read, convert, write, link)\n",
+              megabytes / convert);
+  std::printf("  ratio        %8.2f\n", read / convert);
+  std::printf("  peak memory  %8.1f MiB (budget: the input plus 64 MiB, %.1f MiB)\n",
+              static_cast<double>(peak) / mebibyte, budget);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string binary = argc > 1 ? argv[1] : KESTROVA_PREP_BINARY;
+  std::vector<std::string> options(argv + std::min(argc, 2), argv + argc);
+  if (argc <= 2) options = {"--all-entries"};
   const fs::path folder = fs::temp_directory_path() / "kestrova-prep-bench";
   fs::create_directories(folder);
-  const fs::path input = folder / "film.srt";
+  const fs::path subRip = folder / "film.srt";
+  const fs::path lineFeeds = folder / "feeds.srt";
   const fs::path output = folder / "film.sub";
-  std::ofstream(input, std::ios::binary) << SyntheticSubRip();
-  const double megabytes = static_cast<double>(fs::file_size(input)) / (1 << 20);
-
-  const double read = BestSeconds([&] {
-    std::ifstream file(input, std::ios::binary);
-    std::string bytes(fs::file_size(input), '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.gcount() != static_cast<std::streamsize>(bytes.size())) std::abort();
-  });
-  const double convert = BestSeconds([&] {
-    ConvertRequest request;
-    request.input = input.string();
-    request.output = output.string();
-    request.force = true;
-    std::ostringstream report;
-    if (RunConvert(request, report) != 0) std::abort();
-  });
-  std::printf("input          %8.1f MB SubRip\n", megabytes);
-  std::printf("plain read     %8.1f MB/s\n", megabytes / read);
-  std::printf("convert        %8.1f MB/s (read, convert, write and rename)\n", megabytes / convert);
-  std::printf("ratio          %8.2f (aim: at least 0.25)\n", read / convert);
+  std::ofstream(subRip, std::ios::binary) << SyntheticSubRip();
+  std::ofstream(lineFeeds, std::ios::binary) << std::string(targetBytes, '\n');
+  Measure("SubRip", binary, options, subRip, output);
+  Measure("bare line feeds", binary, options, lineFeeds, output);
   fs::remove_all(folder);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing and cross-compiles build-windows/kestrova.exe, a 64-bit Windows
-# program that needs nothing beside it, with its tests.
+# Installs what is missing and cross-compiles build-windows/kestrova.exe and kestrova-prep.exe,
+# 64-bit Windows programs that need nothing beside them, with their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows-packages.txt
+bash scripts/build-uchardet-windows.sh
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
-cmake --build build-windows -j"$(nproc)"
+cmake --build build-windows -j8

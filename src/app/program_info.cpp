@@ -1,6 +1,5 @@
 #include "app/program_info.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "kestrova_version.h"
@@ -28,9 +27,11 @@ constexpr char usage[] =
 bool PrintProgramInfo() {
   const std::string_view request = Argument(1);
   if (request == "--help") {
-    std::fputs(usage, stdout);
+    WriteOutput(usage);
   } else if (request == "--version") {
-    std::printf("kestrova %s\n", kestrovaVersion);
+    WriteOutput("kestrova ");
+    WriteOutput(kestrovaVersion);
+    WriteOutput("\n");
   } else {
     return false;
   }

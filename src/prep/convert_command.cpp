@@ -1,11 +1,18 @@
 #include "prep/convert_command.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "platform/output_file.h"
+#include "prep/cue_readers.h"
+#include "prep/cue_text.h"
+#include "prep/entry_writer.h"
+#include "prep/file_path.h"
+#include "prep/input_file.h"
 #include "prep/name_advice.h"
+#include "prep/source_lines.h"
+#include "prep/text_decoding.h"
+#include "subtitles/subtitle_table.h"
 
 namespace {
 
@@ -13,58 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view program = "kestrova-prep: ";
 
-bool ReadWholeFile(const std::string& name, std::string& bytes, std::string& error) {
-  std::error_code code;
-  if (!fs::is_regular_file(name, code)) {
-    error = fs::exists(name, code) ? "not a regular file" : "no such file";
-    return false;
-  }
-  std::ifstream file(name, std::ios::binary);
-  bytes.resize(fs::file_size(name, code));
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(file.gcount()));
-  if (!file.is_open() || file.bad() || code) {
-    error = "cannot be read";
-    return false;
-  }
-  return true;
-}
-
-// A new file beside `output`, created so that it cannot be another's: its name, or empty.
-std::string CreateTemporaryFile(const std::string& output, std::FILE*& file) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = output + ".part" + std::to_string(attempt);
-    file = std::fopen(name.c_str(), "wbx");
-    if (file != nullptr) return name;
-  }
-  return {};
-}
-
-// Writes the entries to a temporary file beside `output`, then renames it, so that a failure
-// never leaves half a file.
-bool WriteBeside(const std::string& output, const Conversion& conversion, std::string& error) {
-  std::FILE* file = nullptr;
-  const std::string temporary = CreateTemporaryFile(output, file);
-  if (temporary.empty()) {
-    error = "cannot create a file beside it";
-    return false;
-  }
-  const bool written = WriteEntries(conversion, [file](std::string_view block) {
-    return std::fwrite(block.data(), 1, block.size(), file) == block.size();
-  });
-  const bool closed = std::fclose(file) == 0;
-  std::error_code code;
-  if (written && closed) fs::rename(temporary, output, code);
-  if (!written || !closed || code) {
-    fs::remove(temporary, code);
-    error = "cannot be written";
-    return false;
-  }
-  return true;
-}
-
 bool Refuse(std::ostream& report, std::string_view name, std::string_view why) {
-  report << program << name << ": " << why << "\n";
+  report << program << Escaped(name) << ": " << why << "\n";
   return false;
 }
 
@@ -77,9 +34,9 @@ bool OutputAllowed(const ConvertRequest& request, const std::string& output, std
         report, output,
         "the reader would refuse this name: " + nameFailure + "; name the output with -o");
   std::error_code code;
-  if (fs::equivalent(request.input, output, code))
+  if (fs::equivalent(PathOf(request.input), PathOf(output), code))
     return Refuse(report, output, "is the input, which is never changed; name another with -o");
-  if (fs::exists(output, code) && !request.force)
+  if (OutputNameTaken(output) && !request.force)
     return Refuse(report, output, "exists already; --force replaces it");
   return true;
 }
@@ -92,14 +49,14 @@ bool ShellSafe(char c) {
 // The input's name with its extension replaced by ".sub", or "-fixed.sub" in place of a ".sub"
 // of its own.
 std::string DefaultOutputName(std::string_view input) {
-  fs::path path{std::string(input)};
-  std::string extension = path.extension().string();
+  fs::path path = PathOf(input);
+  std::string extension = NameOf(path.extension());
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (extension == ".sub") {
     path.replace_extension();
-    return path.string() + "-fixed.sub";
+    return NameOf(path) + "-fixed.sub";
   }
-  return path.replace_extension(".sub").string();
+  return NameOf(path.replace_extension(".sub"));
 }
 
 // The command line that starts the reader on `file` at `frameRate`, quoted for a shell.
@@ -113,26 +70,188 @@ std::string ReaderCommand(std::string_view file, int32_t frameRate) {
       break;
     }
   }
-  return "kestrova " + (quoted.empty() ? std::string(file) : quoted) + " " +
+  return "kestrova " + Escaped(quoted.empty() ? std::string(file) : quoted) + " " +
          std::to_string(frameRate);
+}
+
+std::string DecodeFailureReason(const DecodeFailure& failure, std::string_view fromName) {
+  switch (failure.kind) {
+    case DecodeFailureKind::unknownName:
+      return "--from " + Escaped(fromName) +
+             " names no encoding that kestrova-prep reads (try CP1250, CP1252, GBK, UTF-16LE)";
+    case DecodeFailureKind::notText:
+      return "not a text file";
+    case DecodeFailureKind::invalidBytes:
+      break;
+  }
+  return "the byte at offset " + std::to_string(failure.offset) + " cannot be read as " +
+         std::string(EncodingName(failure.encoding)) + "; name the encoding with --from";
+}
+
+std::string DescribeEncoding(const EncodingDecision& decision) {
+  std::string text(EncodingName(decision.encoding));
+  switch (decision.basis) {
+    case EncodingBasis::byteOrderMark:
+      text += " (by its byte-order mark)";
+      break;
+    case EncodingBasis::validUtf8:
+      break;
+    case EncodingBasis::bytePattern:
+      text += " (by the pattern of its bytes)";
+      break;
+    case EncodingBasis::named:
+      text += " (as given)";
+      break;
+    case EncodingBasis::guessed:
+      text += " (guessed";
+      if (decision.thinEvidence)
+        text += " on thin evidence: \"" + decision.evidence + "\"; read as " +
+                std::string(EncodingName(decision.runnerUp)) + " it would be \"" +
+                decision.runnerUpEvidence + "\"; --from " +
+                std::string(FromName(decision.runnerUp)) + " reads it so";
+      text += ")";
+      break;
+  }
+  return text;
+}
+
+void CountDisplayLines(std::string_view text, Conversion& conversion) {
+  std::string plain;
+  Layout layout;
+  for (Cue& cue : conversion.list.cues) {
+    PlainLines(text.substr(cue.textOffset, cue.textSize), conversion.list.format, plain);
+    LayOut(plain, conversion.measure, layout);
+    cue.displayLines = DisplayLinesOf(layout);
+  }
+}
+
+bool Write(const std::string& output, const WriteSource& source, bool force, Findings& findings,
+           uint64_t& lines, std::string& reason) {
+  if (!OutputOpen(output, reason)) return false;
+  const auto write = [&reason](std::string_view block) { return OutputWrite(block, reason); };
+  if (!WriteEntries(source, write, lines, &findings)) {
+    OutputDiscard();
+    return false;
+  }
+  switch (OutputFinish(force, reason)) {
+    case OutputEnd::written:
+      return true;
+    case OutputEnd::exists:
+      reason = "was created by someone else while this was written; --force replaces it";
+      return false;
+    case OutputEnd::failed:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion) {
+  conversion.list = ReadCues(text, DecideFormat(text));
+  CountDisplayLines(text, conversion);
+  conversion.timeline = BuildTimeline(conversion.list, timing);
+}
+
+namespace {
+
+// Where the lines go: the output file, or a string.
+struct Destination {
+  const std::string& output;
+  std::string* memory;
+};
+
+bool WriteTo(const Destination& destination, const WriteSource& source, bool force,
+             Findings& findings, uint64_t& lines, std::string& reason) {
+  if (destination.memory == nullptr)
+    return Write(destination.output, source, force, findings, lines, reason);
+  destination.memory->clear();
+  return WriteEntries(
+      source,
+      [&destination](std::string_view block) {
+        *destination.memory += block;
+        return true;
+      },
+      lines, &findings);
+}
+
+void Report(const ConvertRequest& request, const DecodedText& decoded, const Conversion& conversion,
+            const Findings& written, uint64_t lines, std::ostream& report) {
+  const CueList& list = conversion.list;
+  report << Escaped(request.input) << ": ";
+  if (lines > subtitleSlotCount)
+    report << lines << " entries, of which the reader reads only the first " << subtitleSlotCount
+           << "; ";
+  report << FormatName(list.format) << ", " << DescribeEncoding(decoded.decision) << ", line ends "
+         << LineEndsName(list.lineEnds) << "\n";
+  for (const std::string& line : conversion.timeline.timing) report << "  " << line << "\n";
+  for (size_t kind = 0; kind < findingKinds; ++kind) {
+    const auto findingKind = static_cast<FindingKind>(kind);
+    const Tally& found = list.findings[findingKind];
+    const Tally& tally = found.count > 0 ? found : written[findingKind];
+    if (tally.count > 0) report << "  " << Sentence(findingKind, tally) << "\n";
+  }
+}
+
+int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
+                 const Destination& destination, std::ostream& report) {
+  DecodedText decoded;
+  DecodeFailure failure;
+  if (!DecodeText(bytes, request.fromName, decoded, failure))
+    return Refuse(report, request.input, DecodeFailureReason(failure, request.fromName)), 1;
+  Conversion conversion;
+  if (request.measureWidths) StartMeasuring(conversion.measure);
+  ConvertText(decoded.text, request.timing, conversion);
+  const CueList& list = conversion.list;
+  if (list.format == SubtitleFormat::none)
+    return Refuse(report, request.input,
+                  "no subtitle found: no line holds a SubRip or WebVTT time \"… --> …\" or a "
+                  "MicroDVD \"{…}{…}\""),
+           1;
+  const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};
+  uint64_t lines = 0;
+  // Small enough for the reader: counted first, so that nothing is written in vain.
+  if (conversion.timeline.entries.size() <= subtitleSlotCount)
+    WriteEntries(source, nullptr, lines, nullptr);
+  else
+    lines = conversion.timeline.entries.size();
+  if (lines == 0)
+    return Refuse(report, request.input,
+                  "no subtitle found: the " + std::string(FormatName(list.format)) +
+                      " file holds no cue with text and time that the reader can show"),
+           1;
+  if (lines > subtitleSlotCount && !request.allEntries)
+    return Refuse(report, request.input,
+                  Counted(lines, "entry", "entries") + ", more than the " +
+                      std::to_string(subtitleSlotCount) +
+                      " the reader reads: nothing written; --all-entries writes them all"),
+           1;
+  Findings written;
+  std::string reason;
+  if (!WriteTo(destination, source, request.force, written, lines, reason))
+    return Refuse(report, destination.output, reason), 1;
+  StopMeasuring(conversion.measure);
+  Report(request, decoded, conversion, written, lines, report);
+  report << "wrote " << Escaped(destination.output) << ": " << Counted(lines, "entry", "entries")
+         << "\n";
+  report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
+  return 0;
 }
 
 }  // namespace
 
 int RunConvert(const ConvertRequest& request, std::ostream& report) {
-  std::string bytes, error;
-  if (!ReadWholeFile(request.input, bytes, error)) return Refuse(report, request.input, error), 1;
+  InputBytes bytes;
+  std::string reason;
+  if (!ReadInput(request.input, bytes, reason)) return Refuse(report, request.input, reason), 1;
   const std::string output =
       request.output.empty() ? DefaultOutputName(request.input) : request.output;
   if (!OutputAllowed(request, output, report)) return 1;
-  Conversion conversion;
-  if (!ConvertSubtitles(bytes, request.options, conversion, error))
-    return Refuse(report, request.input, error), 1;
-  if (!WriteBeside(output, conversion, error)) return Refuse(report, output, error), 1;
-  report << request.input << ": " << conversion.report.front() << "\n";
-  for (size_t i = 1; i < conversion.report.size(); ++i)
-    report << "  " << conversion.report[i] << "\n";
-  report << "wrote " << output << ": " << conversion.entryCount << " entries\n";
-  report << ReaderCommand(output, conversion.readerRate) << "\n";
-  return 0;
+  return ConvertBytes(bytes.View(), request, {output, nullptr}, report);
+}
+
+int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
+                    std::ostream& report) {
+  const std::string output = request.output.empty() ? "memory.sub" : request.output;
+  return ConvertBytes(bytes, request, {output, &written}, report);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// A cue's text lines as the reader shows them: styling removed, two display lines at most.
+// A cue's text as the viewer should read it: styling removed, entities decoded, control
+// characters dropped, one plain line for each line of the source.
 
 #include <string>
 #include <string_view>
+
+#include "prep/cues.h"
 
 // `text` without the blanks and tabs at either end.
 inline std::string_view Trimmed(std::string_view text) {
@@ -13,24 +16,12 @@ inline std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-// A line without its styling, trimmed: the line itself where it has none, else built in
-// `scratch`.
-// SubRip: <i>, <b>, <u>, <font …> and other tags, and {\an8}-style overrides removed.
-std::string_view PlainSubRipLine(std::string_view line, std::string& scratch);
+// The plain lines of a cue's text as written (`block`), each ended by "\n", into `plain`
+// (cleared first); lines left empty are dropped. All in time linear in the block's length.
+// SubRip: <i>, <b>, <font …> and other tags, and {\an8}-style overrides removed.
 // WebVTT: voice, class, ruby and timestamp tags removed (ruby text with them), entities decoded.
-std::string_view PlainWebVttLine(std::string_view line, std::string& scratch);
-// MicroDVD: {y:…}, {c:…}, {f:…}, {s:…}, {P:…} and the like removed, and a leading "/".
-std::string_view PlainMicroDvdLine(std::string_view line, std::string& scratch);
-
-// A cue's text, built line by line at the end of `texts`: the first two lines that hold text
-// joined by "|", further ones appended to the second with a blank; control characters dropped.
-struct CueText {
-  std::string& texts;
-  size_t start = texts.size();
-  int lines = 0;
-  void Add(std::string_view line);
-  size_t Size() const { return texts.size() - start; }
-};
+// MicroDVD: the block is split at "|"; {y:…}, {c:…} and the like and a leading "/" removed.
+void PlainLines(std::string_view block, SubtitleFormat format, std::string& plain);
 
 // The first styling mark in a loaded entry's text that the reader would show as text:
 // "{y:i}", "<i>", "{\an8}" or a leading "/"; npos when none.

@@ -7,14 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "platform/common/faces.h"
+#include "platform/common/font_choice.h"
+#include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
 #include "platform/files.h"
-#include "prep/cue_parsing.h"
+#include "prep/cue_readers.h"
 #include "prep/cue_text.h"
+#include "prep/findings.h"
+#include "prep/input_file.h"
 #include "prep/line_faults.h"
 #include "prep/name_advice.h"
-#include "prep/source_text.h"
-#include "prep/wording.h"
+#include "prep/source_lines.h"
+#include "prep/text_decoding.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
 #include "subtitles/line_reader.h"
@@ -31,14 +36,15 @@ enum class Surprise { rateHeader, styleTag, longText, longLine, wideLine, order,
 constexpr size_t surpriseKinds = static_cast<size_t>(Surprise::count);
 
 struct Placed {
-  int line;
+  uint64_t line;
   int column;
   std::string text;
 };
 
-struct PreviousEntry {
+// The entry that holds the screen: the reader shows the next entry only once it is retired.
+struct ScreenHolder {
   int32_t start, end;
-  int line;
+  uint64_t line;
 };
 
 struct FileCheck {
@@ -52,24 +58,26 @@ struct FileCheck {
   std::ostream& out;
   int32_t frameRate;
   bool measure;
-  int lineNumber = 0;
-  int refusals = 0;
-  std::array<int, surpriseKinds> surprises{};
-  int entries = 0;
+  uint64_t lineNumber = 0;
+  uint64_t refusals = 0;
+  std::array<uint64_t, surpriseKinds> surprises{};
+  uint64_t entries = 0;
   int32_t firstFrame = 0, lastFrame = 0;
-  std::optional<PreviousEntry> previous;
-  int neverRead = 0;
-  int foreignLines = 0;
+  std::optional<ScreenHolder> holder;
+  uint64_t neverRead = 0;
+  uint64_t foreignLines = 0;
   std::optional<Placed> firstForeign;
-  std::string foreignBytes;
+  std::optional<Rate> headerRate;
+  bool quietRefusals = false;  // one sentence says why the whole file is refused
 
-  void Say(int line, int column, std::string_view kind, std::string_view what) {
-    out << request.name;
+  void Say(uint64_t line, int column, std::string_view kind, std::string_view what) {
+    out << Escaped(request.name);
     if (line > 0) out << ":" << line << ":" << column;
-    out << ": " << kind << ": " << what << "\n";
+    out << ": " << kind << ": " << Escaped(what) << "\n";
   }
 
   void Refusal(std::string_view line, const LineCheck& check) {
+    if (quietRefusals) return void(++refusals);
     const std::string fault = DescribeLineFault(line, lineNumber, check);
     if (refusals++ == 0)
       return Say(lineNumber, check.column, "refused", fault + "; the reader stops here");
@@ -83,12 +91,14 @@ struct FileCheck {
 
   void CheckRateHeader(const SubtitleEntry& entry) {
     const std::string_view text = EntryText(entry);
-    if (lineNumber != 1 || entry.startFrame > 1 || entry.endFrame > 1 || !IsRateText(text)) return;
-    const int32_t rate = WholeRate(text);
-    std::string what = "a {1}{1} frame-rate header (" + std::string(text) +
+    Rate rate;
+    if (entries != 1 || !IsRateHeader(entry.startFrame, entry.endFrame, text, rate)) return;
+    headerRate = rate;
+    const int32_t whole = ReaderRateFor(rate);
+    std::string what = "a {1}{1} frame-rate header (" + RateName(rate) +
                        " fps): the reader shows it as a subtitle at frame " +
-                       std::to_string(entry.startFrame);
-    if (rate != 0) what += "; start the reader at " + std::to_string(rate) + " fps";
+                       std::to_string(entry.startFrame) + "; start the reader at " +
+                       std::to_string(whole) + " fps";
     Note(Surprise::rateHeader, 1, what);
   }
 
@@ -104,14 +114,16 @@ struct FileCheck {
     if (line.size() > subtitleLineCapacity) {
       Note(Surprise::longLine, column + static_cast<int>(subtitleLineCapacity),
            "display line " + std::string(which) + " is " + std::to_string(line.size()) +
-               " bytes long; the reader draws only its first 55");
+               " bytes long; the reader draws only its first " +
+               std::to_string(subtitleLineCapacity));
     }
     if (!measure) return;
     const int width = MeasuredWidth(line.substr(0, subtitleLineCapacity));
     if (width > readerWidth) {
       Note(Surprise::wideLine, column,
            "display line " + std::string(which) + " is " + std::to_string(width) +
-               " pixels wide in the subtitle face, wider than the 470-pixel window");
+               " pixels wide in the subtitle face, wider than the " + std::to_string(readerWidth) +
+               "-pixel window");
     }
   }
 
@@ -120,7 +132,7 @@ struct FileCheck {
     if (fullText.size() > subtitleTextCapacity) {
       Note(Surprise::longText, textColumn + static_cast<int>(subtitleTextCapacity),
            "the text is " + std::to_string(fullText.size()) +
-               " bytes long; the reader keeps its first 111");
+               " bytes long; the reader keeps its first " + std::to_string(subtitleTextCapacity));
     }
     const std::string_view text = EntryText(entry);
     CheckStyle(text, textColumn);
@@ -130,31 +142,32 @@ struct FileCheck {
       CheckDisplayLine("two", lines.two, textColumn + static_cast<int>(lines.one.size()) + 1);
   }
 
+  // The reader shows one entry at a time, in table order: an entry that starts while an earlier
+  // one is still on screen waits for it, and flashes for a single pass when its own end has
+  // passed by then.
   void CheckOrder(const SubtitleEntry& entry) {
-    if (previous && entry.startFrame < previous->end) {
-      const std::string shown = entry.endFrame <= previous->end
-                                    ? "shows only for a single pass"
-                                    : "appears late, at frame " + std::to_string(previous->end);
-      const bool outOfOrder = entry.startFrame < previous->start;
+    if (holder && entry.startFrame < holder->end) {
+      const bool flashes = entry.endFrame <= holder->end;
+      const std::string shown = flashes ? "shows only for a single pass"
+                                        : "appears late, at frame " + std::to_string(holder->end);
+      const bool outOfOrder = entry.startFrame < holder->start;
       Note(Surprise::order, 2,
            "starts at frame " + std::to_string(entry.startFrame) + ", " +
-               (outOfOrder ? "before the entry above it starts (line "
-                           : "before the entry above it ends (line ") +
-               std::to_string(previous->line) + ", frames " + std::to_string(previous->start) +
-               " to " + std::to_string(previous->end) +
-               "); the reader shows entries one after another, so this one " + shown);
+               (outOfOrder ? "before the entry at line " : "while the entry at line ") +
+               std::to_string(holder->line) + " (frames " + std::to_string(holder->start) + " to " +
+               std::to_string(holder->end) + ") " + (outOfOrder ? "starts" : "is still on screen") +
+               "; the reader shows entries one after another, so this one " + shown);
+      if (flashes) return;
     }
-    previous = PreviousEntry{entry.startFrame, entry.endFrame, lineNumber};
+    holder = ScreenHolder{entry.startFrame, entry.endFrame, lineNumber};
   }
 
   // `shown` is what the reader would draw of the line: its text, when it is an entry.
   void CheckEncoding(std::string_view line, std::string_view shown) {
-    if (IsWholeUtf8(line)) return;
-    foreignBytes += std::string(line) + "\n";
+    const size_t valid = ValidUtf8Length(line);
+    if (valid == line.size()) return;
     if (foreignLines++ > 0) return;
-    size_t column = 0;
-    while (column < line.size() && IsWholeUtf8(line.substr(0, column + 1))) ++column;
-    firstForeign = Placed{lineNumber, static_cast<int>(column) + 1, std::string(shown)};
+    firstForeign = Placed{lineNumber, static_cast<int>(valid) + 1, std::string(shown)};
   }
 
   void CheckEntry(std::string_view line, const SubtitleEntry& entry, int textColumn) {
@@ -184,13 +197,24 @@ struct FileCheck {
     FileClose();
   }
 
+  // The encoding that convert decides for the whole file, the same decision.
+  std::string WholeFileEncoding() const {
+    InputBytes bytes;
+    std::string reason;
+    DecodedText decoded;
+    DecodeFailure failure;
+    if (!ReadInput(request.name, bytes, reason) || !DecodeText(bytes.View(), "", decoded, failure))
+      return {};
+    return std::string(EncodingName(decoded.decision.encoding));
+  }
+
   void ReportForeignBytes() {
     if (!firstForeign) return;
     char32_t characters[shortStringCapacity];
     const size_t count = DecodeForDrawing(firstForeign->text, characters, shortStringCapacity);
     std::string drawn;
     for (size_t i = 0; i < count; ++i) AppendUtf8(drawn, characters[i]);
-    const std::string looksLike = LikelyCodePage(foreignBytes);
+    const std::string looksLike = WholeFileEncoding();
     const std::string_view locale = LocaleName();
     Say(firstForeign->line, firstForeign->column, "note",
         Counted(foreignLines, "line holds", "lines hold") + " bytes that are not UTF-8" +
@@ -203,7 +227,8 @@ struct FileCheck {
   void ReportCounts() {
     if (refusals > listedRefusals + 1)
       Say(0, 0, "refused",
-          "and " + std::to_string(refusals - listedRefusals - 1) + " more lines that would refuse");
+          "and " + Counted(refusals - listedRefusals - 1, "more line that would refuse",
+                           "more lines that would refuse"));
     static constexpr const char* kindNames[surpriseKinds] = {"frame-rate headers",
                                                              "style marks",
                                                              "cut texts",
@@ -218,8 +243,34 @@ struct FileCheck {
     }
     if (neverRead > 0)
       Say(0, 0, "note",
-          std::to_string(neverRead) + " lines from line " + std::to_string(subtitleSlotCount + 1) +
-              " on are never read: the reader stops after 8191 entries");
+          Counted(neverRead, "line", "lines") + " from line " +
+              std::to_string(subtitleSlotCount + 1) + " on " + (neverRead == 1 ? "is" : "are") +
+              " never read: the reader stops after " + std::to_string(subtitleSlotCount) +
+              " entries");
+  }
+
+  // How far a frame's time is off when frames made at the header's rate run at the reader's:
+  // frame f is due at f / rate but shown at f / frameRate.
+  std::string Offset(int64_t frame) const {
+    const Rate rate = *headerRate;
+    // Hundredths of a second: f × (1 / frameRate − seconds / frames).
+    const int64_t hundredths =
+        Scaled(frame, 100 * (rate.frames - frameRate * rate.seconds), rate.frames * frameRate);
+    const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+    const std::string amount = std::to_string(magnitude / 100) + "." +
+                               std::to_string(magnitude % 100 / 10) +
+                               std::to_string(magnitude % 10) + " s";
+    return magnitude == 0 ? "on time" : amount + (hundredths < 0 ? " early" : " late");
+  }
+
+  void ReportDrift() {
+    if (!headerRate || *headerRate == Rate{frameRate, 1}) return;
+    const int64_t anHour = Scaled(3600, headerRate->frames, headerRate->seconds);
+    Say(0, 0, "note",
+        "the frames were made at " + RateName(*headerRate) + " fps and the reader runs them at " +
+            std::to_string(frameRate) + ": after an hour they are " + Offset(anHour) +
+            ", at the last entry (frame " + std::to_string(lastFrame) + ") " + Offset(lastFrame) +
+            "; kestrova-prep convert re-times them");
   }
 
   std::string RunningTime() const {
@@ -244,10 +295,43 @@ struct FileCheck {
 void CheckRate(FileCheck& check, std::optional<std::string_view> rate) {
   if (!rate || std::to_string(check.frameRate) == *rate) return;
   int32_t value = 0;
-  if (!ParseNumber(*rate, value) || value < 1 || value > 30)
+  if (!ParseNumber(*rate, value) || value < lowestFrameRate || value > highestFrameRate)
     check.Say(0, 0, "note",
-              "the frame rate \"" + std::string(*rate) +
-                  "\" is not a whole number from 1 to 30: the reader runs at 25");
+              "the frame rate \"" + std::string(*rate) + "\" is not a whole number from " +
+                  std::to_string(lowestFrameRate) + " to " + std::to_string(highestFrameRate) +
+                  ": the reader runs at " + std::to_string(defaultFrameRate));
+}
+
+// What the whole file is, beyond its lines: another format or no text at all (said once, in
+// place of a refusal per line), and where a Ctrl-Z ends what the reader reads.
+struct WholeFile {
+  std::string instead;
+  uint64_t ignoredFrom = 0;
+  uint64_t ignoredLines = 0;
+};
+
+WholeFile LookAtWholeFile(std::string_view name) {
+  WholeFile whole;
+  InputBytes bytes;
+  std::string reason;
+  if (!ReadInput(name, bytes, reason)) return whole;
+  LineCursor lines(bytes.View());
+  for (std::string_view line; lines.Next(line);) {
+    if (whole.ignoredFrom == 0 && line.starts_with('\x1A')) whole.ignoredFrom = lines.Number();
+    if (whole.ignoredFrom > 0) ++whole.ignoredLines;
+  }
+  DecodedText decoded;
+  DecodeFailure failure;
+  if (!DecodeText(bytes.View(), "", decoded, failure)) {
+    if (failure.kind == DecodeFailureKind::notText) whole.instead = "not a text file";
+    return whole;
+  }
+  const SubtitleFormat format = DecideFormat(decoded.text).format;
+  if (format == SubtitleFormat::subRip || format == SubtitleFormat::webVtt)
+    whole.instead = "this is a " + std::string(FormatName(format)) +
+                    " file, not the reader's \"{start}{end}text\" lines; kestrova-prep convert "
+                    "reads it";
+  return whole;
 }
 
 }  // namespace
@@ -257,20 +341,28 @@ int RunCheck(const CheckRequest& request, std::ostream& out) {
   const std::string nameFailure = NameTestFailure(request.name);
   if (!nameFailure.empty()) check.Say(0, 0, "refused", "the name: " + nameFailure);
   CheckRate(check, request.rate);
+  const WholeFile whole = LookAtWholeFile(request.name);
   if (!FileOpen(request.name)) {
-    check.Say(0, 0, "refused",
-              "the file cannot be opened: it is missing, not a file or not readable");
+    check.Say(0, 0, "refused", "the file cannot be opened: " + UnopenedReason(request.name));
     return checkRefused;
   }
   if (check.measure && !OpenMeasureFont(subtitleFont, subtitleSize)) {
     check.measure = false;
     check.Say(0, 0, "note",
-              "the subtitle face (Arial, or Liberation Sans or Arimo) is not "
-              "installed: line widths are not checked");
+              "the subtitle face (" + std::string(readerFaceNames[FontOf(subtitleFont).slot]) +
+                  " or its stand-in) is not installed: line widths are not checked");
   }
+  check.quietRefusals = !whole.instead.empty();
   check.ReadLines();
+  if (check.refusals > 0 && check.quietRefusals) check.Say(0, 0, "refused", whole.instead);
+  if (whole.ignoredFrom > 0)
+    check.Say(whole.ignoredFrom, 1, "note",
+              "the line begins with Ctrl-Z (byte 26): the reader ignores it and everything after "
+              "it, " +
+                  Counted(whole.ignoredLines, "line", "lines") + " in all");
   if (check.measure) CloseMeasureFont();
   check.ReportForeignBytes();
+  check.ReportDrift();
   check.ReportCounts();
   const bool refused = !nameFailure.empty() || check.refusals > 0;
   check.Summary(refused);

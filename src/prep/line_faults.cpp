@@ -1,5 +1,9 @@
 #include "prep/line_faults.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -16,7 +20,19 @@ std::string_view GroupText(std::string_view line, uint16_t column) {
   return rest.substr(0, rest.find('}'));
 }
 
+// Decimal digits, after blanks and a sign, that ParseNumber still refuses: too large.
+bool OutOfRange(std::string_view number) {
+  number.remove_prefix(std::min(number.find_first_not_of(" \t"), number.size()));
+  if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
+  return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string NotANumber(std::string_view which, std::string_view number) {
+  if (OutOfRange(number))
+    return "the " + std::string(which) + " frame " + Quoted(number) +
+           " is out of range: the reader takes frames from " +
+           std::to_string(std::numeric_limits<int32_t>::min()) + " to " +
+           std::to_string(std::numeric_limits<int32_t>::max());
   return "the " + std::string(which) + " frame " + Quoted(number) +
          " is not a whole number (decimal, or $hex, 0xhex, %binary, &octal, with nothing after "
          "it, not even a blank)";

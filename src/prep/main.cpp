@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrova_version.h"
 #include "platform/drawn_text.h"
 #include "platform/process.h"
 #include "prep/convert_command.h"
 #include "prep/file_check.h"
+#include "prep/findings.h"
 #include "subtitles/number_syntax.h"
 #include "subtitles/subtitle_loader.h"
 
@@ -17,16 +19,24 @@ namespace {
 
 constexpr int usageError = 2;
 
-constexpr std::string_view usage =
+const std::string usage =
     "usage: kestrova-prep check FILE [FPS]\n"
-    "       kestrova-prep convert IN [-o OUT] [--fps N] [--from CODEPAGE] [--force]\n"
+    "       kestrova-prep convert IN [-o OUT] [--fps N] [--from ENCODING] [--from-fps RATE]\n"
+    "                     [--retime MADE:SHOWN] [--all-entries] [--force]\n"
+    "       kestrova-prep --version | --help\n"
     "check says, line by line, why the reader refuses FILE and what will surprise in it;\n"
     "exit code 0 when the reader opens it, 1 when it refuses it.\n"
     "convert reads SubRip, WebVTT or MicroDVD and writes a file the reader opens\n"
-    "(OUT defaults to IN with the extension .sub), frames at N fps (default 25).\n";
+    "(OUT defaults to IN with the extension .sub), frames at N fps, a whole number from " +
+    std::to_string(lowestFrameRate) + " to " + std::to_string(highestFrameRate) + " (default " +
+    std::to_string(defaultFrameRate) +
+    ",\nor the rate of a MicroDVD file's frames); --from-fps RATE: the rate a MicroDVD file's\n"
+    "frames were made at; --retime MADE:SHOWN: times made for a copy of the film at MADE fps,\n"
+    "shown from one at SHOWN fps (23.976:25); --all-entries writes more than the " +
+    std::to_string(subtitleSlotCount) + " entries\nthe reader reads.\n";
 
 int UsageError(std::string_view why) {
-  std::cerr << "kestrova-prep: " << why << "\n" << usage;
+  std::cerr << "kestrova-prep: " << Escaped(why) << "\n" << usage;
   return usageError;
 }
 
@@ -39,25 +49,54 @@ int Check(const std::vector<std::string_view>& arguments) {
   return RunCheck(request, std::cout);
 }
 
-bool ParseRate(std::string_view text, int32_t& rate) {
-  return ParseNumber(text, rate) && rate >= 1 && rate <= 30;
+bool ParseReaderRate(std::string_view text, int32_t& rate) {
+  return ParseNumber(text, rate) && rate >= lowestFrameRate && rate <= highestFrameRate;
+}
+
+const std::string rateAdvice = " takes a rate such as 25, 12.5 or 23.976 (above 0, at most 1000)";
+
+// The value of an option that takes one.
+std::string ReadValue(std::string_view option, std::string_view value, ConvertRequest& request) {
+  TimingOptions& timing = request.timing;
+  Rate rate;
+  if (option == "-o") {
+    request.output = value;
+  } else if (option == "--from") {
+    request.fromName = value;
+  } else if (option == "--fps") {
+    int32_t whole = 0;
+    if (!ParseReaderRate(value, whole))
+      return "--fps takes a whole number from " + std::to_string(lowestFrameRate) + " to " +
+             std::to_string(highestFrameRate) + ", the rates the reader runs at";
+    timing.readerRate = whole;
+  } else if (option == "--from-fps") {
+    if (!ParseRate(value, rate)) return std::string(option) + rateAdvice;
+    timing.framesMadeAt = rate;
+  } else {
+    const size_t colon = value.find(':');
+    Rate shown;
+    if (colon == std::string_view::npos || !ParseRate(value.substr(0, colon), rate) ||
+        !ParseRate(value.substr(colon + 1), shown))
+      return "--retime takes MADE:SHOWN, two rates such as 23.976:25";
+    timing.madeFor = rate;
+    timing.shownFrom = shown;
+  }
+  return {};
 }
 
 // Reads convert's options into `request`; the reason when they are wrong.
 std::string ParseConvert(const std::vector<std::string_view>& arguments, ConvertRequest& request) {
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
     if (argument == "--force") {
       request.force = true;
-    } else if (argument == "-o" || argument == "--fps" || argument == "--from") {
-      if (!hasValue) return std::string(argument) + " needs a value";
-      const std::string_view value = arguments[++i];
-      if (argument == "-o") request.output = value;
-      if (argument == "--from") request.options.fromCodePage = value;
-      if (argument == "--fps" && !ParseRate(value, request.options.frameRate))
-        return "--fps takes a whole number from 1 to 30, the rates the reader runs at";
-      request.options.frameRateGiven |= argument == "--fps";
+    } else if (argument == "--all-entries") {
+      request.allEntries = true;
+    } else if (argument == "-o" || argument == "--fps" || argument == "--from" ||
+               argument == "--from-fps" || argument == "--retime") {
+      if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
+      const std::string wrong = ReadValue(argument, arguments[++i], request);
+      if (!wrong.empty()) return wrong;
     } else if (argument.starts_with('-') && argument.size() > 1) {
       return "unknown option " + std::string(argument);
     } else if (request.input.empty()) {
@@ -80,9 +119,12 @@ int Convert(const std::vector<std::string_view>& arguments) {
 
 int main(int argc, char** argv) {
   KeepCommandLine(argc, argv);
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  std::vector<std::string_view> arguments;
+  for (uint16_t i = 1; i <= ArgumentCount(); ++i) arguments.push_back(Argument(i));
   if (arguments.empty()) return UsageError("name a command");
   if (arguments[0] == "--help") return std::cout << usage, 0;
+  if (arguments[0] == "--version")
+    return std::cout << "kestrova-prep " << kestrovaVersion << "\n", 0;
   if (arguments[0] == "check") return Check(arguments);
   if (arguments[0] == "convert") return Convert(arguments);
   return UsageError("unknown command " + std::string(arguments[0]));

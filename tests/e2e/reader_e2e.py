@@ -105,6 +105,19 @@ def test_seek_relations(s, scratch):
     s.escape()
 
 
+@TESTS.case()
+def test_ctrl_changes_only_letters(s, scratch):
+    # Ctrl with "+" or "/" gives the character itself, Ctrl with "[" no Esc, on both layers.
+    start = s.start_at_label(DEMO, label="start")
+    s.keys("ctrl+plus")
+    one_frame = s.wait_image(lambda i: only_label(i) and i != start, "Ctrl+'+' to step", "plus")
+    s.keys("ctrl+minus")
+    s.wait_image(lambda i: i == start, "Ctrl+'-' to step back", "minus")
+    s.keys("ctrl+bracketleft", "ctrl+a", "plus")
+    s.wait_image(lambda i: i == one_frame, "Ctrl+'[' and Ctrl+A to do nothing", "nothing")
+    s.escape()
+
+
 def line_is_centred(image, rows, centre):
     box = image.box(WHITE, rows)
     return box is not None and abs((box[0] + box[2]) / 2 - centre) <= 3

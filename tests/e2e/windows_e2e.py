@@ -20,9 +20,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import reader_e2e  # noqa: E402  (the Linux tests, for those that hold alike)
+from Xlib import X  # noqa: E402
 from kestrova_harness import (BLACK, DEMO, HEIGHT, WHITE, WIDTH, YELLOW, Session,  # noqa: E402
                               TestTable, check, only_label, run_tests, shows_subtitle,
-                              subtitle_file)
+                              subtitle_file, wait_for)
 
 # Left, top, right and bottom of the frame around the client area.
 WINE_FRAME = (3, 22, 3, 3)
@@ -63,7 +64,8 @@ class WineSession(Session):
 TESTS = TestTable()
 
 # Behaviour that the window layers share, tested as on Linux.
-for name in ("initial_label", "seek_relations", "enter_shows_subtitles", "esc_while_running",
+for name in ("initial_label", "seek_relations", "ctrl_changes_only_letters",
+             "enter_shows_subtitles", "esc_while_running",
              "close_request", "close_request_while_running", "alt_f4_is_no_close"):
     test, screen, window_manager, timeout = reader_e2e.TESTS.tests[name]
     TESTS.tests[name] = (test, screen, window_manager, timeout)
@@ -89,6 +91,31 @@ def expect_centred(s, screen):
 @TESTS.case()
 def test_window_geometry(s, scratch):
     expect_centred(s, (1024, 768))  # the client at (277, 358)
+
+
+def icon_images(s):
+    """The window's icons as Wine hands them to X: {(width, height): ARGB pixels}."""
+    value = s.window.get_full_property(s.x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+    cardinals = list(value.value) if value is not None else []
+    images = {}
+    while len(cardinals) >= 2:
+        width, height = cardinals[0], cardinals[1]
+        images[(width, height)] = cardinals[2:2 + width * height]
+        cardinals = cardinals[2 + width * height:]
+    return images
+
+
+@TESTS.case()
+def test_window_shows_the_programs_icon(s, scratch):
+    # The drawing's yellow label (#ffd23f) is in the icon at every size Wine passes on; the
+    # default application icon has no such colour.
+    s.start(DEMO)
+    s.wait_window()
+    wait_for(lambda: (16, 16) in icon_images(s) and (32, 32) in icon_images(s),
+             "Wine to give the window its small and large icons")
+    for size, pixels in icon_images(s).items():
+        check(0xFFFFD23F in pixels, "the %dx%d icon is not the program's" % size)
+    s.escape()
 
 
 @TESTS.case(screen=(800, 600))
@@ -157,6 +184,23 @@ def test_name_with_spaces(s, scratch):
     path = subtitle_file(scratch, "film name.sub", "{0}{100000}Quoted\n")
     s.start_running(path, "25", shown=lambda i: i.colours() == {BLACK, WHITE})
     s.escape()
+
+
+@TESTS.case()
+def test_names_in_any_script_under_an_english_locale(s, scratch):
+    # Code page 1252 has neither Czech nor Japanese letters: the names reach the file calls
+    # whole only as UTF-16. The 255-byte cut counts UTF-8 bytes, as on Linux: a name of fewer
+    # than 255 characters but more bytes is cut and opens nothing.
+    s.env["LC_ALL"] = "C.UTF-8"  # en-US, and UTF-8 names on the Unix side
+    for folder, name in (("Příliš žluťoučký kůň", "úpěl.sub"), ("映画", "字幕.sub")):
+        os.mkdir(os.path.join(scratch, folder))
+        path = subtitle_file(os.path.join(scratch, folder), name, "{0}{100000}Named\n")
+        s.start_running(path, "25", shown=lambda i: i.colours() == {BLACK, WHITE})
+        s.escape()
+    long_folder = os.path.join(scratch, "ž" * 70)
+    os.mkdir(long_folder)
+    long_name = subtitle_file(long_folder, "ž" * 60 + ".sub", "{0}{100000}Cut\n")
+    expect_no_window(s, [("a name over 255 bytes", [long_name])])
 
 
 @TESTS.case()

@@ -1,208 +1,117 @@
-#include "prep/conversion.h"
+// convert over the fixtures, in every encoding and with every line end: the entries it writes,
+// the report it gives, and a file the reader opens.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
-#include <tuple>
 
 #include "fixture_texts.h"
+#include "prep/convert_command.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
 
 namespace {
 
-using prep_test::FixtureText;
-using prep_test::Variant;
+struct ConversionCase {
+  prep_test::FixtureText fixture;
+  prep_test::Variant variant;
+};
 
-std::vector<std::string> LinesOf(const std::string& output) {
+std::vector<ConversionCase> ConversionCases() {
+  std::vector<ConversionCase> cases;
+  for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
+    for (const prep_test::Variant& variant : prep_test::AllVariants())
+      cases.push_back({fixture, variant});
+  return cases;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream stream(output);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-bool Holds(const std::vector<std::string>& report, const std::string& line) {
-  return std::find(report.begin(), report.end(), line) != report.end();
+class ConvertingFixtures : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConvertingFixtures, WriteTheEntriesAndReportWhatChanged) {
+  const prep_test::FixtureText& fixture = GetParam().fixture;
+  ConvertRequest request;
+  request.input = "film.srt";
+  request.measureWidths = false;
+  std::string written;
+  std::ostringstream report;
+  ASSERT_EQ(ConvertInMemory(prep_test::Encoded(fixture.text, GetParam().variant), request, written,
+                            report),
+            0)
+      << report.str();
+  EXPECT_EQ(Lines(written), fixture.entries) << report.str();
+  for (const std::string& line : fixture.report)
+    EXPECT_NE(report.str().find(line), std::string::npos) << "missing: " << line << "\nin:\n"
+                                                          << report.str();
+  EXPECT_TRUE(
+      report.str().ends_with("kestrova memory.sub " + std::to_string(fixture.readerRate) + "\n"))
+      << report.str();
 }
 
-std::string Joined(const std::vector<std::string>& report) {
-  std::string all;
-  for (const std::string& line : report) all += "\n  " + line;
-  return all;
-}
-
-Conversion Converted(std::string_view bytes, const ConversionOptions& options = {}) {
-  Conversion conversion;
-  std::string error;
-  EXPECT_TRUE(ConvertSubtitles(bytes, options, conversion, error)) << error;
-  return conversion;
-}
-
-class ConvertingFixtures : public testing::TestWithParam<std::tuple<FixtureText, Variant>> {
- protected:
-  const FixtureText& fixture = std::get<0>(GetParam());
-  const Variant& variant = std::get<1>(GetParam());
-  const std::string bytes = prep_test::Encoded(fixture.text, variant);
-};
-
-TEST_P(ConvertingFixtures, WriteTheEntriesAndReportWhatWasDropped) {
-  const Conversion conversion = Converted(bytes);
-  EXPECT_EQ(LinesOf(WrittenText(conversion)), fixture.entries);
-  for (const std::string& line : fixture.report) {
-    EXPECT_TRUE(Holds(conversion.report, line))
-        << "missing \"" << line << "\" in" << Joined(conversion.report);
-  }
-  if (variant.encoding != prep_test::Encoding::utf8) {
-    EXPECT_TRUE(Holds(conversion.report, "dropped 1 byte-order mark, at line 1"))
-        << Joined(conversion.report);
-  }
-  EXPECT_EQ(conversion.readerRate, fixture.readerRate);
-}
-
-// Whatever convert writes, the reader opens, with one entry for each cue that has text.
-TEST_P(ConvertingFixtures, WriteWhatTheReaderOpens) {
-  const auto folder =
-      prep_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-  prep_test::WriteFile(folder / "film.sub", WrittenText(Converted(bytes)));
-  const prep_test::Loaded loaded = prep_test::LoadAsReader(folder / "film.sub");
-  EXPECT_TRUE(loaded.opens);
-  EXPECT_EQ(loaded.entries, fixture.entries);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, ConvertingFixtures,
-                         testing::Combine(testing::ValuesIn(prep_test::FixtureTexts()),
-                                          testing::ValuesIn(prep_test::AllVariants())),
+INSTANTIATE_TEST_SUITE_P(Fixtures, ConvertingFixtures, testing::ValuesIn(ConversionCases()),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
+                           return std::string(info.param.fixture.name) + info.param.variant.name;
                          });
 
-struct CodePageCase {
+// Files in legacy encodings, whose bytes the fixture texts cannot hold: one encoding for the
+// whole file, never a guess per line.
+struct LegacyCase {
   const char* name;
   std::string bytes;
-  const char* from;
   std::vector<std::string> entries;
-  const char* reencoded;
+  const char* encoding;  // as the report's first line names it
 };
 
-const CodePageCase codePageCases[] = {
-    {"Czech1250",
-     "1\r\n00:00:01,000 --> 00:00:02,500\r\nP\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2 "
-     "\xfap\xecl "
-     "\xef\xe1\x62\x65lsk\xe9 \xf3\x64y.\r\n\r\n2\r\n00:00:04,000 --> 00:00:05,500\r\n\xd8\x65kl "
-     "jsem, "
-     "\x9e\x65 p\xf8ijdu z\xedtra ve\xe8\x65r.\r\n",
-     "",
-     {"{25}{63}Příliš žluťoučký kůň úpěl ďábelské ódy.",
-      "{100}{138}Řekl jsem, že přijdu zítra večer."},
-     "re-encoded 2 lines from WINDOWS-1250 to UTF-8, the first at line 3"},
-    {"Czech1250Named",
-     "{1}{25}P\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2\n",
-     "CP1250",
-     {"{1}{25}Příliš žluťoučký kůň"},
-     "re-encoded 1 line from CP1250 to UTF-8, at line 1"},
-    {"Russian1251",
-     "1\n00:00:01,000 --> 00:00:02,500\n\xd1\xfa\xe5\xf8\xfc \xe6\xe5 \xe5\xf9\xb8 "
-     "\xfd\xf2\xe8\xf5 "
-     "\xec\xff\xe3\xea\xe8\xf5 \xf4\xf0\xe0\xed\xf6\xf3\xe7\xf1\xea\xe8\xf5 "
-     "\xe1\xf3\xeb\xee\xea.\n\n2\n"
-     "00:00:04,000 --> 00:00:05,500\n\xc4\xe0 \xe2\xfb\xef\xe5\xe9 \xf7\xe0\xfe, "
-     "\xef\xee\xe6\xe0\xeb\xf3\xe9\xf1\xf2\xe0.\n",
-     "",
-     {"{25}{63}Съешь же ещё этих мягких французских булок.", "{100}{138}Да выпей чаю, пожалуйста."},
-     "re-encoded 2 lines from WINDOWS-1251 to UTF-8, the first at line 3"},
-    {"French1252",
-     "1\r00:00:01,000 --> 00:00:02,500\rVoil\xe0 o\xf9 se trouve le caf\xe9 de la gare.\r\r2\r"
-     "00:00:04,000 --> 00:00:05,500\r\xc7\x61 d\xe9\xe7oit, mais l'\xe9t\xe9 reviendra bient\xf4t.",
-     "",
-     {"{25}{63}Voilà où se trouve le café de la gare.",
-      "{100}{138}Ça déçoit, mais l'été reviendra bientôt."},
-     "re-encoded 2 lines from WINDOWS-1252 to UTF-8, the first at line 3"},
-    {"ChineseGbk",
-     "1\r\n00:00:01,000 --> "
-     "00:00:02,500\r\n\xce\xd2\xc3\xc7\xc3\xf7\xcc\xec\xd4\xe7\xc9\xcf\xd4\xda\xbb"
-     "\xf0\xb3\xb5\xd5\xbe\xbc\xfb\xc3\xe6\xb0\xc9\xa1\xa3\r\n\r\n2\r\n00:00:04,000 --> "
-     "00:00:05,500\r\n"
-     "\xd5\xe2\xb2\xbf\xb5\xe7\xd3\xb0\xb5\xc4\xd7\xd6\xc4\xbb\xb7\xad\xd2\xeb\xb5\xc3\xba\xdc\xba"
-     "\xc3"
-     "\xa1\xa3\r\n",
-     "",
-     {"{25}{63}我们明天早上在火车站见面吧。", "{100}{138}这部电影的字幕翻译得很好。"},
-     "re-encoded 2 lines from GB18030 to UTF-8, the first at line 3"},
-};
-
-class ConvertingCodePages : public testing::TestWithParam<CodePageCase> {};
-
-TEST_P(ConvertingCodePages, ReencodeTheTextToUtf8) {
-  ConversionOptions options;
-  options.fromCodePage = GetParam().from;
-  const Conversion conversion = Converted(GetParam().bytes, options);
-  EXPECT_EQ(LinesOf(WrittenText(conversion)), GetParam().entries);
-  EXPECT_TRUE(Holds(conversion.report, GetParam().reencoded)) << Joined(conversion.report);
-}
-
-INSTANTIATE_TEST_SUITE_P(CodePages, ConvertingCodePages, testing::ValuesIn(codePageCases),
-                         RowName());
-
-struct RefusedCase {
-  const char* name;
-  const char* bytes;
-  const char* from;
-  const char* error;
-};
-
-const RefusedCase refusedCases[] = {
-    {"PlainProse", "Just some words\nand more words\n", "",
-     "not a SubRip, WebVTT or MicroDVD file"},
-    {"Empty", "", "", "not a SubRip, WebVTT or MicroDVD file"},
-    {"UnknownCodePage", "{1}{2}caf\xe9\n", "NO-SUCH-PAGE", "unknown code page \"NO-SUCH-PAGE\""},
-};
-
-class RefusingInput : public testing::TestWithParam<RefusedCase> {};
-
-TEST_P(RefusingInput, SaysWhy) {
-  ConversionOptions options;
-  options.fromCodePage = GetParam().from;
-  Conversion conversion;
-  std::string error;
-  EXPECT_FALSE(ConvertSubtitles(GetParam().bytes, options, conversion, error));
-  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, RefusingInput, testing::ValuesIn(refusedCases), RowName());
-
-std::string SubRipCues(int count, std::string_view text) {
+std::string SubRip(const std::vector<std::string>& texts) {
   std::string file;
-  for (int i = 0; i < count; ++i) {
-    file += std::to_string(i + 1) + "\n00:00:" + std::to_string(10 + i % 40) +
-            ",000 --> 00:01:00,000\n" + std::string(text) + "\n\n";
-  }
+  for (size_t i = 0; i < texts.size(); ++i)
+    file += std::to_string(i + 1) + "\r\n00:00:0" + std::to_string(2 * i + 1) + ",000 --> 00:00:0" +
+            std::to_string(2 * i + 2) + ",000\r\n" + texts[i] + "\r\n\r\n";
   return file;
 }
 
-TEST(ConvertingLimits, SaysWhatTheReaderCutsAndNeverReads) {
-  const auto folder = prep_test::FreshFolder("limits");
-  const Conversion conversion = Converted(SubRipCues(8200, std::string(130, 't')));
-  EXPECT_TRUE(Holds(conversion.report,
-                    "longer than 111 bytes, cut by the reader: 8200 entries, the first at line 2"))
-      << Joined(conversion.report);
-  EXPECT_TRUE(
-      Holds(conversion.report, "only the first 8191 of 8200 entries are read by the reader"));
-  prep_test::WriteFile(folder / "film.sub", WrittenText(conversion));
-  const prep_test::Loaded loaded = prep_test::LoadAsReader(folder / "film.sub");
-  ASSERT_TRUE(loaded.opens);
-  EXPECT_EQ(loaded.entries.size(), 8191u);
+const LegacyCase legacyCases[] = {
+    {"Cp1252CurlyQuotesOnly",
+     SubRip({"You\x92re here, aren\x92t you?", "I don\x92t know."}),
+     {"{25}{50}You’re here, aren’t you?", "{75}{100}I don’t know."},
+     "WINDOWS-1252"},
+    {"Cp1252EAcuteOnly",
+     SubRip({"Caf\xe9 au lait, please.", "Two of them."}),
+     {"{25}{50}Café au lait, please.", "{75}{100}Two of them."},
+     "WINDOWS-1252"},
+    {"Cp1250Czech",
+     SubRip({"P\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2 \xfap\xecl \xef\xe1"
+             "belsk\xe9 \xf3"
+             "dy."}),
+     {"{25}{50}Příliš žluťoučký kůň úpěl ďábelské ódy."},
+     "WINDOWS-1250"},
+    {"GbkLinesThatLookLikeUtf8",
+     SubRip({"\xd2\xae", "\xce\xd2\xc3\xc7\xd7\xdf\xb0\xc9\xa3\xac\xcc\xec\xba\xda\xc1\xcb\xa1\xa3",
+             "\xc4\xe3\xba\xc3\xa3\xac\xc5\xf3\xd3\xd1\xa1\xa3"}),
+     {"{25}{50}耶", "{75}{100}我们走吧，天黑了。", "{125}{150}你好，朋友。"},
+     "GB18030"},
+};
+
+class ConvertingLegacyFiles : public testing::TestWithParam<LegacyCase> {};
+
+TEST_P(ConvertingLegacyFiles, ReadTheWholeFileInOneEncoding) {
+  ConvertRequest request;
+  request.input = "film.srt";
+  request.measureWidths = false;
+  std::string written;
+  std::ostringstream report;
+  ASSERT_EQ(ConvertInMemory(GetParam().bytes, request, written, report), 0) << report.str();
+  EXPECT_EQ(Lines(written), GetParam().entries) << report.str();
+  EXPECT_TRUE(report.str().starts_with(std::string("film.srt: SubRip, ") + GetParam().encoding))
+      << report.str();
 }
 
-TEST(ConvertingRates, TakesFramesFromTimesAtTheGivenRate) {
-  ConversionOptions options;
-  options.frameRate = 30;
-  options.frameRateGiven = true;
-  const Conversion conversion = Converted("1\n00:00:01,017 --> 00:00:02,983\nx\n", options);
-  EXPECT_EQ(LinesOf(WrittenText(conversion)), std::vector<std::string>{"{31}{89}x"});
-  EXPECT_TRUE(Holds(conversion.report, "frames from the times at 30 fps"));
-  EXPECT_EQ(conversion.readerRate, 30);
-}
+INSTANTIATE_TEST_SUITE_P(Files, ConvertingLegacyFiles, testing::ValuesIn(legacyCases), RowName());
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "fixture_texts.h"
-#include "prep/conversion.h"
+#include "prep/convert_command.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
 
@@ -120,11 +120,80 @@ const CheckCase checkCases[] = {
       "FILE:3:120: note: the text is 120 bytes long; the reader keeps its first 111",
       "FILE:3:64: note: display line one is 111 bytes long; the reader draws only its first 55",
       "FILE:4:64: note: display line one is 60 bytes long; the reader draws only its first 55",
-      "FILE:6:2: note: starts at frame 75, before the entry above it ends (line 5, frames 70 to "
-      "80); the reader shows entries one after another, so this one appears late, at frame 80",
-      "FILE:7:2: note: starts at frame 5, before the entry above it starts (line 6, frames 75 to "
-      "90); the reader shows entries one after another, so this one shows only for a single pass",
+      "FILE:6:2: note: starts at frame 75, while the entry at line 5 (frames 70 to 80) is still "
+      "on screen; the reader shows entries one after another, so this one appears late, at "
+      "frame 80",
+      "FILE:7:2: note: starts at frame 5, before the entry at line 6 (frames 75 to 90) starts; "
+      "the reader shows entries one after another, so this one shows only for a single pass",
+      "FILE: note: the frames were made at 23.976 fps and the reader runs them at 25: after an "
+      "hour they are 147.45 s early, at the last entry (frame 90) 0.15 s early; kestrova-prep "
+      "convert re-times them",
       "FILE: opens: 7 entries, frames 1 to 90, running time 0:00:03 at 25 fps"}},
+    {"OverlapsWithEveryEntryOnScreen",
+     "film.sub",
+     "{0}{1000}A\n{100}{200}B\n{300}{400}C\n{500}{600}D\n",
+     {},
+     0,
+     {"FILE:2:2: note: starts at frame 100, while the entry at line 1 (frames 0 to 1000) is "
+      "still on screen; the reader shows entries one after another, so this one shows only for "
+      "a single pass",
+      "FILE:3:2: note: starts at frame 300, while the entry at line 1 (frames 0 to 1000)",
+      "FILE:4:2: note: starts at frame 500, while the entry at line 1 (frames 0 to 1000)"}},
+    {"RateHeaderAtTheReadersRate",
+     "film.sub",
+     "{1}{1}25\n{25}{50}x\n",
+     {},
+     0,
+     {"FILE:1:1: note: a {1}{1} frame-rate header (25 fps)"}},
+    {"NotWholeHeaderRate",
+     "film.sub",
+     "{1}{1}12.5\n{90000}{90025}x\n",
+     "13",
+     0,
+     {"FILE: note: the frames were made at 12.5 fps and the reader runs them at 13: after an "
+      "hour they are 138.46 s early, at the last entry (frame 90025) 277.00 s early; "
+      "kestrova-prep convert re-times them"}},
+    {"ControlBytesEscaped",
+     "film.sub",
+     "\x1b]0;pwned\x07\x1b[2J\n",
+     {},
+     1,
+     {"FILE:1:1: refused: the line must begin with \"{\", not \"\\x1b]0;pwned\\x07\\x1b[2J\""}},
+    {"OutOfRangeFrame",
+     "film.sub",
+     "{0}{2147483648}x\n",
+     {},
+     1,
+     {"FILE:1:5: refused: the end frame \"2147483648\" is out of range: the reader takes frames "
+      "from -2147483648 to 2147483647"}},
+    {"OneMoreRefusal",
+     "film.sub",
+     "{1}{2}x\n" + std::string(22, '\n'),
+     {},
+     1,
+     {"FILE: refused: and 1 more line that would refuse"}},
+    {"LinesAfterCtrlZ",
+     "film.sub",
+     "{1}{2}x\n\x1a\nnot read\n",
+     {},
+     0,
+     {"FILE:2:1: note: the line begins with Ctrl-Z (byte 26): the reader ignores it and "
+      "everything after it, 2 lines in all"}},
+    {"SubRipNamedSub",
+     "film.sub",
+     "1\n00:00:01,000 --> 00:00:02,000\nHello\n\n2\n00:00:03,000 --> 00:00:04,000\nBye\n",
+     {},
+     1,
+     {"FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
+      "kestrova-prep convert reads it\n"}},
+    {"BinaryFile",
+     "film.sub",
+     std::string("\x7f"
+                 "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                 20),
+     {},
+     1,
+     {"FILE: refused: not a text file\n"}},
     {"UnusableRate",
      "film.sub",
      "{1}{2}x\n",
@@ -138,12 +207,7 @@ const CheckCase checkCases[] = {
      "$1E",
      0,
      {"FILE: opens: 1 entry, frames 0 to 3000, running time 0:01:40 at 30 fps"}},
-    {"Missing",
-     "",
-     "",
-     {},
-     1,
-     {"FILE: refused: the file cannot be opened: it is missing, not a file or not readable"}},
+    {"Missing", "", "", {}, 1, {"FILE: refused: the file cannot be opened: no such file"}},
 };
 
 class CheckingFiles : public testing::TestWithParam<CheckCase> {};
@@ -224,12 +288,12 @@ std::vector<AgreementCase> AgreementCases() {
   for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts()) {
     for (const prep_test::Variant& variant : prep_test::AllVariants()) {
       const std::string bytes = prep_test::Encoded(fixture.text, variant);
-      Conversion conversion;
-      std::string error;
-      ConvertSubtitles(bytes, {}, conversion, error);
+      std::string written;
+      std::ostringstream report;
+      ConvertInMemory(bytes, {}, written, report);
       const std::string name = std::string(fixture.name) + variant.name;
       cases.push_back({name, bytes});
-      cases.push_back({name + "Converted", WrittenText(conversion)});
+      cases.push_back({name + "Converted", written});
     }
   }
   for (const auto& seed : fs::directory_iterator(KESTROVA_LOADER_CORPUS)) {

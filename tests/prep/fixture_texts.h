@@ -13,6 +13,9 @@ struct FixtureText {
   std::vector<std::string> entries;  // what convert writes, "{start}{end}text", at 25 fps
   std::vector<std::string> report;   // lines convert's report must hold
   int readerRate = 25;
+  // The one fault the viewer finds where the reader cannot show every cue: three cues at once
+  // get the screen's two lines for the latest two, and the earliest gives way.
+  const char* shortfall = nullptr;
 };
 
 inline const std::vector<FixtureText>& FixtureTexts() {
@@ -20,9 +23,9 @@ inline const std::vector<FixtureText>& FixtureTexts() {
       {"SubRipTagsAndLines",
        "1\n00:00:01,000 --> 00:00:02,500\n<i>Hello</i> there\nsecond <b>line</b>\n\n"
        "2\n00:00:04,000 --> 00:00:06,000\n<font color=\"#ffff00\">One</font>\ntwo\nthree\nfour\n",
-       {"{25}{63}Hello there|second line", "{100}{150}One|two three four"},
+       {"{25}{63}Hello there|second line", "{100}{150}One two three four"},
        {"dropped 2 cue numbers or identifiers, the first at line 1",
-        "dropped 1 blank line, at line 5"}},
+        "dropped 1 blank line, at line 5", "laid out 1 cue again into two lines, at line 7"}},
       {"SubRipTimeForms",
        "1\n00:00:01 --> 00:00:02\nNo milliseconds\n\n"
        "2\n00:00:03,5 --> 00:00:04,25\nOne and two fraction digits\n\n"
@@ -44,24 +47,28 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "2\n00:00:02,000 --> 00:00:02,000\nZero length\n\n"
        "3\n00:00:05,000 --> 00:00:04,000\nEnds before it starts\n\n"
        "4\n00:00:11,000 --> 00:00:13,000\nOverlaps the first\n",
-       {"{50}{50}Zero length", "{100}{125}Ends before it starts", "{250}{300}Later first",
-        "{275}{325}Overlaps the first"},
-       {"start after end, swapped: 1 entry, at line 10",
-        "out of order, sorted by start: 1 entry, at line 6"}},
+       {"{125}{250}Ends before it starts", "{250}{275}Later first",
+        "{275}{300}Later first|Overlaps the first", "{300}{325}Overlaps the first"},
+       {"dropped 1 cue of zero length, at line 6",
+        "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "
+        "begins, at most 5 s after its start, at line 10",
+        "sorted 1 cue that starts before the cue above it, at line 10",
+        "2 cues on screen together with another: both shown in one two-line entry while they "
+        "overlap, the first at line 2"}},
       {"SubRipOverridesAndEmptyCues",
        "1\n00:00:01,000 --> 00:00:02,000 X1:100 X2:600 Y1:50 Y2:80\n{\\an8}On top\n   \n"
        "2\n00:00:03,000 --> 00:00:04,000\n\n"
        "3\n00:00:05,000 --> 00:00:06,000\n<i></i>\n\n"
        "4\n00:00:07,000 --> 00:00:08,000\n\tTabbed\t\n",
        {"{25}{50}On top", "{175}{200}Tabbed"},
-       {"dropped 2 entries without text, the first at line 6",
+       {"dropped 2 cues without text, the first at line 6",
         "dropped 3 blank lines, the first at line 4"}},
       {"SubRipUploadHeaderAndStrayLines",
        "Content-Type: text/plain\n\n1\n00:00:01,000 --> 00:00:02,000\nFirst\n\n"
        "stray words between cues\n2\n00:00:03,000 --> 00:00:04,000\nSecond\n",
        {"{25}{50}First", "{75}{100}Second"},
        {"dropped 1 header line, at line 1",
-        "dropped 1 line that cannot be read as an entry, at line 7",
+        "dropped 1 line that cannot be read as a cue, at line 7",
         "dropped 2 cue numbers or identifiers, the first at line 3"}},
       {"WebVttBlocksTagsAndEntities",
        "WEBVTT - a film\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n\n"
@@ -77,23 +84,91 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "dropped 6 lines of NOTE, STYLE and REGION blocks, the first at line 4",
         "dropped 1 cue number or identifier, at line 13",
         "dropped 6 blank lines, the first at line 3"}},
+      {"WebVttTextBeforeATimeLine",
+       "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nFirst line\nword\n"
+       "00:00:03.000 --> 00:00:04.000\nSecond\n\nid\n00:00:05.000 --> 00:00:06.000\n"
+       "Surrogate &#xD800; and control &#x85;&#1; entities\n",
+       {"{25}{50}First line|word", "{75}{100}Second",
+        "{125}{150}Surrogate \xEF\xBF\xBD and control  entities"},
+       {"dropped 1 cue number or identifier, at line 9"}},
       {"MicroDvdLenient",
        "{1}{1}23.976\n{100}{150}{y:i}Hello|/there\n{689}{705}\n{DEFAULT}{}Default style\n"
        "{223d5}{300}Typo\n{4029}{3969}Start after end\n{170}{}Empty end\n\n{\n"
        "{5000}{5100}{c:$0000FF}Blue {f:Arial}{s:12}text{P:1}|two|three\n"
-       "{6000} {6100}  Spaced groups\n",
-       {"{100}{150}Hello|there", "{3969}{4029}Start after end", "{5000}{5100}Blue text|two three",
-        "{6000}{6100}Spaced groups"},
-       {"dropped 1 {1}{1} frame-rate header (23.976 fps), at line 1",
-        "dropped 1 entry without text, at line 3",
-        "dropped 4 lines that cannot be read as an entry, the first at line 4",
-        "dropped 1 blank line, at line 8", "start after end, swapped: 1 entry, at line 6",
-        "MicroDVD frames kept as they are", "the header's rate 23.976 fps: the reader runs at 24"},
+       "{6000} {6100}  Spaced groups\n{2147483648}{1}Out of range\n",
+       {"{100}{150}Hello|there", "{4033}{4153}Start after end", "{5005}{5105}Blue text two three",
+        "{6006}{6106}Spaced groups"},
+       {"read the {1}{1} frame-rate header (23.976 fps), at line 1",
+        "dropped 1 cue without text, at line 3",
+        "dropped 4 lines that cannot be read as a cue, the first at line 4",
+        "dropped 1 blank line, at line 8", "dropped 1 cue whose time is out of range, at line 12",
+        "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "
+        "begins, at most 5 s after its start, at line 6",
+        "re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end "
+        "moves from frame 6100 to 6106 (+0.25 s)"},
        24},
       {"MicroDvdBrokenRateHeader",
        "{1}{0}}25\n{25}{50}First\n",
        {"{25}{50}First"},
-       {"dropped 1 {1}{1} frame-rate header (25 fps), at line 1"}},
+       {"read the {1}{1} frame-rate header (25 fps), at line 1"}},
+      {"MicroDvdNtscHeaderTwoHours",
+       "{1}{1}23.976\n{0}{48}Start\n{86313}{86400}After an hour\n"
+       "{172627}{172700}After two hours\n",
+       {"{0}{48}Start", "{86399}{86486}After an hour", "{172800}{172873}After two hours"},
+       {"re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end "
+        "moves from frame 172700 to 172873 (+7.21 s)"},
+       24},
+      {"MicroDvdHalfRate",
+       "{1}{1}12.5\n{45000}{45025}After an hour\n",
+       {"{90000}{90050}After an hour"},
+       {"re-timed the frames made at 12.5 fps for the reader at 25 fps"}},
+      {"MicroDvdFirstLineWebVtt",
+       "WEBVTT\n{0}{25}One\n{30}{50}Two\n{60}{80}Three\n",
+       {"{0}{25}One", "{30}{50}Two", "{60}{80}Three"},
+       {"dropped 1 line that cannot be read as a cue, at line 1",
+        "MicroDVD frames kept as they are, for the reader at 25 fps"}},
+      {"MicroDvdThreeOverlapping",
+       "{0}{1000}A\n{100}{200}B\n{300}{400}C\n{500}{600}D\n",
+       {"{0}{100}A", "{100}{200}A|B", "{200}{300}A", "{300}{400}A|C", "{400}{500}A",
+        "{500}{600}A|D", "{600}{1000}A"},
+       {"4 cues on screen together with another"}},
+      {"SubRipTwoAndThreeOverlapping",
+       "1\n00:00:01,000 --> 00:00:04,000\nFirst\n\n2\n00:00:02,000 --> 00:00:03,000\nSecond\n\n"
+       "3\n00:00:10,000 --> 00:00:14,000\nOne\n\n4\n00:00:11,000 --> 00:00:13,000\nTwo\n\n"
+       "5\n00:00:11,500 --> 00:00:12,500\nThree\n",
+       {"{25}{50}First", "{50}{75}First|Second", "{75}{100}First", "{250}{275}One",
+        "{275}{288}One|Two", "{288}{313}Two|Three", "{313}{325}One|Two", "{325}{350}One"},
+       {"5 cues on screen together with another",
+        "1 cue overlaps a later one that does not fit beside it: it gives way while the later "
+        "one shows, at line 10"},
+       25,
+       "cue 3 at 0:00:10.000: on screen for 2994 of its 4000 ms"},
+      {"SubRipSlipsAndTimeZero",
+       "1\n00:03:10,790 --> 00:00:21,526\nSlipped end\n\n2\n00:03:12,000 --> 00:03:14,000\nNext\n\n"
+       "3\n-00:00:01,000 --> 00:00:01,000\nBefore zero\n\n"
+       "4\n-00:00:03,000 --> -00:00:01,000\nAll before\n\n"
+       "5\n204963823041:13:02,065 --> 204963823041:13:03,000\nFar too late\n",
+       {"{0}{25}Before zero", "{4770}{4800}Slipped end", "{4800}{4850}Next"},
+       {"dropped 1 cue that ends before time 0, at line 14",
+        "moved 1 cue that starts before time 0 to 0, at line 10",
+        "dropped 1 cue whose time is out of range, at line 18"}},
+      {"SubRipThreeLinesLongAndChinese",
+       "1\n00:00:01,000 --> 00:00:05,000\nOne line\nTwo line\nThree line\n\n"
+       "2\n00:00:06,000 --> 00:00:10,000\nThis cue is far too long to fit on the two lines that "
+       "the reader draws, so it has to be split over successive entries across its span, each "
+       "shown for its share of the time, which follows the length of its text.\n\n"
+       "3\n00:00:11,000 --> "
+       "00:00:15,000\n你好世界这是一个很长的中文字幕用来测试换行的功能因为中文没"
+       "有空格所以必须在字符之间换行这样才能显示完整\n",
+       {"{25}{125}One line Two line Three line",
+        "{150}{202}This cue is far too long to fit on the two lines that|the reader draws, so "
+        "it has to be split over successive",
+        "{202}{250}entries across its span, each shown for its share of|the time, which follows "
+        "the length of its text.",
+        "{275}{345}你好世界这是一个很长的中文字幕用来测|试换行的功能因为中文没有空格所以必须",
+        "{345}{375}在字符之间换行这样才能显示完整"},
+       {"laid out 1 cue again into two lines, at line 2",
+        "split 2 cues too long for two lines over successive entries, the first at line 8"}},
   };
   return fixtures;
 }

@@ -2,6 +2,7 @@
 // no display, judged by its exit codes, its messages and the files it leaves.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,7 +64,17 @@ const UsageCase usageCases[] = {
     {"OptionWithoutValue", "convert film.srt -o", 2, "kestrova-prep: -o needs a value"},
     {"Help", "--help", 0, "usage: kestrova-prep check FILE [FPS]"},
     {"MissingInput", "convert nothing.srt", 1, "kestrova-prep: nothing.srt: no such file"},
-    {"NotSubtitles", "convert notes.txt", 1, "not a SubRip, WebVTT or MicroDVD file"},
+    {"NotSubtitles", "convert notes.txt", 1,
+     "kestrova-prep: notes.txt: no subtitle found: no line holds a SubRip or WebVTT time"},
+    {"NoCueWithText", "convert empty.srt", 1,
+     "kestrova-prep: empty.srt: no subtitle found: the SubRip file holds no cue with text"},
+    {"Version", "--version", 0, "kestrova-prep 1."},
+    {"RetimeWithoutColon", "convert film.srt --retime 25", 2,
+     "--retime takes MADE:SHOWN, two rates such as 23.976:25"},
+    {"FromFpsNotARate", "convert film.srt --from-fps fast", 2,
+     "--from-fps takes a rate such as 25, 12.5 or 23.976"},
+    {"OutputIsDanglingLink", "convert film.srt -o dangling.sub", 1,
+     "dangling.sub: exists already; --force replaces it"},
     {"RefusedOutputName", "convert The.Titanic.1997.srt", 1,
      "kestrova-prep: The.Titanic.1997.sub: the reader would refuse this name: \".TIT\" first "
      "occurs at position 4"},
@@ -86,6 +97,8 @@ TEST_P(RunningPrep, ExitsWithItsCodeAndLeavesTheFilesAlone) {
   prep_test::WriteFile(folder / "The.Titanic.1997.srt", srtFile);
   prep_test::WriteFile(folder / "notes.txt", "Buy milk\n");
   prep_test::WriteFile(folder / "old.sub", "{1}{2}old\n");
+  prep_test::WriteFile(folder / "empty.srt", "1\n00:00:01,000 --> 00:00:02,000\n\n");
+  fs::create_symlink(folder / "nowhere", folder / "dangling.sub");
   const std::vector<std::string> before = FilesIn(folder);
   const Ran ran = RunPrep(folder, GetParam().arguments);
   EXPECT_EQ(ran.exitCode, GetParam().exitCode) << ran.output;
@@ -126,8 +139,7 @@ TEST_P(ConvertingFiles, WriteTheOutputAndEndWithTheReadersCommand) {
   EXPECT_TRUE(ran.output.ends_with(std::string(GetParam().command) + "\n")) << ran.output;
   EXPECT_TRUE(prep_test::LoadAsReader(folder / GetParam().output).opens);
   EXPECT_EQ(prep_test::ReadFile(folder / GetParam().input), srtFile);
-  for (const std::string& name : FilesIn(folder))
-    EXPECT_EQ(name.find(".part"), std::string::npos) << "left behind: " << name;
+  EXPECT_EQ(FilesIn(folder).size(), 2u + (fs::path(GetParam().output) != "old.sub"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, ConvertingFiles, testing::ValuesIn(outputCases), RowName());
@@ -140,10 +152,9 @@ TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
   const Ran ran =
       RunPrep(folder, "check film.sub", "FONTCONFIG_FILE=" + (folder / "fonts.conf").string());
   EXPECT_EQ(ran.exitCode, 0) << ran.output;
-  EXPECT_NE(
-      ran.output.find("film.sub: note: the subtitle face (Arial, or Liberation Sans or Arimo) "
-                      "is not installed: line widths are not checked"),
-      std::string::npos)
+  EXPECT_NE(ran.output.find("film.sub: note: the subtitle face (Arial or its stand-in) is not "
+                            "installed: line widths are not checked"),
+            std::string::npos)
       << ran.output;
 }
 
@@ -160,6 +171,91 @@ TEST(CheckingForeignBytes, SaysHowTheLocaleDrawsThem) {
                             "draws this text as \"Voilŕ oů se trouve le café de la gare.\""),
             std::string::npos)
       << ran.output;
+}
+
+}  // namespace
+
+namespace {
+
+fs::perms ModeOf(const fs::path& path) {
+  return fs::status(path).permissions() & fs::perms::mask;
+}
+
+TEST(WritingTheOutput, FollowsTheUmaskAndKeepsAReplacedFilesMode) {
+  const fs::path folder = Folder();
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  prep_test::WriteFile(folder / "old.sub", "{1}{2}old\n");
+  fs::permissions(folder / "old.sub", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(RunPrep(folder, "convert film.srt", "sh -c 'umask 027; exec \"$0\" \"$@\"'").exitCode,
+            0);
+  EXPECT_EQ(ModeOf(folder / "film.sub"),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(RunPrep(folder, "convert film.srt -o old.sub --force").exitCode, 0);
+  EXPECT_EQ(ModeOf(folder / "old.sub"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(prep_test::LoadAsReader(folder / "old.sub").opens);
+}
+
+TEST(WritingTheOutput, IsNotBlockedByTemporariesOthersLeft) {
+  const fs::path folder = Folder();
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  for (int i = 0; i < 100; ++i)
+    prep_test::WriteFile(folder / ("film.sub.part" + std::to_string(i)), "");
+  const Ran ran = RunPrep(folder, "convert film.srt");
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_TRUE(prep_test::LoadAsReader(folder / "film.sub").opens);
+}
+
+TEST(WritingTheOutput, NamesTheSystemsReasonWhenItCannotWrite) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  const fs::path folder = Folder();
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  // A folder that cannot be written to: the system's own words come back.
+  fs::create_directory(folder / "locked");
+  fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const Ran ran = RunPrep(folder, "convert film.srt -o locked/film.sub");
+  fs::permissions(folder / "locked", fs::perms::owner_all);
+  EXPECT_EQ(ran.exitCode, 1);
+  EXPECT_NE(ran.output.find("locked/film.sub: Permission denied"), std::string::npos) << ran.output;
+}
+
+// A small file system of its own, where the test may mount one (as root).
+TEST(WritingTheOutput, NamesTheSystemsReasonWhenTheDiskIsFull) {
+  const fs::path folder = Folder();
+  fs::create_directory(folder / "small");
+  const std::string mount =
+      "mount -t tmpfs -o size=12k tmpfs '" + (folder / "small").string() + "' 2>/dev/null";
+  if (geteuid() != 0 || std::system(mount.c_str()) != 0) GTEST_SKIP() << "cannot mount";
+  std::string film;
+  for (int i = 0; i < 2000; ++i)
+    film += "{" + std::to_string(i * 10) + "}{" + std::to_string(i * 10 + 5) + "}Words\n";
+  prep_test::WriteFile(folder / "film.txt", film);
+  const Ran ran = RunPrep(folder, "convert film.txt -o small/film.sub");
+  const std::vector<std::string> left = FilesIn(folder / "small");
+  std::system(("umount '" + (folder / "small").string() + "'").c_str());
+  EXPECT_EQ(ran.exitCode, 1);
+  EXPECT_NE(ran.output.find("small/film.sub: No space left on device"), std::string::npos)
+      << ran.output;
+  EXPECT_TRUE(left.empty());
+}
+
+TEST(WritingTheOutput, WritesNothingForMoreEntriesThanTheReaderReadsUnlessAsked) {
+  const fs::path folder = Folder();
+  std::string many;
+  for (int i = 0; i < 8192; ++i)
+    many += "{" + std::to_string(i * 10) + "}{" + std::to_string(i * 10 + 5) + "}x\n";
+  prep_test::WriteFile(folder / "many.txt", many);
+  const Ran refused = RunPrep(folder, "convert many.txt");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("many.txt: 8192 entries, more than the 8191 the reader reads: "
+                                "nothing written; --all-entries writes them all"),
+            std::string::npos)
+      << refused.output;
+  EXPECT_FALSE(fs::exists(folder / "many.sub"));
+  const Ran written = RunPrep(folder, "convert many.txt --all-entries");
+  EXPECT_EQ(written.exitCode, 0) << written.output;
+  EXPECT_TRUE(written.output.starts_with(
+      "many.txt: 8192 entries, of which the reader reads only the first 8191; MicroDVD"))
+      << written.output;
 }
 
 }  // namespace

@@ -3,50 +3,94 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "prep/conversion.h"
+#include "fixture_texts.h"
+#include "prep/convert_command.h"
+#include "prep_fixtures.h"
 #include "support/row_name.h"
+#include "source_cues.h"
 #include "support/viewer.h"
 
 namespace {
 
-struct ScreenCase {
-  const char* name;
-  std::string source;
+namespace fs = std::filesystem;
+
+struct Screen {
+  std::string name;
+  std::string source;                   // the file's bytes
   std::vector<viewer::SourceCue> cues;  // as a viewer should see them
+  std::string shortfall;                // the one fault that cannot be helped, if any
 };
 
-void PrintTo(const ScreenCase& row, std::ostream* out) {
+void PrintTo(const Screen& row, std::ostream* out) {
   *out << row.name;
 }
 
-const ScreenCase screenCases[] = {
-    {"SubRip, cues back to back and off the frames",
-     "1\n00:00:01,234 --> 00:00:03,517\nWhere were you last night?\n\n"
-     "2\n00:00:03,517 --> 00:00:05,901\nI waited.\nAt the station.\n\n"
-     "3\n00:00:06,013 --> 00:00:08,250\n<i>Příliš žluťoučký kůň.</i>\n",
-     {{1234, 3517, "Where were you last night?"},
-      {3517, 5901, "I waited.|At the station."},
-      {6013, 8250, "Příliš žluťoučký kůň."}}},
-};
+// "START END TEXT" lines of a .cues file beside a source, times in ms; "#" lines are comments.
+std::vector<viewer::SourceCue> ReadCueFile(const fs::path& path) {
+  std::vector<viewer::SourceCue> cues;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line.starts_with('#')) continue;
+    viewer::SourceCue cue;
+    const char* end = line.data() + line.size();
+    const char* afterStart = std::from_chars(line.data(), end, cue.startMs).ptr;
+    const char* afterEnd = std::from_chars(afterStart + 1, end, cue.endMs).ptr;
+    cue.text.assign(afterEnd + 1, end);
+    cues.push_back(std::move(cue));
+  }
+  return cues;
+}
 
-class ConvertedScreens : public testing::TestWithParam<ScreenCase> {};
+std::vector<Screen> Screens() {
+  std::vector<Screen> screens;
+  for (const auto& entry : fs::directory_iterator(KESTROVA_PREP_FIXTURES)) {
+    if (entry.path().extension() == ".cues") continue;
+    screens.push_back({"File_" + TestName(entry.path().filename().string()),
+                       prep_test::ReadFile(entry.path()),
+                       ReadCueFile(fs::path(entry.path()).replace_extension(".cues")), ""});
+  }
+  for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
+    screens.push_back({std::string("Text_") + fixture.name, fixture.text,
+                       prep_test::SourceCuesOf(fixture.text, 25),
+                       fixture.shortfall ? fixture.shortfall : ""});
+  return screens;
+}
+
+// The rate convert names in the reader's command line that ends its report.
+int32_t ReaderRate(const std::string& report) {
+  int32_t rate = 0;
+  const size_t space = report.find_last_of(' ');
+  std::from_chars(report.data() + space + 1, report.data() + report.size(), rate);
+  return rate;
+}
+
+class ConvertedScreens : public testing::TestWithParam<Screen> {};
 
 TEST_P(ConvertedScreens, ShowEveryCueOnTimeWholeAndInItsLetters) {
-  const ScreenCase& row = GetParam();
-  Conversion conversion;
-  std::string error;
-  ASSERT_TRUE(ConvertSubtitles(row.source, ConversionOptions{}, conversion, error)) << error;
-  const viewer::ScreenView view =
-      viewer::ViewScreen(row.cues, WrittenText(conversion), conversion.readerRate);
+  const Screen& row = GetParam();
+  ASSERT_FALSE(row.cues.empty());
+  std::string written;
+  std::ostringstream report;
+  ConvertRequest request;
+  request.input = row.name;
+  ASSERT_EQ(ConvertInMemory(row.source, request, written, report), 0) << report.str();
+  const viewer::ScreenView view = viewer::ViewScreen(row.cues, written, ReaderRate(report.str()));
   const viewer::Verdict verdict = viewer::CheckProperties(row.cues, view);
   std::string faults;
   for (const std::string& fault : verdict.faults) faults += fault + "\n";
-  EXPECT_TRUE(verdict.holds) << faults;
+  if (row.shortfall.empty())
+    EXPECT_TRUE(verdict.holds) << faults << report.str();
+  else
+    EXPECT_EQ(faults, row.shortfall + "\n") << report.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, ConvertedScreens, testing::ValuesIn(screenCases), RowName());
+INSTANTIATE_TEST_SUITE_P(Sources, ConvertedScreens, testing::ValuesIn(Screens()), RowName());
 
 }  // namespace

@@ -321,6 +321,10 @@ std::string_view Argument(uint16_t index) {
                                         : std::string_view();
 }
 
+void WriteOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 bool FileOpen(std::string_view name) {
   fake::Record("FileOpen", name);
   const auto file = state.files.find(name);

@@ -1,5 +1,5 @@
-# Fails unless EXE imports only the Windows system DLLs a GDI program needs.
-set(allowed GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL)
+# Fails unless EXE imports exactly the Windows system DLLs in ALLOWED (upper case, sorted).
+set(allowed ${ALLOWED})
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} -p ${EXE} failed")

@@ -72,6 +72,30 @@ SDL_Keycode KeypadAsEditingKey(SDL_Keycode key, SDL_Scancode scancode, uint16_t 
   return key;
 }
 
+// The keypad's characters: its operator keys, and its digits while NumLock is on (off, they are
+// editing keys by now).
+struct KeypadCharacter {
+  SDL_Keycode key;
+  char character;
+};
+
+constexpr KeypadCharacter keypadCharacters[] = {
+    {SDLK_KP_DIVIDE, '/'}, {SDLK_KP_MULTIPLY, '*'}, {SDLK_KP_MINUS, '-'}, {SDLK_KP_PLUS, '+'},
+    {SDLK_KP_0, '0'},      {SDLK_KP_1, '1'},        {SDLK_KP_2, '2'},     {SDLK_KP_3, '3'},
+    {SDLK_KP_4, '4'},      {SDLK_KP_5, '5'},        {SDLK_KP_6, '6'},     {SDLK_KP_7, '7'},
+    {SDLK_KP_8, '8'},      {SDLK_KP_9, '9'}};
+
+// With Ctrl held, X turns some characters into control codes that SDL then drops ("/", "[",
+// most digits); the key gives the character it types without Ctrl instead. With Shift held the
+// typed text carries the character.
+char CharacterWithoutCtrl(SDL_Keycode key) {
+  if (key >= ' ' && key < 0x7F && !(key >= 'a' && key <= 'z')) return static_cast<char>(key);
+  for (const KeypadCharacter& row : keypadCharacters) {
+    if (row.key == key) return row.character;
+  }
+  return 0;
+}
+
 KeyModifiers ModifiersOf(uint16_t modifiers) {
   return {(modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0};
 }
@@ -88,6 +112,12 @@ size_t TranslateKeyPress(SDL_Keycode key, SDL_Scancode scancode, uint16_t modifi
   for (const ControlKey& row : controlKeys) {
     if (row.key != key) continue;
     codes[0] = row.code;
+    return 1;
+  }
+  const bool ctrlOnly = (modifiers & KMOD_CTRL) && !(modifiers & (KMOD_ALT | KMOD_SHIFT));
+  const char typed = ctrlOnly ? CharacterWithoutCtrl(key) : 0;
+  if (typed != 0) {
+    codes[0] = static_cast<uint8_t>(typed);
     return 1;
   }
   const char letter = LetterOrDigit(key, scancode);

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -22,4 +23,9 @@ uint16_t ArgumentCount() {
 std::string_view Argument(uint16_t index) {
   if (index >= argumentCount) return {};
   return {argumentValues[index], std::strlen(argumentValues[index])};
+}
+
+void WriteOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }

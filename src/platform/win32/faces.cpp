@@ -5,11 +5,12 @@
 
 #include "platform/common/font_choice.h"
 #include "platform/common/layer.h"
-#include "platform/win32/window.h"
 
 namespace {
 
 std::array<CellFont, openFontCapacity> fonts{};
+HDC fontsDc = nullptr;
+HFONT fontsDcFont = nullptr;
 
 int CALLBACK NoteFamily(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
@@ -45,26 +46,31 @@ CellFont WithMetrics(HDC dc, HFONT font) {
 
 }  // namespace
 
+void SetFontsDc(HDC dc, HFONT defaultFont) {
+  fontsDc = dc;
+  fontsDcFont = defaultFont;
+}
+
 std::string_view FamilyFor(size_t face) {
   const std::string_view name = readerFaceNames[face];
-  return HasFamily(PictureDc(), name.data()) ? name : std::string_view();
+  return HasFamily(fontsDc, name.data()) ? name : std::string_view();
 }
 
 bool OpenFont(size_t index, const FontRequest& request) {
   const HFONT font = MakeFont(request);
   if (font == nullptr) return false;
-  fonts[index] = WithMetrics(PictureDc(), font);
+  fonts[index] = WithMetrics(fontsDc, font);
   return true;
 }
 
-// The picture's own font goes back into its device context first: a font still selected into
-// one cannot be deleted.
+// The device context's own font goes back into it first: a font still selected into one cannot
+// be deleted.
 void CloseFonts(size_t count) {
-  SelectObject(PictureDc(), PictureDefaultFont());
+  SelectObject(fontsDc, fontsDcFont);
   for (size_t i = 0; i < count; ++i) DeleteObject(fonts[i].font);
 }
 
 CellFont FaceFont(const FontRequest& request) {
   const ptrdiff_t index = FaceSlotFilled(request.slot) ? FontIndex(request) : -1;
-  return index < 0 ? WithMetrics(PictureDc(), PictureDefaultFont()) : fonts[index];
+  return index < 0 ? WithMetrics(fontsDc, fontsDcFont) : fonts[index];
 }

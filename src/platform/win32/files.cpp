@@ -2,20 +2,22 @@
 
 #include <windows.h>
 
-#include "platform/common/file_name.h"
+#include "platform/win32/utf16.h"
 
 namespace {
 
 HANDLE openFile = INVALID_HANDLE_VALUE;
+// Longer than any path the wide calls accept.
+constexpr size_t nameCapacity = 32768;
+wchar_t wideName[nameCapacity];
 
 }  // namespace
 
 // A directory does not open without backup semantics; a device (CON, NUL, a port) opens but is
 // no subtitle file.
 bool FileOpen(std::string_view name) {
-  const char* fileName = AsFileName(name);
-  if (fileName == nullptr) return false;
-  const HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  if (!ToUtf16(name, wideName, nameCapacity)) return false;
+  const HANDLE file = CreateFileW(wideName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <iterator>
+
+#include "platform/keyboard.h"
+
 namespace {
 
 // The keys that give a key pair of their own. With NumLock off the keypad sends these too.
@@ -25,6 +29,15 @@ constexpr NamedVirtualKey namedKeys[] = {
     {VK_TAB, NamedKey::tab},
 };
 
+// Keys that give a control code whatever the modifiers.
+struct ControlKey {
+  unsigned virtualKey;
+  uint8_t code;
+};
+
+constexpr ControlKey controlKeys[] = {
+    {VK_RETURN, enterKey}, {VK_ESCAPE, escapeKey}, {VK_BACK, 8}, {VK_TAB, 9}};
+
 // The letter or digit a virtual key stands for, or 0: Windows names the letter keys by their
 // upper-case letter on every layout.
 char LetterOrDigit(unsigned virtualKey) {
@@ -42,6 +55,31 @@ size_t TranslateKeyDown(unsigned virtualKey, KeyModifiers modifiers, bool system
   }
   const char letter = systemKey ? LetterOrDigit(virtualKey) : 0;
   return letter == 0 ? 0 : KeyPair(AltLetterCode(letter), codes);
+}
+
+size_t TranslateCtrlKeyDown(unsigned virtualKey, wchar_t character, uint8_t codes[2]) {
+  const char letter = LetterOrDigit(virtualKey);
+  if (letter >= 'a' && letter <= 'z') {
+    codes[0] = static_cast<uint8_t>(letter - 'a' + 1);
+    return 1;
+  }
+  for (const ControlKey& row : controlKeys) {
+    if (row.virtualKey != virtualKey) continue;
+    codes[0] = row.code;
+    return 1;
+  }
+  return character != 0 && TypedCharacterCode(character, codes[0]) ? 1 : 0;
+}
+
+wchar_t CharacterWithoutCtrl(unsigned virtualKey, unsigned scanCode) {
+  BYTE keys[256];
+  if (!GetKeyboardState(keys)) return 0;
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_RCONTROL] = 0;
+  wchar_t characters[4];
+  // Flag 4: the layout's dead-key state is left as it was.
+  const int count = ToUnicodeEx(virtualKey, scanCode, keys, characters,
+                                static_cast<int>(std::size(characters)), 4, GetKeyboardLayout(0));
+  return count == 1 ? characters[0] : 0;
 }
 
 bool TypedCharacterCode(wchar_t character, uint8_t& code) {

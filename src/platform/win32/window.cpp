@@ -6,7 +6,9 @@
 #include "platform/common/palette.h"
 #include "platform/common/window_keys.h"
 #include "platform/graph.h"
+#include "platform/win32/faces.h"
 #include "platform/win32/key_translation.h"
+#include "platform/win32/resource_ids.h"
 
 namespace {
 
@@ -19,7 +21,6 @@ HWND window = nullptr;
 HDC pictureDc = nullptr;
 HBITMAP pictureBitmap = nullptr;
 HGDIOBJ pictureDcBitmap = nullptr;  // the bitmap the picture's DC came with
-HFONT pictureDcFont = nullptr;      // the font the picture's DC came with
 uint8_t* pictureBits = nullptr;
 int pictureWidth = 0;
 int pictureHeight = 0;
@@ -70,8 +71,12 @@ int RepeatCount(LPARAM details) {
 // Whether the key queued codes of its own.
 bool QueueKeyDown(WPARAM virtualKey, LPARAM details, bool systemKey) {
   uint8_t codes[2];
-  const size_t count =
-      TranslateKeyDown(static_cast<unsigned>(virtualKey), HeldModifiers(), systemKey, codes);
+  const auto key = static_cast<unsigned>(virtualKey);
+  const KeyModifiers held = HeldModifiers();
+  size_t count = TranslateKeyDown(key, held, systemKey, codes);
+  if (count == 0 && held.ctrl && !held.alt) {
+    count = TranslateCtrlKeyDown(key, CharacterWithoutCtrl(key, (details >> 16) & 0xFF), codes);
+  }
   for (int i = RepeatCount(details); i > 0; --i) QueueKeyPress(codes, count);
   return count > 0;
 }
@@ -162,7 +167,7 @@ bool CreatePicture(int width, int height) {
   pictureWidth = width;
   pictureHeight = height;
   pictureDcBitmap = SelectObject(pictureDc, pictureBitmap);
-  pictureDcFont = static_cast<HFONT>(GetCurrentObject(pictureDc, OBJ_FONT));
+  SetFontsDc(pictureDc, static_cast<HFONT>(GetCurrentObject(pictureDc, OBJ_FONT)));
   // Only the glyphs' pixels are painted, from the cell's top-left corner, and GDI gathers where
   // it drew.
   SetBkMode(pictureDc, TRANSPARENT);
@@ -178,7 +183,10 @@ bool RegisterWindowClass() {
   windowClass.lpfnWndProc = HandleMessage;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(KESTROVA_ICON_ID));
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(KESTROVA_ICON_ID), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = windowClassName;
   return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
@@ -281,10 +289,6 @@ bool WindowOpen() {
 
 HDC PictureDc() {
   return pictureDc;
-}
-
-HFONT PictureDefaultFont() {
-  return pictureDcFont;
 }
 
 void PictureDrawn() {

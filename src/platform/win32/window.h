@@ -13,7 +13,5 @@ void WindowStartUp();
 // The device context of the window's picture, an 8-bit DIB section in the default palette. What
 // is drawn into it is shown at the next handling of messages.
 HDC PictureDc();
-// The font the picture's device context starts with, the system's default.
-HFONT PictureDefaultFont();
 // Notes that the picture changed inside the bounds that GDI gathered since the last call.
 void PictureDrawn();

@@ -99,6 +99,45 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, NoCommandPairTest, testing::Values(none, shi
                            return ModifiersName(info.param);
                          });
 
+struct CtrlCase {
+  const char* name;
+  unsigned virtualKey;
+  wchar_t character;  // what the key types without Ctrl
+  std::vector<uint8_t> codes;
+};
+
+void PrintTo(const CtrlCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class TranslateCtrlKeyDownTest : public testing::TestWithParam<CtrlCase> {};
+
+TEST_P(TranslateCtrlKeyDownTest, ChangesOnlyTheLetters) {
+  const CtrlCase& row = GetParam();
+  uint8_t codes[2] = {99, 99};
+  const size_t count = TranslateCtrlKeyDown(row.virtualKey, row.character, codes);
+  EXPECT_EQ(std::vector<uint8_t>(codes, codes + count), row.codes);
+}
+
+// As on Linux: a letter gives its control code, the control keys their own, every other key the
+// character it types without Ctrl, where Windows itself would type nothing ("+") or a control
+// code ("[" as Esc, Enter as line feed).
+INSTANTIATE_TEST_SUITE_P(Keys, TranslateCtrlKeyDownTest,
+                         testing::Values(CtrlCase{"Ctrl_A", 'A', L'a', {1}},
+                                         CtrlCase{"Ctrl_Z", 'Z', L'z', {26}},
+                                         CtrlCase{"Ctrl_plus", VK_OEM_PLUS, L'+', {43}},
+                                         CtrlCase{"Ctrl_keypad_plus", VK_ADD, L'+', {43}},
+                                         CtrlCase{"Ctrl_slash", VK_OEM_2, L'/', {47}},
+                                         CtrlCase{"Ctrl_left_bracket_no_Esc", VK_OEM_4, L'[', {91}},
+                                         CtrlCase{"Ctrl_digit_2", '2', L'2', {50}},
+                                         CtrlCase{"Ctrl_Enter", VK_RETURN, L'\r', {13}},
+                                         CtrlCase{"Ctrl_Backspace", VK_BACK, 8, {8}},
+                                         CtrlCase{"Ctrl_alone", VK_CONTROL, 0, {}},
+                                         CtrlCase{"Ctrl_Shift", VK_SHIFT, 0, {}}),
+                         [](const testing::TestParamInfo<CtrlCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 struct TypedCase {
   const char* name;
   wchar_t character;

@@ -27,12 +27,17 @@ const ConversionCase conversionCases[] = {
     {"Ukrainian in KOI8-U", 21866, "\xA4", true, "є"},
     {"an undefined byte", 1252, "ab\x81", false, ""},
     {"a character cut off at the end", 936, "a\xD6", false, ""},
-    {"a code page the system lacks", 1, "abc", false, ""},
+    {"a code page the system lacks", 9999, "abc", false, ""},
 };
 
 class CodePageConversion : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(CodePageConversion, AppendsTheTextOrRefusesBytesItCannotRead) {
+  // Not every system has every page: Wine lacks GB18030, which Windows has.
+  std::string probe;
+  if (GetParam().converts && !ConvertCodePageToUtf8(GetParam().codePage, "a", probe)) {
+    GTEST_SKIP() << "the system lacks code page " << GetParam().codePage;
+  }
   std::string utf8 = "<";
   const bool converted = ConvertCodePageToUtf8(GetParam().codePage, GetParam().bytes, utf8);
   EXPECT_EQ(converted, GetParam().converts);

@@ -1,0 +1,84 @@
+#include "prep/cue_readers.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "prep/cue_text.h"
+#include "prep/source_lines.h"
+#include "prep/timestamp.h"
+
+namespace {
+
+struct FormatCounts {
+  uint64_t timeLines = 0;
+  uint64_t microDvdLines = 0;
+  bool webVttHeader = false;
+};
+
+}  // namespace
+
+std::string_view FormatName(SubtitleFormat format) {
+  static constexpr std::string_view names[] = {
+#define KESTROVA_PREP_FORMAT_NAME(name, text) text,
+      KESTROVA_PREP_FORMATS(KESTROVA_PREP_FORMAT_NAME)
+#undef KESTROVA_PREP_FORMAT_NAME
+  };
+  return names[static_cast<size_t>(format)];
+}
+
+bool SplitMicroDvd(std::string_view line, MicroDvdLine& parts) {
+  line = Trimmed(line);
+  if (!line.starts_with('{')) return false;
+  const size_t firstClose = line.find('}');
+  if (firstClose == std::string_view::npos) return false;
+  const std::string_view rest = Trimmed(line.substr(firstClose + 1));
+  const size_t secondClose = rest.find('}');
+  if (!rest.starts_with('{') || secondClose == std::string_view::npos) return false;
+  parts = {Trimmed(line.substr(1, firstClose - 1)), Trimmed(rest.substr(1, secondClose - 1)),
+           rest.substr(secondClose + 1)};
+  return true;
+}
+
+bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate) {
+  // Stray braces before the rate are a common slip: "{1}{1}}25".
+  text = Trimmed(text);
+  while (text.starts_with('}')) text.remove_prefix(1);
+  return start >= 0 && start <= 1 && end >= 0 && end <= 1 && ParseRate(Trimmed(text), rate);
+}
+
+FormatDecision DecideFormat(std::string_view text) {
+  FormatCounts counts;
+  LineCursor cursor(text);
+  std::string_view line;
+  bool first = true;
+  while (cursor.Next(line)) {
+    if (first && !Trimmed(line).empty()) {
+      counts.webVttHeader = line.starts_with("WEBVTT");
+      first = false;
+    }
+    // By shape only: what the lines are, not whether each can be read.
+    MicroDvdLine parts;
+    if (IsTimeLineShape(line))
+      ++counts.timeLines;
+    else if (SplitMicroDvd(line, parts))
+      ++counts.microDvdLines;
+  }
+  if (counts.timeLines == 0 && counts.microDvdLines == 0) return {};
+  if (counts.microDvdLines > counts.timeLines)
+    return {SubtitleFormat::microDvd, counts.microDvdLines};
+  return {counts.webVttHeader ? SubtitleFormat::webVtt : SubtitleFormat::subRip, counts.timeLines};
+}
+
+CueList ReadCues(std::string_view text, const FormatDecision& decision) {
+  switch (decision.format) {
+    case SubtitleFormat::subRip:
+      return ReadSubRip(text, decision.cueLines);
+    case SubtitleFormat::webVtt:
+      return ReadWebVtt(text, decision.cueLines);
+    case SubtitleFormat::microDvd:
+      return ReadMicroDvd(text, decision.cueLines);
+    case SubtitleFormat::none:
+      break;
+  }
+  return {};
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The lines of a decoded file, one at a time: a film's file is never held as a table of lines.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What a file's lines end with, counted.
+struct LineEnds {
+  uint64_t lineFeeds = 0;
+  uint64_t carriageReturnLineFeeds = 0;
+  uint64_t carriageReturns = 0;
+  bool finalNewline = true;
+};
+
+// Lines ended by LF, CR LF or a lone CR, as the reader reads them, but whole. Line numbers count
+// from 1 and never wrap.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+
+  // The next line; false at the end of the text.
+  bool Next(std::string_view& line);
+  // The number of the line Next gave last.
+  uint64_t Number() const { return number_; }
+  // Where the line Next gave last begins, in the text.
+  size_t Offset() const { return lineStart_; }
+  // The text from `from` up to where the cursor stands (after the last line's end).
+  std::string_view Since(size_t from) const { return text_.substr(from, position_ - from); }
+  const LineEnds& Ends() const { return ends_; }
+
+ private:
+  std::string_view text_;
+  size_t position_ = 0;
+  size_t lineStart_ = 0;
+  uint64_t number_ = 0;
+  // The next LF and CR at or after the position, each searched for again only once passed, so
+  // that a file of lone CRs is read in linear time too.
+  size_t nextFeed_ = 0;
+  size_t nextCarriage_ = 0;
+  LineEnds ends_;
+};
+
+// "LF", "CR LF", "lone CR", "LF and CR LF", with ", no final newline" where so.
+std::string LineEndsName(const LineEnds& ends);

@@ -1,0 +1,94 @@
+#include "prep/timestamp.h"
+
+#include "prep/cue_text.h"
+
+namespace {
+
+constexpr std::string_view arrow = "-->";
+constexpr int64_t sixty = 60;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Reads 1 to `most` digits from the front of `text`, which it consumes; false when there are
+// none. `tooMany` is set where more than `most` digits stand there.
+bool TakeDigits(std::string_view& text, size_t most, int64_t& value, bool& tooMany) {
+  size_t count = 0;
+  value = 0;
+  while (count < text.size() && IsDigit(text[count])) {
+    if (count < most) value = value * 10 + (text[count] - '0');
+    ++count;
+  }
+  tooMany = count > most;
+  text.remove_prefix(count);
+  return count > 0;
+}
+
+bool TakeTwoDigits(std::string_view& text, int64_t& value) {
+  if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1])) return false;
+  value = (text[0] - '0') * 10 + (text[1] - '0');
+  text.remove_prefix(2);
+  return true;
+}
+
+bool TakeFraction(std::string_view& text, int64_t& milliseconds) {
+  if (text.empty()) return true;
+  if (text[0] != ',' && text[0] != '.') return false;
+  text.remove_prefix(1);
+  int64_t scale = 100;
+  size_t count = 0;
+  for (; count < text.size() && IsDigit(text[count]); ++count, scale /= 10)
+    if (scale > 0) milliseconds += (text[count] - '0') * scale;
+  text.remove_prefix(count);
+  return count > 0 && text.empty();
+}
+
+}  // namespace
+
+TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds) {
+  text = Trimmed(text);
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  // Two or three fields: [hours:]minutes:seconds.
+  int64_t first = 0;
+  bool tooMany = false;
+  if (!TakeDigits(text, maximumHourDigits, first, tooMany) || !text.starts_with(':'))
+    return TimeReading::malformed;
+  text.remove_prefix(1);
+  int64_t second = 0, third = 0;
+  bool hours = false;
+  if (!TakeTwoDigits(text, second)) return TimeReading::malformed;
+  if (text.starts_with(':')) {
+    text.remove_prefix(1);
+    if (!TakeTwoDigits(text, third)) return TimeReading::malformed;
+    hours = true;
+  }
+  int64_t fraction = 0;
+  if (!TakeFraction(text, fraction)) return TimeReading::malformed;
+  const int64_t hourCount = hours ? first : 0;
+  const int64_t minutes = hours ? second : first;
+  const int64_t seconds = hours ? third : second;
+  if (tooMany || minutes >= sixty || seconds >= sixty) return TimeReading::outOfRange;
+  milliseconds = ((hourCount * sixty + minutes) * sixty + seconds) * 1000 + fraction;
+  if (negative) milliseconds = -milliseconds;
+  return TimeReading::read;
+}
+
+bool IsTimeLineShape(std::string_view line) {
+  return line.find(arrow) != std::string_view::npos;
+}
+
+TimeLine ReadTimeLine(std::string_view line) {
+  const size_t at = line.find(arrow);
+  TimeLine times{TimeReading::malformed, 0, 0};
+  if (at == std::string_view::npos) return times;
+  std::string_view after = Trimmed(line.substr(at + arrow.size()));
+  after = after.substr(0, after.find_first_of(" \t"));
+  const TimeReading start = ReadTimestamp(line.substr(0, at), times.start);
+  const TimeReading end = ReadTimestamp(after, times.end);
+  if (start == TimeReading::malformed || end == TimeReading::malformed) return times;
+  times.reading = start == TimeReading::read && end == TimeReading::read ? TimeReading::read
+                                                                         : TimeReading::outOfRange;
+  return times;
+}

@@ -1,0 +1,64 @@
+#include "prep/cue_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/row_name.h"
+
+namespace {
+
+struct PlainRow {
+  const char* name;
+  SubtitleFormat format;
+  std::string block;
+  std::string plain;
+};
+
+const PlainRow plainRows[] = {
+    {"SubRip tags", SubtitleFormat::subRip, "<i>Hello</i> there\r\n<font color=\"red\">two</font>",
+     "Hello there\ntwo\n"},
+    {"SubRip override", SubtitleFormat::subRip, "{\\an8}On top", "On top\n"},
+    {"SubRip less than", SubtitleFormat::subRip, "a < b", "a < b\n"},
+    {"SubRip empty lines dropped", SubtitleFormat::subRip, "<i></i>\n  \nx", "x\n"},
+    {"control characters", SubtitleFormat::subRip,
+     "a\x01"
+     "b\x7f"
+     "c\xC2\x85"
+     "d",
+     "abcd\n"},
+    {"WebVTT entities", SubtitleFormat::webVtt, "a &amp; b &lt;3 &#233;&#x263A;", "a & b <3 é☺\n"},
+    {"WebVTT surrogate entity", SubtitleFormat::webVtt, "x&#xD800;y", "x\xEF\xBF\xBDy\n"},
+    {"WebVTT control entity", SubtitleFormat::webVtt, "x&#x85;&#10;y", "xy\n"},
+    {"WebVTT too large entity", SubtitleFormat::webVtt, "x&#x110000;y", "x\xEF\xBF\xBDy\n"},
+    {"WebVTT ruby", SubtitleFormat::webVtt, "<ruby>漢<rt>kan</rt></ruby>字", "漢字\n"},
+    {"WebVTT braces stay", SubtitleFormat::webVtt, "{\\an8}x", "{\\an8}x\n"},
+    {"MicroDVD bars and styles", SubtitleFormat::microDvd, "{y:i}Hello|/there|{c:$FF}",
+     "Hello\nthere\n"},
+};
+
+class PlainText : public testing::TestWithParam<PlainRow> {};
+
+TEST_P(PlainText, KeepsOnlyWhatTheViewerReads) {
+  std::string plain;
+  PlainLines(GetParam().block, GetParam().format, plain);
+  EXPECT_EQ(plain, GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlainText, testing::ValuesIn(plainRows), RowName());
+
+// A line of a million unclosed tags takes as long as one of plain text, give or take: each
+// closer is searched for once.
+TEST(PlainText, OfUnclosedTagsTakesLinearTime) {
+  for (const std::string_view unit : {"<a", "{\\", "{y:", "<rt>"}) {
+    std::string line;
+    while (line.size() < (size_t{1} << 21)) line += unit;
+    std::string plain;
+    PlainLines(line, SubtitleFormat::webVtt, plain);
+    PlainLines(line, SubtitleFormat::subRip, plain);
+    PlainLines(line, SubtitleFormat::microDvd, plain);
+    EXPECT_FALSE(plain.empty() && unit == "<a");
+  }
+}
+
+}  // namespace

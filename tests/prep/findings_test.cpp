@@ -1,0 +1,42 @@
+#include "prep/findings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Findings, KeepTheFirstLineAndTurnIntoOneSentence) {
+  Findings findings;
+  findings.Add(FindingKind::unreadableLine, 2);
+  EXPECT_EQ(Sentence(FindingKind::unreadableLine, findings[FindingKind::unreadableLine]),
+            "dropped 1 line that cannot be read as a cue, at line 2");
+  findings.Add(FindingKind::unreadableLine, 13);
+  EXPECT_EQ(Sentence(FindingKind::unreadableLine, findings[FindingKind::unreadableLine]),
+            "dropped 2 lines that cannot be read as a cue, the first at line 2");
+}
+
+TEST(Findings, PutTheirValuesIn) {
+  Findings findings;
+  findings.Add(FindingKind::rateHeader, 1).a = "23.976";
+  EXPECT_EQ(Sentence(FindingKind::rateHeader, findings[FindingKind::rateHeader]),
+            "read the {1}{1} frame-rate header (23.976 fps), at line 1");
+}
+
+TEST(Counting, UsesTheFormForTheCount) {
+  EXPECT_EQ(Counted(1, "line", "lines"), "1 line");
+  EXPECT_EQ(Counted(0, "line", "lines"), "0 lines");
+  EXPECT_EQ(Counted(UINT64_C(5000000000), "line", "lines"), "5000000000 lines");
+}
+
+TEST(Escaping, QuotesControlBytesAndBrokenUtf8ForTheTerminal) {
+  EXPECT_EQ(Escaped("\x1b]0;title\x07\x1b[2J"), "\\x1b]0;title\\x07\\x1b[2J");
+  EXPECT_EQ(Escaped("café ☺"), "café ☺");
+  EXPECT_EQ(Escaped("\x9b"
+                    "2J"),
+            "\\x9b2J");
+  EXPECT_EQ(Escaped("\xC2\x9B"
+                    "2J"),
+            "\\xc2\\x9b2J");
+  EXPECT_EQ(Escaped("tab\there\x7f"), "tab\\x09here\\x7f");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "prep/source_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> AllLines(std::string_view text, LineEnds& ends) {
+  LineCursor cursor(text);
+  std::vector<std::string> lines;
+  for (std::string_view line; cursor.Next(line);) {
+    EXPECT_EQ(cursor.Number(), lines.size() + 1);
+    lines.emplace_back(line);
+  }
+  ends = cursor.Ends();
+  return lines;
+}
+
+TEST(SourceLines, EndAtLfCrLfAndLoneCrAsTheReaderReadsThem) {
+  LineEnds ends;
+  EXPECT_EQ(AllLines("a\nb\r\nc\rd", ends), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(ends.lineFeeds, 1u);
+  EXPECT_EQ(ends.carriageReturnLineFeeds, 1u);
+  EXPECT_EQ(ends.carriageReturns, 1u);
+  EXPECT_FALSE(ends.finalNewline);
+  EXPECT_EQ(LineEndsName(ends), "LF and CR LF and lone CR, no final newline");
+}
+
+TEST(SourceLines, KeepEmptyLinesAndEndWithTheText) {
+  LineEnds ends;
+  EXPECT_EQ(AllLines("\n\r\r\n\n", ends), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_TRUE(ends.finalNewline);
+  EXPECT_TRUE(AllLines("", ends).empty());
+  EXPECT_EQ(LineEndsName(ends), "none");
+}
+
+// Millions of lines of either end, read in linear time and without a table of lines.
+TEST(SourceLines, OfAHugeFileOfBareEndsAreCounted) {
+  const std::string feeds(size_t{1} << 22, '\n');
+  const std::string returns(size_t{1} << 22, '\r');
+  for (const std::string* text : {&feeds, &returns}) {
+    LineCursor cursor(*text);
+    uint64_t count = 0;
+    for (std::string_view line; cursor.Next(line);) count += line.empty();
+    EXPECT_EQ(count, text->size());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "prep/timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Cues of one display line each (`lines` to say otherwise), times in milliseconds.
+struct TestCue {
+  int64_t start, end;
+  uint8_t lines = 1;
+};
+
+CueList SubRipCues(const std::vector<TestCue>& cues) {
+  CueList list;
+  list.format = SubtitleFormat::subRip;
+  uint64_t line = 1;
+  for (const TestCue& cue : cues) {
+    list.cues.push_back(Cue{cue.start, cue.end, line, 0, 1, cue.lines});
+    line += 4;
+  }
+  return list;
+}
+
+// Each entry as "start-end:first" or "start-end:first+second", cues named by their line.
+std::vector<std::string> Shown(const CueList& list, const Timeline& timeline) {
+  std::vector<std::string> shown;
+  for (const Entry& entry : timeline.entries) {
+    std::string text = std::to_string(entry.start) + "-" + std::to_string(entry.end) + ":" +
+                       std::to_string(list.cues[entry.first].line);
+    if (entry.second != noCue) text += "+" + std::to_string(list.cues[entry.second].line);
+    shown.push_back(text);
+  }
+  return shown;
+}
+
+TEST(Timeline, ShowsTwoOverlappingCuesTogetherWhileTheyOverlap) {
+  CueList list = SubRipCues({{1000, 4000}, {2000, 3000}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"25-50:1", "50-75:1+5", "75-100:1"}));
+  EXPECT_EQ(list.findings[FindingKind::sharedScreen].count, 2u);
+}
+
+TEST(Timeline, GivesTheLatestTwoOfThreeTheScreen) {
+  CueList list = SubRipCues({{10000, 14000}, {11000, 13000}, {11500, 12500}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline),
+            (std::vector<std::string>{"250-275:1", "275-288:1+5", "288-313:5+9", "313-325:1+5",
+                                      "325-350:1"}));
+  EXPECT_EQ(list.findings[FindingKind::endedEarly].firstLine, 1u);
+}
+
+TEST(Timeline, LetsACueThatDoesNotFitBesideAnotherGiveWay) {
+  CueList list = SubRipCues({{1000, 4000, 2}, {2000, 3000}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"25-50:1", "50-75:5", "75-100:1"}));
+}
+
+TEST(Timeline, EndsAnInvertedCueAtTheNextOneOrAfterTheCap) {
+  CueList list = SubRipCues({{190790, 21526}, {192000, 194000}, {300000, 1000}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline),
+            (std::vector<std::string>{"4770-4800:1", "4800-4850:5", "7500-7625:9"}));
+  EXPECT_EQ(list.findings[FindingKind::inverted].count, 2u);
+  EXPECT_EQ(list.findings[FindingKind::inverted].a, std::to_string(invertedCueSeconds));
+}
+
+TEST(Timeline, DropsZeroLengthAndPastCuesAndMovesEarlyOnesToZero) {
+  CueList list = SubRipCues({{5000, 5000}, {-3000, -1000}, {-1000, 1000}, {2000, 2010}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"0-25:9", "50-51:13"}));
+  EXPECT_EQ(list.findings[FindingKind::zeroLength].firstLine, 1u);
+  EXPECT_EQ(list.findings[FindingKind::beforeZero].firstLine, 5u);
+  EXPECT_EQ(list.findings[FindingKind::movedToZero].firstLine, 9u);
+  EXPECT_EQ(list.findings[FindingKind::lengthened].firstLine, 13u);
+}
+
+TEST(Timeline, SortsByStartKeepingTheOrderOfEqualStarts) {
+  CueList list = SubRipCues({{10000, 11000}, {2000, 3000}, {2000, 2500, 2}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"50-63:9", "63-75:5", "250-275:1"}));
+  EXPECT_EQ(list.findings[FindingKind::sorted].firstLine, 5u);
+}
+
+TEST(Timeline, NeverLeavesAnEntryForASinglePass) {
+  CueList list = SubRipCues({{0, 10000}, {1000, 1010}, {1005, 1015}, {5000, 5001}});
+  const Timeline timeline = BuildTimeline(list, {});
+  int32_t previousEnd = 0;
+  for (const Entry& entry : timeline.entries) {
+    EXPECT_LT(entry.start, entry.end);
+    EXPECT_GE(entry.start, previousEnd);
+    previousEnd = entry.end;
+  }
+}
+
+TEST(Timeline, DropsTimesPastTheReadersClock) {
+  CueList list = SubRipCues({{INT64_C(86000000000), INT64_C(86000001000)}, {0, 1000}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"0-25:5"}));
+  EXPECT_EQ(list.findings[FindingKind::outOfRange].firstLine, 1u);
+}
+
+CueList MicroDvdCues(const std::vector<TestCue>& cues, std::optional<Rate> header) {
+  CueList list = SubRipCues(cues);
+  list.format = SubtitleFormat::microDvd;
+  list.hasHeaderRate = header.has_value();
+  if (header) list.headerRate = *header;
+  return list;
+}
+
+TEST(Timeline, RetimesMicroDvdFramesFromTheirRate) {
+  CueList ntsc = MicroDvdCues({{86313, 86400}}, Rate{24000, 1001});
+  const Timeline atNtsc = BuildTimeline(ntsc, {});
+  EXPECT_EQ(atNtsc.readerRate, 24);
+  EXPECT_EQ(Shown(ntsc, atNtsc), (std::vector<std::string>{"86399-86486:1"}));
+  CueList half = MicroDvdCues({{45000, 45025}}, Rate{25, 2});
+  TimingOptions thirteen;
+  thirteen.readerRate = 13;
+  const Timeline atThirteen = BuildTimeline(half, thirteen);
+  EXPECT_EQ(Shown(half, atThirteen), (std::vector<std::string>{"46800-46826:1"}));
+}
+
+TEST(Timeline, KeepsMicroDvdFramesWithoutARate) {
+  CueList list = MicroDvdCues({{100, 150}}, std::nullopt);
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(timeline.readerRate, 25);
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"100-150:1"}));
+  CueList given = MicroDvdCues({{100, 150}}, std::nullopt);
+  TimingOptions options;
+  options.framesMadeAt = Rate{50, 1};
+  EXPECT_EQ(Shown(given, BuildTimeline(given, options)), (std::vector<std::string>{"50-75:1"}));
+}
+
+TEST(Timeline, RetimesForACopyOfTheFilmAtAnotherSpeed) {
+  CueList list = SubRipCues({{3600000, 3601000}});
+  TimingOptions options;
+  options.madeFor = Rate{24000, 1001};
+  options.shownFrom = Rate{25, 1};
+  const Timeline timeline = BuildTimeline(list, options);
+  // An hour of a 23.976 copy is 3452.5 s of a 25 fps one: 86314 frames at 25.
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"86314-86338:1"}));
+  EXPECT_NE(timeline.timing.back().find("every time × 23.976/25"), std::string::npos);
+}
+
+TEST(PartBoundaries, ShareTheSpanByLength) {
+  const Cue cue{100, 200, 1, 0, 1, 4};
+  EXPECT_EQ(PartBoundary(cue, 0, 40), 100);
+  EXPECT_EQ(PartBoundary(cue, 30, 40), 175);
+  EXPECT_EQ(PartBoundary(cue, 40, 40), 200);
+}
+
+}  // namespace
