@@ -7,7 +7,6 @@
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
-#include "support/fake_platform.h"
 #include "playback/frame_division.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
@@ -15,6 +14,7 @@
 #include "presentation/reader_layout.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
+#include "support/fake_platform.h"
 
 namespace viewer {
 namespace {
@@ -49,41 +49,19 @@ void SetWallClock(int64_t ms) {
   fake::AdvanceClock(static_cast<uint32_t>(ms));
 }
 
-// The reader's position at `hundredths` after Enter, through its own tick arithmetic.
-int32_t PositionAt(int64_t hundredths) {
-  SetWallClock(hundredths * millisecondsPerHundredth);
-  UpdateElapsed();
-  return currentPosition();
-}
-
 // The first hundredth, below `limit`, at which the reader's clock counts `frame` frames; `limit`
-// when it never does before. The count grows with time until the limit.
+// when it never does before.
 int64_t HundredthReaching(int64_t frame, int32_t frameRate, int64_t limit) {
   if (frame <= 0) return 0;
-  int64_t low = 0, high = limit;  // the answer lies in [low, high]
-  while (low < high) {
-    const int64_t middle = low + (high - low) / 2;
-    if (FramesInHundredths(static_cast<uint32_t>(middle), frameRate) >= frame)
-      high = middle;
-    else
-      low = middle + 1;
-  }
-  return low;
+  if (frame >= elapsedFramesWrap) return limit;
+  const auto hundredths = FirstHundredthsReaching(static_cast<uint32_t>(frame), frameRate);
+  return std::min(static_cast<int64_t>(hundredths), limit);
 }
 
-// The first hundredth at which the position no longer follows the frame count, because the
-// count wrapped; the end of the day when it does not wrap within it. The clock must run.
+// The hundredth at which the reader's frame count wraps, or the day ends if that comes first.
 int64_t WrapHundredth(int32_t frameRate) {
-  int64_t low = 0, high = hundredthsPerDay;
-  while (low < high) {
-    const int64_t middle = low + (high - low) / 2;
-    const auto frames = FramesInHundredths(static_cast<uint32_t>(middle), frameRate);
-    if (PositionAt(middle) != static_cast<int32_t>(frames))
-      high = middle;
-    else
-      low = middle + 1;
-  }
-  return low;
+  return std::min(static_cast<int64_t>(FirstHundredthsReaching(elapsedFramesWrap, frameRate)),
+                  hundredthsPerDay);
 }
 
 // ---- The reader's screen ---------------------------------------------------------------------
@@ -130,19 +108,6 @@ TickDrawing ReadTickDrawing() {
   return drawing;
 }
 
-// The frames of every entry, and 0 for the empty slots: between two of them in a row nothing
-// the scheduler compares can change.
-std::vector<int32_t> FrameMarks() {
-  std::vector<int32_t> marks{0};
-  for (uint16_t i = 0; i < subtitleTable.entryCount; ++i) {
-    marks.push_back(subtitleTable.slots[i].startFrame);
-    marks.push_back(subtitleTable.slots[i].endFrame);
-  }
-  std::sort(marks.begin(), marks.end());
-  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-  return marks;
-}
-
 struct SchedulerState {
   uint16_t index;
   bool shown;
@@ -163,7 +128,6 @@ Replay RunClock(int32_t frameRate) {
   StartPlayback();
   const int64_t wrap = WrapHundredth(frameRate);
   replay.reachableMs = wrap * millisecondsPerHundredth;
-  const std::vector<int32_t> marks = FrameMarks();
   fake::ClearLog();
   bool showing = false;  // the last showing is still on screen
   auto closeShowing = [&](int64_t ms) {
@@ -194,10 +158,10 @@ Replay RunClock(int32_t frameRate) {
       ms += passMs;
       continue;
     }
-    // Nothing changes until the position reaches the next entry frame above it.
-    const auto next = std::upper_bound(marks.begin(), marks.end(), position);
+    // Nothing changes until the position reaches the frame the scheduler waits for.
+    const std::optional<int32_t> awaited = AwaitedFrame();
     const int64_t hundredth =
-        next == marks.end() ? wrap : HundredthReaching(*next, frameRate, wrap);
+        awaited ? HundredthReaching(std::max(*awaited, position + 1), frameRate, wrap) : wrap;
     ms = std::max(ms + passMs, hundredth * millisecondsPerHundredth);
   }
   closeShowing(std::min(ms, replay.reachableMs));
@@ -206,8 +170,10 @@ Replay RunClock(int32_t frameRate) {
 
 // ---- Words -----------------------------------------------------------------------------------
 
+// The characters between words; control characters are characters like any other.
 bool IsBlank(char32_t c) {
-  return c <= 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x3000;
+  return c == ' ' || c == '\t' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
+         c == 0x3000;
 }
 
 // CJK ideographs, kana and full-width forms: text in them breaks between any two characters.
@@ -274,42 +240,126 @@ bool HasAscii(std::u32string_view word) {
   return std::any_of(word.begin(), word.end(), [](char32_t c) { return c < firstNonAscii; });
 }
 
-enum class WordMatch { none, whole, cutShort };
-
-// How a drawn word stands to a word of the cue: the same, the same cut short, or neither.
-WordMatch CompareWord(std::u32string_view drawn, std::u32string_view source) {
-  if (drawn.size() > source.size()) return WordMatch::none;
-  const bool byAscii = HasAscii(source);
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    const bool alike = drawn[i] == source[i] ||
-                       (byAscii && drawn[i] >= firstNonAscii && source[i] >= firstNonAscii);
-    if (!alike) return WordMatch::none;
-  }
-  return drawn.size() == source.size() ? WordMatch::whole : WordMatch::cutShort;
+// Bytes of a word in UTF-8.
+size_t Utf8Length(std::u32string_view word) {
+  size_t bytes = 0;
+  for (const char32_t c : word) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  return bytes;
 }
 
-// Where a drawn line's words stand among the cue's words, one after another.
-struct LineMatch {
-  bool shows = false;
-  size_t at = 0;
-  size_t wholeWords = 0;  // from `at`: all of the line's words, or all but a last one cut short
+// A word no display line can hold whole: it can only be drawn in pieces.
+bool LongerThanLine(std::u32string_view word) {
+  return Utf8Length(word) > subtitleLineCapacity;
+}
+
+// Whether `drawn` stands in `source` from `offset` on.
+bool AlikeAt(std::u32string_view drawn, std::u32string_view source, size_t offset) {
+  if (drawn.size() + offset > source.size()) return false;
+  const bool byAscii = HasAscii(source);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const char32_t wanted = source[offset + i];
+    const bool alike =
+        drawn[i] == wanted || (byAscii && drawn[i] >= firstNonAscii && wanted >= firstNonAscii);
+    if (!alike) return false;
+  }
+  return true;
+}
+
+// How a drawn word stands to a word of the cue: the same; cut short at the end of its line; a
+// piece of a word longer than a line, which begins a line, ends it or is all of it; or neither.
+enum class WordMatch { none, whole, cutShort, piece };
+
+struct WordPlace {
+  WordMatch match = WordMatch::none;
+  size_t offset = 0;  // of a piece, in the cue's word
 };
 
-LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& cueWords) {
+WordPlace CompareWord(std::u32string_view drawn, std::u32string_view source, bool first,
+                      bool last) {
+  if (AlikeAt(drawn, source, 0)) {
+    if (drawn.size() == source.size()) return {WordMatch::whole};
+    if (last) return {LongerThanLine(source) ? WordMatch::piece : WordMatch::cutShort};
+  }
+  if (!first || !LongerThanLine(source) || drawn.size() > source.size()) return {};
+  const size_t lastOffset = source.size() - drawn.size();
+  if (AlikeAt(drawn, source, lastOffset)) return {WordMatch::piece, lastOffset};
+  for (size_t offset = 1; last && offset < lastOffset; ++offset)
+    if (AlikeAt(drawn, source, offset)) return {WordMatch::piece, offset};
+  return {};
+}
+
+// The characters of one of the cue's words that a drawn line holds.
+struct DrawnPart {
+  size_t word;
+  size_t offset;
+  size_t length;
+};
+
+// Where a drawn line's words stand among the cue's words, one after another, and which of the
+// cue's characters it draws: all of its words' but a last one's cut short.
+struct LineMatch {
+  bool shows = false;
+  std::vector<DrawnPart> parts;
+};
+
+// Which characters of each of a cue's words have been drawn.
+class WordCoverage {
+ public:
+  explicit WordCoverage(const std::vector<std::u32string_view>& words) {
+    for (const std::u32string_view word : words) drawn_.emplace_back(word.size(), false);
+  }
+
+  void Add(const std::vector<DrawnPart>& parts) {
+    for (const DrawnPart& part : parts)
+      std::fill_n(drawn_[part.word].begin() + static_cast<ptrdiff_t>(part.offset), part.length,
+                  true);
+  }
+
+  // How many of the parts' characters were not drawn before.
+  size_t NewCharacters(const std::vector<DrawnPart>& parts) const {
+    size_t count = 0;
+    for (const DrawnPart& part : parts) {
+      const auto from = drawn_[part.word].begin() + static_cast<ptrdiff_t>(part.offset);
+      count +=
+          static_cast<size_t>(std::count(from, from + static_cast<ptrdiff_t>(part.length), false));
+    }
+    return count;
+  }
+
+  bool Whole(size_t word) const {
+    return std::all_of(drawn_[word].begin(), drawn_[word].end(), [](bool c) { return c; });
+  }
+
+ private:
+  std::vector<std::vector<bool>> drawn_;
+};
+
+// The line's place among the cue's words: where they repeat, the place at which it draws the
+// most characters not drawn before (by `coverage`, when given), the first of those.
+LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& cueWords,
+                    const WordCoverage* coverage = nullptr) {
   const size_t count = drawn.WordCount();
   if (count == 0 || count > cueWords.size()) return {};
+  LineMatch best, line;
+  size_t bestNew = 0;
   for (size_t at = 0; at + count <= cueWords.size(); ++at) {
-    size_t whole = 0;
-    while (whole < count &&
-           CompareWord(drawn.Word(whole), cueWords[at + whole]) == WordMatch::whole)
-      ++whole;
-    if (whole == count) return {true, at, whole};
-    const bool lastCutShort =
-        whole + 1 == count &&
-        CompareWord(drawn.Word(whole), cueWords[at + whole]) == WordMatch::cutShort;
-    if (lastCutShort) return {true, at, whole};
+    line.parts.clear();
+    size_t matched = 0, characters = 0;
+    for (; matched < count; ++matched) {
+      const std::u32string_view word = drawn.Word(matched);
+      const WordPlace place =
+          CompareWord(word, cueWords[at + matched], matched == 0, matched + 1 == count);
+      if (place.match == WordMatch::none) break;
+      if (place.match == WordMatch::cutShort) continue;
+      line.parts.push_back({at + matched, place.offset, word.size()});
+      characters += word.size();
+    }
+    if (matched < count) continue;
+    line.shows = true;
+    const size_t fresh = coverage == nullptr ? characters : coverage->NewCharacters(line.parts);
+    if (!best.shows || fresh > bestNew) best = line, bestNew = fresh;
   }
-  return {};
+  return best;
 }
 
 // ---- Cues against the screen -----------------------------------------------------------------
@@ -386,17 +436,17 @@ class CueReader {
     sight.spanMs = std::max<int64_t>(0, Difference(source.endMs, source.startMs));
     sight.limit = LimitOf(source, cue, sight);
     if (HeldToAll(sight.limit)) SetOnTimeBounds(source, sight);
-    std::vector<bool> drawnWhole(cue.words.size(), false);
+    WordCoverage coverage(cue.words);
     const auto [first, last] = ShowingsDuring(source);
     for (size_t i = first; i < last; ++i) {
       DrawnShowing& showing = showings_[i];
       bool shows = false;
       for (size_t l = 0; l < showing.lines.size(); ++l) {
-        const LineMatch match = MatchLine(showing.lines[l], cue.words);
+        const LineMatch match = MatchLine(showing.lines[l], cue.words, &coverage);
         if (!match.shows) continue;
         shows = true;
         showing.credited[l] = true;
-        std::fill_n(drawnWhole.begin() + static_cast<ptrdiff_t>(match.at), match.wholeWords, true);
+        coverage.Add(match.parts);
         CountWrongCharacters(showing.lines[l], cue, sight);
       }
       if (!shows) continue;
@@ -407,7 +457,7 @@ class CueReader {
     }
     if (!sight.appeared) FindNearby(source, cue, first, last, sight);
     for (size_t w = 0; w < cue.words.size(); ++w) {
-      if (drawnWhole[w]) {
+      if (coverage.Whole(w)) {
         ++sight.wordsDrawn;
       } else if (sight.firstMissingWord.empty()) {
         sight.firstMissingWord = Utf8Of(cue.words[w]);

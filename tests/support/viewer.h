@@ -5,14 +5,18 @@
 //
 // The model: Enter is pressed at the film's time 0, the loop's passes follow each other every
 // 2 ms (a tick, then the pause), and nothing else is pressed. The clock is stepped pass by pass
-// where the screen changes and straight to the next moment the position reaches one of the
-// entries' frames where it cannot; the real ShowDueSubtitle decides at every step.
+// where the screen changes, and else straight to the first hundredth at which the position
+// reaches the frame the scheduler awaits; the real ShowDueSubtitle decides at every step.
 //
 // Words: the runs of characters between blanks; a CJK ideograph or kana is a word by itself,
 // since such text breaks between any two of them. A drawn line shows a cue when its words are
 // words of the cue, one after another, the last one perhaps cut short. Words are compared
 // letter for letter where they hold no ASCII character, else by their length and their ASCII
 // characters, so that a line in wrong letters still counts as shown (and its letters as wrong).
+// A word longer than a display line (55 bytes) can only be drawn in pieces, which end or begin
+// a line: it is drawn whole when each of its characters has been drawn.
+//
+// The work is linear in the entries and cues, times the cues whose spans overlap one another.
 
 #include <cstdint>
 #include <span>

@@ -4,6 +4,9 @@
 //
 //   viewer_report KESTROVA-PREP [--faults] SOURCE...
 //   viewer_report --two-hour-film      the viewer's own time over a two-hour film's file
+//
+// The figures of the fixtures, from the top of the tree after a build:
+//   build/tests/support/viewer_report build/kestrova-prep tests/prep/fixtures/*.{srt,vtt,sub}
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -58,8 +61,8 @@ bool ReadCues(const fs::path& path, std::vector<viewer::SourceCue>& cues) {
 struct Converted {
   bool written = false;
   std::string file;
-  int32_t readerRate = 0;
-  std::string report;  // what convert said
+  int32_t readerRate = 0;  // 0: none named, and the reader takes its default
+  std::string report;      // what convert said
 };
 
 // Runs `prep convert SOURCE -o OUTPUT`, with no shell between, and takes the rate from the
@@ -86,7 +89,7 @@ Converted Convert(const std::string& prep, const fs::path& source, const fs::pat
   Converted converted;
   converted.report = ReadFile(report);
   converted.written = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!converted.written) return converted;
+  if (!converted.written) return converted;  // nothing to open
   converted.file = ReadFile(output);
   const size_t rate = converted.report.find_last_of(' ');
   if (converted.report.find("\nkestrova ") != std::string::npos && rate != std::string::npos)
@@ -107,13 +110,30 @@ void PrintHeading() {
               "on screen", "on time", "whole", "letters", "flashes", "stray", "viewer ms");
 }
 
-void PrintRow(const std::string& name, const viewer::ScreenView& view, double viewerMs) {
-  const viewer::Tally s = viewer::TallyCues(view);
+// What the rows add up.
+struct Figures {
+  viewer::Tally tally;
+  size_t flashes = 0;
+  size_t strayLines = 0;
+  double viewerMs = 0;
+
+  void Add(const Figures& more) {
+    viewer::Tally& t = tally;
+    const viewer::Tally& m = more.tally;
+    t.cues += m.cues, t.heldToShare += m.heldToShare, t.heldToAll += m.heldToAll;
+    t.onScreen += m.onScreen, t.onTime += m.onTime, t.whole += m.whole;
+    t.rightLetters += m.rightLetters;
+    flashes += more.flashes, strayLines += more.strayLines, viewerMs += more.viewerMs;
+  }
+};
+
+void PrintRow(const std::string& name, const Figures& figures) {
+  const viewer::Tally& s = figures.tally;
   std::printf("%-24s %5d %5d %10s %10s %10s %10s %8zu %6zu %10.2f\n", name.c_str(), s.cues,
               s.heldToAll, Percent(s.onScreen, s.heldToShare).c_str(),
               Percent(s.onTime, s.heldToAll).c_str(), Percent(s.whole, s.heldToAll).c_str(),
-              Percent(s.rightLetters, s.heldToAll).c_str(), view.flashes.size(),
-              view.linesShowingNoCue, viewerMs);
+              Percent(s.rightLetters, s.heldToAll).c_str(), figures.flashes, figures.strayLines,
+              figures.viewerMs);
 }
 
 int ReportFiles(const std::string& prep, bool faults, const std::vector<fs::path>& sources) {
@@ -124,30 +144,34 @@ int ReportFiles(const std::string& prep, bool faults, const std::vector<fs::path
   }
   const fs::path folder = pattern;
   int exitCode = 0;
+  Figures total;
   PrintHeading();
   for (const fs::path& source : sources) {
+    const fs::path truth = fs::path(source).replace_extension(".cues");
     std::vector<viewer::SourceCue> cues;
-    if (!ReadCues(fs::path(source).replace_extension(".cues"), cues)) {
+    if (!ReadCues(truth, cues)) {
       std::printf("%-24s no readable %s beside it\n", source.filename().c_str(),
-                  fs::path(source).replace_extension(".cues").filename().c_str());
+                  truth.filename().c_str());
       exitCode = 1;
       continue;
     }
+    // A file convert refuses shows nothing: the reader is left with no file to open.
     const Converted converted = Convert(prep, source, folder);
-    if (!converted.written) {
-      std::printf("%-24s convert wrote nothing\n", source.filename().c_str());
-      continue;
-    }
     const auto started = std::chrono::steady_clock::now();
     const viewer::ScreenView view = viewer::ViewScreen(cues, converted.file, converted.readerRate);
     const std::chrono::duration<double, std::milli> took =
         std::chrono::steady_clock::now() - started;
-    PrintRow(source.filename().string(), view, took.count());
+    const Figures figures{viewer::TallyCues(view), view.flashes.size(), view.linesShowingNoCue,
+                          took.count()};
+    PrintRow(source.filename().string(), figures);
+    total.Add(figures);
     if (!faults) continue;
+    if (!converted.written) std::printf("    convert wrote nothing\n");
     const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
     for (const std::string& fault : verdict.faults) std::printf("    %s\n", fault.c_str());
     for (const std::string& note : verdict.notes) std::printf("    note: %s\n", note.c_str());
   }
+  PrintRow("all files", total);
   fs::remove_all(folder);
   return exitCode;
 }

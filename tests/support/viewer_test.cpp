@@ -94,6 +94,59 @@ const ViewerCase viewerCases[] = {
      {Limit::none, 3000, true, 0, 9, "už", 0, 0},
      0,
      false},
+    // Each line is placed where it draws words not drawn before.
+    {"cue saying the same line twice",
+     {{1000, 4000, "Go. Go. Go.|Go. Go. Go."}},
+     "{25}{100}Go. Go. Go.|Go. Go. Go.\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 6, "", 0, 0},
+     0,
+     true},
+    // "ab" could be "abc" cut short, but it stands whole further on.
+    {"line that could be a word cut short or the whole next word",
+     {{1000, 4000, "Ho ho hoho|ho"}},
+     "{25}{100}Ho ho hoho|ho\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 4, "", 0, 0},
+     0,
+     true},
+    // No line holds it: drawn whole means in pieces, every character of it once.
+    {"word longer than a line drawn in two pieces",
+     {{1000, 4000, "Look: Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemore!"}},
+     "{25}{100}Look: Pneumonoultramicroscopicsilicovolcanoconiosisandt|hensomemore!\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 2, "", 0, 0},
+     0,
+     true},
+    {"word longer than a line cut at 55 bytes",
+     {{1000, 4000, "Look: Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemore!"}},
+     "{25}{100}Look: Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemore!\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 1,
+      "Pneumonoultramicroscopicsilicovolcanoconiosisandthensomemore!", 0, 0},
+     0,
+     false},
+    // Text without blanks breaks between any two characters: each is a word.
+    {"CJK text wrapped at characters",
+     {{1000, 4000, "我们在车站等了整整一夜可是最后一班火车再也没有来过真的"}},
+     "{25}{100}我们在车站等了整整一夜可是最后一班火|车再也没有来过真的\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 27, "", 0, 0},
+     0,
+     true},
+    {"CJK line cut at 55 bytes, inside a character",
+     {{1000, 4000, "我们在车站等了整整一夜可是最后一班火车再也没有来过真的"}},
+     "{25}{100}我们在车站等了整整一夜可是最后一班火车再也没有来过真的\n",
+     25,
+     0,
+     {Limit::none, 3000, true, 0, 18, "车", 0, 0},
+     0,
+     false},
     // 00:03:10,790 --> 00:00:21,526 swapped: on screen from 21.5 s to 190.8 s.
     {"inverted cue swapped into a 169-second entry hides the next cues",
      {{18000, 20000, "He left at nine."},
@@ -115,6 +168,23 @@ const ViewerCase viewerCases[] = {
      {Limit::shorterThanOneFrame, 0, true, 0, 0, "Hm.", 0, 0},
      1,
      false},
+    {"cue before the clock's 0 is noted, not held",
+     {{-500, 1500, "Already talking."}, {2000, 4000, "As I was saying."}},
+     "{0}{38}Already talking.\n{50}{100}As I was saying.\n",
+     25,
+     0,
+     {Limit::beforeZero, 1500, true, 500, 2, "", 0, 0},
+     0,
+     true},
+    // At 25 fps the frame count wraps to 0 after four hours.
+    {"cue past the reader's four-hour wrap is noted, not held",
+     {{14400500, 14402000, "Still there?"}},
+     "{360012}{360050}Still there?\n",
+     25,
+     0,
+     {Limit::pastWrap, 0, false, 0, 0, "Still", 0, 0},
+     0,
+     true},
     // cp1250 read as ISO-8859-2: š ž ť become C1 controls.
     {"C1 controls where letters belong",
      {{1000, 3000, "Příliš žluťoučký kůň."}},
@@ -162,5 +232,26 @@ TEST_P(ViewingScreens, SeeWhatTheReaderDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ViewingScreens, testing::ValuesIn(viewerCases), RowName());
+
+// The reader reads 8191 entries and stops its clock when the last is retired: the cues after
+// that are noted, the others held as ever.
+TEST(ViewingFullTables, NoteTheCuesAfterTheReaderStops) {
+  std::vector<SourceCue> cues;
+  std::string converted;
+  for (int i = 0; i < 8200; ++i) {
+    const int64_t start = 1000 + i * 1000;
+    cues.push_back({start, start + 800, "Line " + std::to_string(i) + "."});
+    converted += "{" + std::to_string(start / 40) + "}{" + std::to_string((start + 800) / 40) +
+                 "}Line " + std::to_string(i) + ".\n";
+  }
+  const viewer::ScreenView view = viewer::ViewScreen(cues, converted, 25);
+  EXPECT_EQ(view.entriesRead, 8191);
+  EXPECT_TRUE(view.tableUsedUp);
+  EXPECT_EQ(view.cues[8190].limit, Limit::none);
+  EXPECT_EQ(view.cues[8191].limit, Limit::beyondTable);
+  const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
+  EXPECT_TRUE(verdict.holds);
+  EXPECT_EQ(verdict.notes.size(), 9u + 1u);
+}
 
 }  // namespace
