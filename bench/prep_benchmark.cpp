@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,42 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "subrip_sample.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t targetBytes = size_t{100} << 20;
 constexpr double mebibyte = 1 << 20;
-constexpr int runs = 3;
 
 // Cues as a ripper writes them: numbers, CR LF, a few tags, two lines of text.
-std::string SyntheticSubRip() {
-  std::string file;
-  char cue[256];
-  for (int i = 0; file.size() < targetBytes; ++i) {
-    const int ms = i * 2500;
-    const int end = ms + 2000;
-    std::snprintf(
-        cue, sizeof cue,
-        "%d\r\n%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d\r\n<i>Where were you going</i> "
-        "last night, %d?\r\nI told you, nowhere at all.\r\n\r\n",
-        i + 1, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, end / 3600000,
-        end / 60000 % 60, end / 1000 % 60, end % 1000, i);
-    file += cue;
-  }
-  return file;
-}
-
-template <typename Work>
-double BestSeconds(Work work) {
-  double best = 1e9;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
+std::string RipperSubRip() {
+  return SyntheticSubRip([](int i) {
+    return "<i>Where were you going</i> last night, " + std::to_string(i) +
+           "?\r\nI told you, nowhere at all.";
+  });
 }
 
 void PlainRead(const fs::path& input) {
@@ -117,8 +94,8 @@ int main(int argc, char** argv) {
   const fs::path subRip = folder / "film.srt";
   const fs::path lineFeeds = folder / "feeds.srt";
   const fs::path output = folder / "film.sub";
-  std::ofstream(subRip, std::ios::binary) << SyntheticSubRip();
-  std::ofstream(lineFeeds, std::ios::binary) << std::string(targetBytes, '\n');
+  std::ofstream(subRip, std::ios::binary) << RipperSubRip();
+  std::ofstream(lineFeeds, std::ios::binary) << std::string(sampleBytes, '\n');
   Measure("SubRip", binary, options, subRip, output);
   Measure("bare line feeds", binary, options, lineFeeds, output);
   fs::remove_all(folder);

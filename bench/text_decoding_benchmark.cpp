@@ -1,43 +1,17 @@
 // kestrova-prep's encoding stage on 100 MB of subtitle text, in UTF-8 and in WINDOWS-1250,
 // beside a plain copy of the same bytes.
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "prep/text_decoding.h"
+#include "subrip_sample.h"
 
 namespace {
 
-constexpr size_t targetBytes = size_t{100} << 20;
-constexpr int runs = 3;
-
 // SubRip cues with Czech text; `text` is a cue's text in the encoding under test.
-std::string SyntheticSubRip(const char* text) {
-  std::string file;
-  char cue[256];
-  for (int i = 0; file.size() < targetBytes; ++i) {
-    const int ms = i * 2500;
-    const int end = ms + 2000;
-    const int length = std::snprintf(
-        cue, sizeof cue, "%d\r\n%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d\r\n%s\r\n\r\n", i + 1,
-        ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, end / 3600000, end / 60000 % 60,
-        end / 1000 % 60, end % 1000, text);
-    file.append(cue, static_cast<size_t>(length));
-  }
-  return file;
-}
-
-template <typename Work>
-double BestSeconds(Work work) {
-  double best = 1e9;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
+std::string CzechSubRip(const char* text) {
+  return SyntheticSubRip([text](int) { return text; });
 }
 
 void Measure(const char* name, const std::string& bytes) {
@@ -61,14 +35,13 @@ void Measure(const char* name, const std::string& bytes) {
 }  // namespace
 
 int main() {
-  Measure("UTF-8",
-          SyntheticSubRip("<i>P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3"
-                          "\xBD k\xC5\xAF\xC5\x88</i> \xC3\xBAp\xC4\x9Bl \xC4\x8F\xC3\xA1"
-                          "belsk\xC3\xA9 \xC3\xB3"
-                          "dy."));
+  Measure("UTF-8", CzechSubRip("<i>P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3"
+                               "\xBD k\xC5\xAF\xC5\x88</i> \xC3\xBAp\xC4\x9Bl \xC4\x8F\xC3\xA1"
+                               "belsk\xC3\xA9 \xC3\xB3"
+                               "dy."));
   Measure("WINDOWS-1250",
-          SyntheticSubRip("<i>P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2</i> \xFAp\xECl "
-                          "\xEF\xE1"
-                          "belsk\xE9 \xF3"
-                          "dy."));
+          CzechSubRip("<i>P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2</i> \xFAp\xECl "
+                      "\xEF\xE1"
+                      "belsk\xE9 \xF3"
+                      "dy."));
 }
