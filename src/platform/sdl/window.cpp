@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -143,6 +144,12 @@ void ArmClockSetTimer() {
   timerfd_settime(clockSetTimer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr);
 }
 
+// The waits end on their moment: the kernel may otherwise end a sleep up to 50 us late to
+// gather wake-ups, and the reader has a few a second.
+void EndSleepsOnTime() {
+  prctl(PR_SET_TIMERSLACK, 1UL);
+}
+
 void OpenClockSetTimer() {
   clockSetTimer = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
   if (clockSetTimer >= 0) ArmClockSetTimer();
@@ -262,6 +269,7 @@ std::string CreateWindow(int width, int height, const std::string& caption) {
   picture.height = height;
   OpenWindowKeys();
   OpenClockSetTimer();
+  EndSleepsOnTime();
   SDL_ShowWindow(window);
   CentreWindow(width, height);
   SDL_RaiseWindow(window);
@@ -315,6 +323,16 @@ void SleepMs(uint16_t milliseconds) {
 
 namespace {
 
+// A long sleep ends late by the time the processor takes to come back from its deepest idle,
+// a third of a millisecond and more; a short one does not go that deep. So a long wait wakes
+// this long before its end, and sleeps the rest apart.
+constexpr uint64_t lastStretchNanoseconds = 2000000;
+
+// How long to sleep of the `left` nanoseconds of a wait.
+uint64_t FirstStretch(uint64_t left) {
+  return left > 2 * lastStretchNanoseconds ? left - lastStretchNanoseconds : left;
+}
+
 uint64_t MonotonicNanoseconds() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -324,11 +342,12 @@ uint64_t MonotonicNanoseconds() {
 }  // namespace
 
 void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockSetEnds) {
-  PresentIfChanged();
+  // The time counts from the call: showing the picture is part of it.
   const uint64_t deadline = MonotonicNanoseconds() + uint64_t{microseconds} * 1000;
+  PresentIfChanged();
   for (uint64_t now = MonotonicNanoseconds(); now < deadline && !done();
        now = MonotonicNanoseconds()) {
-    const Woken woken = WaitForWindowSystem(deadline - now);
+    const Woken woken = WaitForWindowSystem(FirstStretch(deadline - now));
     if (woken == Woken::byClockSet && clockSetEnds) return;
     if (woken == Woken::byWindowSystem) HandleArrivedEvents();
   }

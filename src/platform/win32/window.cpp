@@ -303,13 +303,15 @@ void FillPicture(uint8_t index) {
 }
 
 void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockSetEnds) {
-  PresentIfChanged();
-  clockSet = false;
+  // The time counts from the call: showing the picture is part of it.
   LARGE_INTEGER frequency, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&now);
   const LONGLONG deadline =
       now.QuadPart + static_cast<LONGLONG>(microseconds) * frequency.QuadPart / 1000000;
+  PresentIfChanged();
+  clockSet = false;
+  QueryPerformanceCounter(&now);
   for (; now.QuadPart < deadline && !done() && !(clockSetEnds && clockSet);
        QueryPerformanceCounter(&now)) {
     const LONGLONG left = deadline - now.QuadPart;
