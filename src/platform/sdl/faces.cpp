@@ -164,7 +164,7 @@ void CloseFonts(size_t count) {
   if (TTF_WasInit() != 0) TTF_Quit();
 }
 
-const CellFont* FaceFont(const FontRequest& request) {
+CellFont* FaceFont(const FontRequest& request) {
   const ptrdiff_t index = FontIndex(request);
   return index < 0 ? nullptr : &fonts[index];
 }

@@ -10,8 +10,9 @@
 // most the cell height.
 struct CellFont {
   TTF_Font* font;
-  int ascent;  // from the top of the cell to the baseline
+  int ascent;                   // from the top of the cell to the baseline
+  bool glyphsRendered = false;  // every printable character rendered once, which caches it
 };
 
 // The font for `request`, opened once and kept; nullptr when it cannot be opened.
-const CellFont* FaceFont(const FontRequest& request);
+CellFont* FaceFont(const FontRequest& request);

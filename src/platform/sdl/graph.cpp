@@ -1,6 +1,7 @@
 #include "platform/graph.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/common/graph_state.h"
 #include "platform/sdl/code_page.h"
@@ -14,7 +15,7 @@ constexpr size_t maxCharacters = 1024;
 
 char32_t characters[maxCharacters];
 
-const CellFont* CurrentFont() {
+CellFont* CurrentFont() {
   return WindowOpen() ? FaceFont(graphState.font) : nullptr;
 }
 
@@ -46,7 +47,29 @@ void PaintGlyph(TTF_Font* font, char32_t character, int penX, int baseline, int1
   SDL_FreeSurface(glyph);
 }
 
+// The bytes of the program's strings that stand for printable characters in any code page.
+constexpr auto printableBytes = [] {
+  std::array<char, 256 - 33> bytes{};
+  for (size_t i = 0, code = ' '; code < 256; ++code) {
+    if (code != 127) bytes[i++] = static_cast<char>(code);
+  }
+  return bytes;
+}();
+
 }  // namespace
+
+void ReadyCurrentFont() {
+  CellFont* font = CurrentFont();
+  if (font == nullptr || font->glyphsRendered) return;
+  font->glyphsRendered = true;
+  const size_t count = DecodeForDrawing(
+      std::string_view(printableBytes.data(), printableBytes.size()), characters, maxCharacters);
+  for (size_t i = 0; i < count; ++i) {
+    GlyphAdvance(font->font, characters[i]);
+    SDL_FreeSurface(
+        TTF_RenderGlyph32_Solid(font->font, characters[i], SDL_Color{255, 255, 255, 255}));
+  }
+}
 
 void GraphStartUp() {
   CodePageStartUp();

@@ -345,6 +345,7 @@ void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockS
   // The time counts from the call: showing the picture is part of it.
   const uint64_t deadline = MonotonicNanoseconds() + uint64_t{microseconds} * 1000;
   PresentIfChanged();
+  ReadyCurrentFont();
   for (uint64_t now = MonotonicNanoseconds(); now < deadline && !done();
        now = MonotonicNanoseconds()) {
     const Woken woken = WaitForWindowSystem(FirstStretch(deadline - now));
@@ -356,6 +357,7 @@ void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockS
 void HandleWindowEventsUntil(bool (*done)()) {
   if (window == nullptr) return;
   PresentIfChanged();
+  ReadyCurrentFont();
   HandleArrivedEvents();
   while (!done()) {
     SDL_Event event;

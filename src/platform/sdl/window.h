@@ -17,3 +17,8 @@ struct Picture {
 
 // The picture to draw into; it is shown at the next handling of events.
 Picture& WindowPicture();
+
+// Renders once every printable character in the current text style's font: the first drawing
+// of a glyph has the renderer load and rasterise it, a tenth of a millisecond or so, which the
+// program's waits take on before they sleep rather than the moment a subtitle is due.
+void ReadyCurrentFont();
