@@ -10,8 +10,9 @@ run on one Xvfb server. Both readers show the same MicroDVD file; mpv shows it o
   redrawn label while stopped, the window polled from outside as fast as the server answers;
 - the running timeline of platform_figures.py: how late each of twenty subtitles shows after
   the start of the hundredth it is due in (for mpv: after the start key plus its start time),
-  the window's pixels (for the reader the rows through its first line) grabbed as fast as the
-  server answers from 5 ms before, up to the answer of the grab that saw it; CPU and wake-ups
+  up to the moment its drawing reached the X server, which the Damage extension reports on a
+  connection read without sleeping from 5 ms before (the window's pixels, for the reader the
+  rows through its first line, then tell a subtitle from none); CPU and wake-ups
   a second over ten seconds of one long subtitle and over ten seconds of subtitles that change
   every 2 s; for the reader, the time from "*" pressed while running to the entry it brings
   due on screen;

@@ -14,13 +14,14 @@ The measures here are shared with compare_with_mpv.py.
 
 import os
 import random
+import select
 import statistics
 import subprocess
 import sys
 import time
 
 from Xlib import X, XK, display as xdisplay
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no cache left in the source tree
@@ -164,18 +165,52 @@ def sleep_until(moment):
         time.sleep(pause)
 
 
-def first_grab(window, ink, deadline, rows=WHOLE_WINDOW):
-    """Grabs as fast as the server answers until the window is (or is no longer) inked; the
-    moment the seeing grab was answered, by which the picture was on screen at the latest (the
-    moment it was asked for would flatter when the server is slow: it may put the picture up
-    before it takes the grab), or None at the deadline."""
-    while True:
-        seen = inked(window, rows) == ink
-        answered = time.monotonic()
-        if seen:
-            return answered
-        if answered > deadline:
-            return None
+class ScreenWatch:
+    """When the server changes the window's pixels, seen through the Damage extension on a
+    connection of its own: every drawing that reaches the server sends an event at once, so the
+    moment seen does not depend on how often the benchmark asks, and asking (grabbing the
+    window over and over) does not hold up the server while the program draws. From a moment
+    just before the change awaited up to SPIN_SECONDS after it, the connection is read without
+    sleeping, so that the benchmark's own wake-up does not count either."""
+
+    SPIN_SECONDS = 0.020
+
+    def __init__(self, display_name, window_id, rows=WHOLE_WINDOW):
+        self.x = xdisplay.Display(display_name)
+        self.window = self.x.create_resource_object("window", window_id)
+        self.rows = rows
+        self.x.damage_query_version()
+        self.window.damage_create(damage.DamageReportRawRectangles)
+        self.x.sync()
+
+    def close(self):
+        self.x.close()
+
+    def _next_change(self, spin_until, deadline):
+        """The monotonic moment the next change arrived, or None at the deadline."""
+        while not self.x.pending_events():
+            now = time.monotonic()
+            if now > deadline:
+                return None
+            if now > spin_until:
+                select.select([self.x.fileno()], [], [], deadline - now)
+        arrived = time.monotonic()
+        while self.x.pending_events():  # one drawing may change several rectangles
+            self.x.next_event()
+        return arrived
+
+    def until(self, ink, expected, deadline):
+        """Waits for the first change after which the window is (or no longer is) inked, the
+        change expected at the monotonic moment `expected`; the moment it arrived, or None."""
+        while True:
+            arrived = self._next_change(expected + self.SPIN_SECONDS, deadline)
+            if arrived is None or inked(self.window, self.rows) == ink:
+                return arrived
+
+    def drain(self):
+        self.x.sync()
+        while self.x.pending_events():
+            self.x.next_event()
 
 
 def press_key(x, window, name):
@@ -206,41 +241,48 @@ def running_figures(x, window, pid, start_key, seek_key=None, exact_due=True,
                     rows=FIRST_LINE_ROWS):
     """Starts the clock and measures the running timeline: the lateness of each short entry
     after the start of the hundredth at which it is due (`exact_due`; otherwise after the start
-    key's moment plus its start time), up to the answer of the grab that saw it, CPU and wake-ups a second over RUNNING_SECONDS during the
-    long subtitle and during the changing ones, and with `seek_key` the time from each press to
-    the entry it brings due on screen. The window's `rows` are grabbed to see a subtitle."""
+    key's moment plus its start time), up to the moment its drawing reached the server
+    (ScreenWatch); CPU and wake-ups a second over RUNNING_SECONDS during the long subtitle and
+    during the changing ones, and with `seek_key` the time from each press to the entry it
+    brings due on screen. The window's `rows` are looked at to tell a subtitle from none."""
     figures = {"late": [], "missed": 0, "seek": [], "seeks missed": 0}
-    if exact_due:
-        started = press_at_hundredth(x, window, start_key)
-    else:
-        started = press_key(x, window, start_key)
-    for start, _ in LATE_ENTRIES:
-        due = started + start / RUN_FPS
-        sleep_until(due - 0.005)
-        shown = first_grab(window, True, due + 2, rows)
-        if shown is None:
-            figures["missed"] += 1
+    watch = ScreenWatch(x.get_display_name(), window.id, rows)
+    try:
+        if exact_due:
+            started = press_at_hundredth(x, window, start_key)
         else:
-            figures["late"].append((shown - due) * 1000)
-        first_grab(window, False, due + 2, rows)
-    for key, (start, _) in (("long", LONG_ENTRY), ("changing", CHANGING_ENTRIES[0])):
-        due = started + start / RUN_FPS
-        sleep_until(due - 0.005)
-        if first_grab(window, True, due + 2, rows) is None:
-            raise RuntimeError("the %s subtitle never showed" % key)
-        (figures[key], figures[key + " exact"],
-         figures[key + " wake-ups"]) = usage(pid, RUNNING_SECONDS)
-    if seek_key is not None:
-        for k, (start, end) in enumerate(SEEK_ENTRIES):
-            sleep_until(started + (start - SEEK_LEAD - RUN_FPS * k) / RUN_FPS)
-            sent = press_key(x, window, seek_key)
-            shown = first_grab(window, True, sent + 2, rows)
+            started = press_key(x, window, start_key)
+        for start, _ in LATE_ENTRIES:
+            due = started + start / RUN_FPS
+            sleep_until(due - 0.005)
+            watch.drain()
+            shown = watch.until(True, due, due + 2)
             if shown is None:
-                figures["seeks missed"] += 1
+                figures["missed"] += 1
             else:
-                figures["seek"].append((shown - sent) * 1000)
-            first_grab(window, False, started + (end - RUN_FPS * (k + 1)) / RUN_FPS + 2,
-                       rows)
+                figures["late"].append((shown - due) * 1000)
+            watch.until(False, due, due + 2)
+        for key, (start, _) in (("long", LONG_ENTRY), ("changing", CHANGING_ENTRIES[0])):
+            due = started + start / RUN_FPS
+            sleep_until(due - 0.005)
+            watch.drain()
+            if watch.until(True, due, due + 2) is None:
+                raise RuntimeError("the %s subtitle never showed" % key)
+            (figures[key], figures[key + " exact"],
+             figures[key + " wake-ups"]) = usage(pid, RUNNING_SECONDS)
+        if seek_key is not None:
+            for k, (start, end) in enumerate(SEEK_ENTRIES):
+                sleep_until(started + (start - SEEK_LEAD - RUN_FPS * k) / RUN_FPS)
+                watch.drain()
+                sent = press_key(x, window, seek_key)
+                shown = watch.until(True, sent, sent + 2)
+                if shown is None:
+                    figures["seeks missed"] += 1
+                else:
+                    figures["seek"].append((shown - sent) * 1000)
+                watch.until(False, sent, started + (end - RUN_FPS * (k + 1)) / RUN_FPS + 2)
+    finally:
+        watch.close()
     return figures
 
 
