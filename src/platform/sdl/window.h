@@ -1,7 +1,8 @@
 #pragma once
 // The reader window, on the program's own thread: its events are handled while the program
 // pauses or waits, and the picture drawn since is shown first. Besides what every layer
-// provides (common/layer.h), what this layer's drawing needs of it.
+// provides (common/layer.h), what this layer's drawing needs of it, and what its waits need of
+// the drawing.
 
 #include <cstdint>
 #include <vector>
