@@ -130,16 +130,20 @@ void HandleArrivedMessages() {
 }
 
 // Waits until a message arrives or `duration` (in 100 ns units) has passed, then handles all
-// messages that have arrived.
+// messages that have arrived. A wait that only ran out looks for none: each look is a call to
+// the window system's server under Wine, and a message that came meanwhile ends the next wait
+// at once.
 void WaitAndHandleMessages(LONGLONG duration) {
   const LARGE_INTEGER due = {.QuadPart = -duration};  // negative: relative to now
+  DWORD woken = WAIT_TIMEOUT;
   if (pauseTimer != nullptr && SetWaitableTimer(pauseTimer, &due, 0, nullptr, nullptr, FALSE)) {
-    MsgWaitForMultipleObjectsEx(1, &pauseTimer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    woken = MsgWaitForMultipleObjectsEx(1, &pauseTimer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woken == WAIT_OBJECT_0) woken = WAIT_TIMEOUT;
   } else {
     const auto milliseconds = static_cast<DWORD>((duration + 9999) / 10000);
-    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    woken = MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
-  HandleArrivedMessages();
+  if (woken != WAIT_TIMEOUT) HandleArrivedMessages();
 }
 
 std::string_view LastErrorFailure(const char* call) {
