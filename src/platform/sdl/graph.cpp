@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "platform/common/graph_state.h"
 #include "platform/sdl/code_page.h"
@@ -62,6 +63,9 @@ void ReadyCurrentFont() {
   CellFont* font = CurrentFont();
   if (font == nullptr || font->glyphsRendered) return;
   font->glyphsRendered = true;
+  // The bytes the code page lacks leave errno set, and Xlib words the loss of the display
+  // from whatever errno holds then.
+  const int previousErrno = errno;
   const size_t count = DecodeForDrawing(
       std::string_view(printableBytes.data(), printableBytes.size()), characters, maxCharacters);
   for (size_t i = 0; i < count; ++i) {
@@ -69,6 +73,7 @@ void ReadyCurrentFont() {
     SDL_FreeSurface(
         TTF_RenderGlyph32_Solid(font->font, characters[i], SDL_Color{255, 255, 255, 255}));
   }
+  errno = previousErrno;
 }
 
 void GraphStartUp() {
