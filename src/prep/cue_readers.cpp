@@ -48,10 +48,12 @@ bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate)
 
 FormatDecision DecideFormat(std::string_view text) {
   FormatCounts counts;
-  LineCursor cursor(text);
-  std::string_view line;
   bool first = true;
-  while (cursor.Next(line)) {
+  // Empty lines are neither kind, and are passed by the run.
+  for (size_t start = PastLineEnds(text, 0); start < text.size();) {
+    const size_t end = LineEndFrom(text, start);
+    const std::string_view line = text.substr(start, end - start);
+    start = PastLineEnds(text, end);
     if (first && !Trimmed(line).empty()) {
       counts.webVttHeader = line.starts_with("WEBVTT");
       first = false;
