@@ -117,11 +117,9 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
 
 void CountDisplayLines(std::string_view text, Conversion& conversion) {
   std::string plain;
-  Layout layout;
   for (Cue& cue : conversion.list.cues) {
     PlainLines(text.substr(cue.textOffset, cue.textSize), conversion.list.format, plain);
-    LayOut(plain, conversion.measure, layout);
-    cue.displayLines = DisplayLinesOf(layout);
+    cue.displayLines = DisplayLinesOf(plain, conversion.measure);
   }
 }
 

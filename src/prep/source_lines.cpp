@@ -23,10 +23,6 @@ size_t FirstMarked(uint64_t mask) {
     return static_cast<size_t>(std::countl_zero(mask)) / 8;
 }
 
-bool IsLineEnd(char c) {
-  return c == '\n' || c == '\r';
-}
-
 // The first byte at or after `from` for which IsLineEnd is `wanted`.
 template <bool wanted>
 size_t FirstWhere(std::string_view text, size_t from) {

@@ -13,6 +13,10 @@ struct LineEnds {
   bool finalNewline = true;
 };
 
+inline bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
 // Where the line that stands at or after `from` ends: the first CR or LF there, or the end of
 // the text. Eight bytes at a time, for lines of any length.
 size_t LineEndFrom(std::string_view text, size_t from);
