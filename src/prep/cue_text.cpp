@@ -239,6 +239,34 @@ void PlainLines(std::string_view block, SubtitleFormat format, std::string& plai
   while (lines.Next(line)) AddLine(line, styling, plain);
 }
 
+namespace {
+
+// A line that PlainLines keeps as it is, but for its blanks and control characters, and that
+// holds a character that stays.
+bool IsPlainWithText(std::string_view line) {
+  unsigned markup = 0;
+  unsigned shown = 0;
+  for (const char c : line) {
+    const auto byte = static_cast<uint8_t>(c);
+    markup |= static_cast<unsigned>(c == '<') | static_cast<unsigned>(c == '{') |
+              static_cast<unsigned>(c == '&');
+    // A leading "/" of MicroDVD is dropped, so it does not count.
+    shown |= static_cast<unsigned>(byte > ' ' && byte < 0x7F && c != '/');
+  }
+  return markup == 0 && shown != 0;
+}
+
+}  // namespace
+
+bool ShowsText(std::string_view block, SubtitleFormat format) {
+  const char separator = format == SubtitleFormat::microDvd ? '|' : '\n';
+  for (size_t end = 0; !block.empty(); block.remove_prefix(std::min(end + 1, block.size()))) {
+    end = std::min(block.find(separator), block.size());
+    if (IsPlainWithText(block.substr(0, end))) return true;
+  }
+  return false;
+}
+
 StyleMark FindStyleMark(std::string_view text) {
   const std::string_view firstLine = text.substr(0, text.find('|'));
   if (Trimmed(firstLine).starts_with('/')) return {text.find('/'), 1};

@@ -7,6 +7,7 @@
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
+#include "prep/cues.h"
 #include "presentation/reader_layout.h"
 
 namespace {
@@ -149,7 +150,7 @@ uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure) {
 uint8_t DisplayLinesOf(const Layout& layout) {
   if (!layout.oneLine.empty()) return 1;
   // Past here a cue has no line to share: it needs two at least, or shows nothing.
-  return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, UINT8_MAX));
+  return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, linesUncounted - 1));
 }
 
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) {
