@@ -1,5 +1,6 @@
 #include "prep/cue_text.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -241,30 +242,38 @@ void PlainLines(std::string_view block, SubtitleFormat format, std::string& plai
 
 namespace {
 
-// A line that PlainLines keeps as it is, but for its blanks and control characters, and that
-// holds a character that stays.
-bool IsPlainWithText(std::string_view line) {
-  unsigned markup = 0;
-  unsigned shown = 0;
-  for (const char c : line) {
-    const auto byte = static_cast<uint8_t>(c);
-    markup |= static_cast<unsigned>(c == '<') | static_cast<unsigned>(c == '{') |
-              static_cast<unsigned>(c == '&');
-    // A leading "/" of MicroDVD is dropped, so it does not count.
-    shown |= static_cast<unsigned>(byte > ' ' && byte < 0x7F && c != '/');
-  }
-  return markup == 0 && shown != 0;
+// What a byte says of the line it stands in, for ShowsText.
+enum ByteRole : uint8_t { shows = 1, mayBeMarkup = 2, endsLine = 4 };
+
+constexpr std::array<uint8_t, 256> RolesEndingAt(char separator) {
+  std::array<uint8_t, 256> roles{};
+  // A leading "/" of MicroDVD is dropped, so it does not count.
+  for (int c = '!'; c < 0x7F; ++c) roles[c] = c == '/' ? 0 : shows;
+  for (const char c : {'<', '{', '&'}) roles[static_cast<uint8_t>(c)] = mayBeMarkup;
+  roles[static_cast<uint8_t>(separator)] = endsLine;
+  return roles;
 }
 
 }  // namespace
 
 bool ShowsText(std::string_view block, SubtitleFormat format) {
-  const char separator = format == SubtitleFormat::microDvd ? '|' : '\n';
-  for (size_t end = 0; !block.empty(); block.remove_prefix(std::min(end + 1, block.size()))) {
-    end = std::min(block.find(separator), block.size());
-    if (IsPlainWithText(block.substr(0, end))) return true;
+  static constexpr std::array<uint8_t, 256> lineRoles = RolesEndingAt('\n');
+  static constexpr std::array<uint8_t, 256> partRoles = RolesEndingAt('|');
+  const std::array<uint8_t, 256>& roles =
+      format == SubtitleFormat::microDvd ? partRoles : lineRoles;
+  // A line that PlainLines keeps as it is, but for its blanks and control characters, and that
+  // holds a character that stays.
+  unsigned line = 0;
+  for (const char c : block) {
+    const uint8_t role = roles[static_cast<uint8_t>(c)];
+    if (role != endsLine) {
+      line |= role;
+    } else {
+      if (line == shows) return true;
+      line = 0;
+    }
   }
-  return false;
+  return line == shows;
 }
 
 StyleMark FindStyleMark(std::string_view text) {
