@@ -49,7 +49,7 @@ TEST_P(PlainText, KeepsOnlyWhatTheViewerReads) {
 TEST_P(PlainText, IsSeenToShowOnlyWhereItHoldsText) {
   std::string plain;
   PlainLines(GetParam().block, GetParam().format, plain);
-  if (ShowsText(GetParam().block, GetParam().format)) EXPECT_FALSE(plain.empty());
+  EXPECT_TRUE(!ShowsText(GetParam().block, GetParam().format) || !plain.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlainText, testing::ValuesIn(plainRows), RowName());
