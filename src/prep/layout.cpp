@@ -113,10 +113,30 @@ bool LineMeasure::Fits(std::string_view line) const {
   int width = 0;
   for (const char c : line) {
     const auto byte = static_cast<uint8_t>(c);
-    if (byte >= 0x80) return MeasuredWidth(line) <= static_cast<int>(readerWidth);
+    if (byte >= 0x80) return NonAsciiWidth(line) <= static_cast<int>(readerWidth);
     width += asciiAdvances[byte];
   }
   return width <= static_cast<int>(readerWidth);
+}
+
+int LineMeasure::NonAsciiWidth(std::string_view line) const {
+  constexpr char32_t planeSize = 0x10000;
+  char32_t characters[subtitleLineCapacity];
+  const ptrdiff_t count = DecodeUtf8(line, characters, std::size(characters));
+  if (count < 0 || line.size() > std::size(characters)) return MeasuredWidth(line);
+  if (advances.empty()) advances.assign(planeSize, -1);
+  int width = 0;
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    const char32_t c = characters[i];
+    if (c >= planeSize) return MeasuredWidth(line);
+    if (advances[c] < 0) {
+      std::string one;
+      AppendUtf8(one, c);
+      advances[c] = MeasuredWidth(one);
+    }
+    width += advances[c];
+  }
+  return width;
 }
 
 bool StartMeasuring(LineMeasure& measure) {
