@@ -177,12 +177,13 @@ void FindForeignBytes(const LineWalk& walk, std::string_view name, CheckFindings
   for (size_t i = 0; i < count; ++i) AppendUtf8(drawn, characters[i]);
   const std::string looksLike = WholeFileEncoding(name);
   const std::string_view locale = LocaleName();
-  found.push_back({looksLike.empty() ? CheckKind::foreignBytesUnguessed : CheckKind::foreignBytes,
-                   {looksLike, locale.empty() ? "none" : std::string(locale),
-                    std::string(DrawingCodePage()), drawn},
-                   walk.firstForeign->line,
-                   walk.firstForeign->column,
-                   walk.foreignLines});
+  found.push_back(
+      {.kind = looksLike.empty() ? CheckKind::foreignBytesUnguessed : CheckKind::foreignBytes,
+       .values = {looksLike, locale.empty() ? "none" : std::string(locale),
+                  std::string(DrawingCodePage()), drawn},
+       .line = walk.firstForeign->line,
+       .column = walk.firstForeign->column,
+       .count = walk.foreignLines});
 }
 
 // How far a frame's time is off when frames made at `made` run at the reader's `frameRate`:
@@ -209,11 +210,9 @@ void FindDrift(const LineWalk& walk, CheckFindings& found) {
 
 void FindNeverRead(const LineWalk& walk, CheckFindings& found) {
   if (walk.neverRead == 0) return;
-  found.push_back({CheckKind::neverRead,
-                   {Number(subtitleSlotCount + 1), Number(subtitleSlotCount)},
-                   0,
-                   0,
-                   walk.neverRead});
+  found.push_back({.kind = CheckKind::neverRead,
+                   .values = {Number(subtitleSlotCount + 1), Number(subtitleSlotCount)},
+                   .count = walk.neverRead});
 }
 
 std::string RunningTime(int32_t lastFrame, int32_t frameRate) {
@@ -225,20 +224,13 @@ std::string RunningTime(int32_t lastFrame, int32_t frameRate) {
 }
 
 void FindSummary(const LineWalk& walk, bool refused, CheckFindings& found) {
-  if (walk.entries == 0) {
-    found.push_back({refused ? CheckKind::summaryRefusedEmpty : CheckKind::summaryOpensEmpty,
-                     {},
-                     0,
-                     0,
-                     walk.entries});
-    return;
-  }
-  found.push_back({refused ? CheckKind::summaryRefused : CheckKind::summaryOpens,
-                   {Number(walk.firstFrame), Number(walk.lastFrame),
-                    RunningTime(walk.lastFrame, walk.frameRate), Number(walk.frameRate)},
-                   0,
-                   0,
-                   walk.entries});
+  CheckFinding summary{refused ? CheckKind::summaryRefused : CheckKind::summaryOpens,
+                       {Number(walk.firstFrame), Number(walk.lastFrame),
+                        RunningTime(walk.lastFrame, walk.frameRate), Number(walk.frameRate)}};
+  if (walk.entries == 0)
+    summary = {refused ? CheckKind::summaryRefusedEmpty : CheckKind::summaryOpensEmpty};
+  summary.count = walk.entries;
+  found.push_back(summary);
 }
 
 void FindRateFault(std::optional<std::string_view> rate, int32_t frameRate, CheckFindings& found) {
@@ -265,7 +257,7 @@ WholeFile LookAtWholeFile(std::string_view name) {
   LineCursor lines(bytes.View());
   for (std::string_view line; lines.Next(line);) {
     if (!whole.ignored && line.starts_with('\x1A'))
-      whole.ignored = CheckFinding{CheckKind::ctrlZ, {}, lines.Number(), 1};
+      whole.ignored = CheckFinding{.kind = CheckKind::ctrlZ, .line = lines.Number(), .column = 1};
     if (whole.ignored) ++whole.ignored->count;
   }
   DecodedText decoded;
