@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -238,10 +239,12 @@ Checked Check(const fs::path& file, std::optional<std::string_view> rate, bool m
   return {exitCode, Replaced(out.str(), name, "FILE")};
 }
 
+fs::path OwnFolder() {
+  return prep_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 fs::path WrittenFile(const char* fileName, std::string_view bytes) {
-  const fs::path folder =
-      prep_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-  const fs::path file = folder / (*fileName == '\0' ? "missing.sub" : fileName);
+  const fs::path file = OwnFolder() / (*fileName == '\0' ? "missing.sub" : fileName);
   fs::create_directories(file.parent_path());
   if (*fileName != '\0') prep_test::WriteFile(file, bytes);
   return file;
@@ -293,6 +296,20 @@ TEST(CheckingOtherFormats, SaysWhatTheFileIsInsteadOfCountingItsLines) {
       "FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
       "kestrova-prep convert reads it\n"
       "FILE: refused: 0 entries; kestrova-prep convert writes a file that the reader opens\n");
+}
+
+// Nothing ever writes to the FIFO: a check that opened it to read would wait for ever.
+TEST(CheckingSpecialFiles, CallsThemNotRegularFiles) {
+  const fs::path folder = OwnFolder();
+  const fs::path fifo = folder / "fifo.sub";
+  const fs::path device = folder / "device.sub";
+  ASSERT_EQ(std::system(("mkfifo '" + fifo.string() + "'").c_str()), 0);
+  fs::create_symlink("/dev/null", device);
+  for (const fs::path& file : {fifo, device}) {
+    const Checked checked = Check(file, {}, false);
+    EXPECT_EQ(checked.exitCode, checkRefused);
+    EXPECT_EQ(checked.output, "FILE: refused: the file cannot be opened: not a regular file\n");
+  }
 }
 
 // check and the reader never disagree on whether a file opens.
