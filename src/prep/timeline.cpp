@@ -101,7 +101,8 @@ enum Shown : uint8_t { shownAlone = 1, shownTogether = 2, gaveWay = 4 };
 // each is one line.
 class Sweep {
  public:
-  explicit Sweep(const std::vector<Cue>& cues) : cues_(cues), shown_(cues.size()) {
+  Sweep(std::vector<Cue>& cues, const LineCounter& countLines)
+      : cues_(cues), countLines_(countLines), shown_(cues.size()) {
     entries_.reserve(cues.size());
   }
 
@@ -144,7 +145,7 @@ class Sweep {
     uint32_t first = last, second = noCue;
     if (active_.size() >= 2) {
       const uint32_t before = *std::next(active_.rbegin());
-      if (cues_[before].displayLines == 1 && cues_[last].displayLines == 1) {
+      if (DisplayLines(before) == 1 && DisplayLines(last) == 1) {
         first = before;
         second = last;
       }
@@ -164,7 +165,14 @@ class Sweep {
     entries_.push_back(Entry{static_cast<int32_t>(from), static_cast<int32_t>(to), first, second});
   }
 
-  const std::vector<Cue>& cues_;
+  uint8_t DisplayLines(uint32_t index) {
+    uint8_t& lines = cues_[index].displayLines;
+    if (lines == linesUncounted && countLines_) lines = countLines_(cues_[index]);
+    return lines;
+  }
+
+  std::vector<Cue>& cues_;
+  const LineCounter& countLines_;
   std::set<uint32_t> active_;
   std::vector<Entry> entries_;
   std::vector<uint8_t> shown_;
@@ -219,14 +227,14 @@ void DescribeTiming(const CueList& list, const TimingOptions& options, Scale sca
 
 }  // namespace
 
-Timeline BuildTimeline(CueList& list, const TimingOptions& options) {
+Timeline BuildTimeline(CueList& list, const TimingOptions& options, const LineCounter& countLines) {
   Timeline timeline;
   timeline.readerRate = ChooseReaderRate(list, options);
   const Scale scale = FrameScale(list, options, timeline.readerRate);
   DescribeTiming(list, options, scale, timeline);
   TimeCues(list, scale, timeline.readerRate);
   SortByStart(list);
-  Sweep sweep(list.cues);
+  Sweep sweep(list.cues, countLines);
   timeline.entries = sweep.Run();
   sweep.Report(list.findings);
   return timeline;
