@@ -143,7 +143,7 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "2 cues are on screen together with two others, more than the reader's two lines hold: "
         "each gives way to them for part of its span, the first at line 10"},
        25,
-       3},
+       2},
       {"SubRipSlipsAndTimeZero",
        "1\n00:03:10,790 --> 00:00:21,526\nSlipped end\n\n2\n00:03:12,000 --> 00:03:14,000\nNext\n\n"
        "3\n-00:00:01,000 --> 00:00:01,000\nBefore zero\n\n"

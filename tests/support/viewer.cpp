@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
@@ -392,7 +394,8 @@ Cue ReadCue(const SourceCue& source) {
 
 // ---- Cues on screen together ----------------------------------------------------------------
 
-// How much of a cue's span the source has on screen with more cues than the two lines hold.
+// How much of a cue's span the source has on screen with more cues than the two lines hold,
+// and with a later one among them.
 struct Crowding {
   int64_t ms = 0;
   size_t stretches = 0;  // each of which the reader's frames may round by a frame
@@ -418,31 +421,41 @@ class CrowdedStretches {
       int64_t ms;
       int delta;
       bool wide;
+      int64_t startMs;  // of the cue
     };
     std::vector<Change> changes;
     for (const SourceCue& cue : cues) {
       if (!TakesScreen(cue)) continue;
       const bool wide = NeedsBothLines(cue);
-      changes.push_back({cue.startMs, 1, wide});
-      changes.push_back({cue.endMs, -1, wide});
+      changes.push_back({cue.startMs, 1, wide, cue.startMs});
+      changes.push_back({cue.endMs, -1, wide, cue.startMs});
       starts_.push_back(cue.startMs);
     }
     std::sort(changes.begin(), changes.end(),
               [](const Change& a, const Change& b) { return a.ms < b.ms; });
     std::sort(starts_.begin(), starts_.end());
     int64_t onScreen = 0, wide = 0;
+    std::multiset<int64_t> startsOnScreen;
+    int64_t newestStart = 0;  // of the cues on screen in the stretch before
     for (size_t c = 0; c < changes.size();) {
       const int64_t ms = changes[c].ms;
-      for (; c < changes.size() && changes[c].ms == ms; ++c) {
-        onScreen += changes[c].delta;
-        if (changes[c].wide) wide += changes[c].delta;
-      }
       if (!times_.empty()) {
         const size_t last = times_.size() - 1;
         const bool beganThere = crowded_[last] && (last == 0 || !crowded_[last - 1]);
         msBefore_.push_back(msBefore_.back() + (crowded_[last] ? ms - times_[last] : 0));
         stretchesBefore_.push_back(stretchesBefore_.back() + (beganThere ? 1 : 0));
-      } else {
+        if (crowded_[last]) newestCrowdedMs_[newestStart] += ms - times_[last];
+      }
+      for (; c < changes.size() && changes[c].ms == ms; ++c) {
+        onScreen += changes[c].delta;
+        if (changes[c].wide) wide += changes[c].delta;
+        if (changes[c].delta > 0)
+          startsOnScreen.insert(changes[c].startMs);
+        else
+          startsOnScreen.erase(startsOnScreen.find(changes[c].startMs));
+      }
+      if (!startsOnScreen.empty()) newestStart = *startsOnScreen.rbegin();
+      if (times_.empty()) {
         msBefore_.push_back(0);
         stretchesBefore_.push_back(0);
       }
@@ -461,7 +474,11 @@ class CrowdedStretches {
     const int64_t frameMs = (1000 + frameRate - 1) / frameRate;
     const auto near = std::lower_bound(starts_.begin(), starts_.end(), cue.startMs - frameMs);
     const auto past = std::upper_bound(starts_.begin(), starts_.end(), cue.startMs + frameMs);
-    crowding.atStart = crowded_[from] && past - near > 1;
+    const bool startsAlone = past - near == 1;
+    crowding.atStart = crowded_[from] && !startsAlone;
+    // The reader's newest cue is always shown: crowded while it is the newest, it loses nothing.
+    const auto newest = newestCrowdedMs_.find(cue.startMs);
+    if (startsAlone && newest != newestCrowdedMs_.end()) crowding.ms -= newest->second;
     return crowding;
   }
 
@@ -475,6 +492,7 @@ class CrowdedStretches {
   std::vector<int64_t> msBefore_;
   std::vector<size_t> stretchesBefore_;
   std::vector<int64_t> starts_;
+  std::map<int64_t, int64_t> newestCrowdedMs_;  // by the start of the newest cue on screen
 };
 
 struct DrawnShowing {

@@ -11,8 +11,10 @@
 // Crowded cues: the source may have more cues on screen at once than the reader's two lines
 // hold. A cue is held to its share of time on screen where what it shares with too many others,
 // with a frame for the rounding of each such stretch, leaves it 90 % all the same: whichever of
-// them gives way, it gives way only while they are too many. Between two entries that both show
-// a cue, the pass with neither on screen counts as on screen: no one sees a 2 ms blink.
+// them gives way, it gives way only while they are too many. The time it is the newest of them
+// does not count, if no other starts within a frame of it: the reader shows the newest cue. Between
+// two entries that both show a cue, the pass with neither on screen counts as on screen: no one
+// sees a 2 ms blink.
 //
 // Words: the runs of characters between blanks; a CJK ideograph or kana is a word by itself,
 // since such text breaks between any two of them. A drawn line shows a cue when its words are
