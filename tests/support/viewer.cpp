@@ -425,7 +425,8 @@ class CrowdedStretches {
     };
     std::vector<Change> changes;
     for (const SourceCue& cue : cues) {
-      if (!TakesScreen(cue)) continue;
+      takesScreen_.push_back(TakesScreen(cue));
+      if (!takesScreen_.back()) continue;
       const bool wide = NeedsBothLines(cue);
       changes.push_back({cue.startMs, 1, wide, cue.startMs});
       changes.push_back({cue.endMs, -1, wide, cue.startMs});
@@ -464,9 +465,10 @@ class CrowdedStretches {
     }
   }
 
-  Crowding Of(const SourceCue& cue, int32_t frameRate) const {
+  // The crowding of the cue `index` of those given.
+  Crowding Of(size_t index, const SourceCue& cue, int32_t frameRate) const {
     Crowding crowding;
-    if (!TakesScreen(cue)) return crowding;
+    if (!takesScreen_[index]) return crowding;
     const size_t from = Index(cue.startMs), to = Index(cue.endMs);
     crowding.ms = msBefore_[to] - msBefore_[from];
     const bool goesOn = from > 0 && crowded_[from] && crowded_[from - 1];
@@ -487,6 +489,7 @@ class CrowdedStretches {
     return static_cast<size_t>(std::lower_bound(times_.begin(), times_.end(), ms) - times_.begin());
   }
 
+  std::vector<bool> takesScreen_;  // of each cue
   std::vector<int64_t> times_;
   std::vector<bool> crowded_;  // the stretch from each time on
   std::vector<int64_t> msBefore_;
@@ -819,8 +822,8 @@ ScreenView ViewScreen(std::span<const SourceCue> cues, std::string_view converte
 
   CueReader reader(showings, view, replay.reachableMs / millisecondsPerHundredth, replay.usedUpMs);
   const CrowdedStretches crowded(cues);
-  for (const SourceCue& cue : cues)
-    view.cues.push_back(reader.Read(cue, crowded.Of(cue, view.frameRate)));
+  for (size_t i = 0; i < cues.size(); ++i)
+    view.cues.push_back(reader.Read(cues[i], crowded.Of(i, cues[i], view.frameRate)));
   for (const DrawnShowing& showing : showings) {
     for (size_t l = 0; l < showing.lines.size(); ++l) {
       if (showing.credited[l] || showing.lines[l].WordCount() == 0) continue;
