@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
 #include <queue>
 #include <set>
 
@@ -109,8 +110,7 @@ constexpr size_t weighedCues = 8;
 // is spent while it is kept off is past helping, and yields the line to the others.
 class Sweep {
  public:
-  explicit Sweep(const std::vector<Cue>& cues)
-      : cues_(cues), shown_(cues.size()), framesShown_(cues.size()), framesAtStart_(cues.size()) {
+  explicit Sweep(const std::vector<Cue>& cues) : cues_(cues), shown_(cues.size()) {
     entries_.reserve(cues.size());
   }
 
@@ -132,9 +132,8 @@ class Sweep {
       }
       for (; next < cues_.size() && cues_[next].start <= time; ++next) {
         const auto cue = static_cast<uint32_t>(next);
-        active_.insert(cue);
+        active_.emplace(cue, OnScreen{{}, shownFrames_});
         if (cues_[cue].displayLines == 1) oneLine_.insert(cue);
-        framesAtStart_[cue] = shownFrames_;
         ends.emplace(cues_[next].end, cue);
       }
     }
@@ -158,7 +157,7 @@ class Sweep {
   // far; negative once it is past helping.
   int64_t Spare(uint32_t cue, int64_t time) const {
     const Cue& c = cues_[cue];
-    return (c.end - c.start) / 10 - 1 - (time - c.start - Total(framesShown_[cue]));
+    return (c.end - c.start) / 10 - 1 - (time - c.start - Total(active_.at(cue).shown));
   }
 
   // The one-line cue to show beside the newest at `time`, and when the choice is to be made
@@ -192,7 +191,7 @@ class Sweep {
 
   void Show(int64_t from, int64_t to) {
     while (from < to) {
-      const uint32_t newest = *active_.rbegin();
+      const uint32_t newest = active_.rbegin()->first;
       uint32_t beside = noCue;
       int64_t until = to;
       if (cues_[newest].displayLines == 1) {
@@ -213,17 +212,24 @@ class Sweep {
   };
   static int64_t Total(const Frames& frames) { return frames.alone + frames.together; }
 
+  // A cue on screen in the source: the frames it has been shown, and those of all entries when
+  // it began.
+  struct OnScreen {
+    Frames shown;
+    Frames atStart;
+  };
+
   // An entry of `first` alone or above `second` over [from, to), or the growth of the last.
   void Emit(int64_t from, int64_t to, uint32_t first, uint32_t second) {
     const int64_t frames = to - from;
     if (second == noCue) {
       shownFrames_.alone += frames;
-      framesShown_[first].alone += frames;
+      active_.at(first).shown.alone += frames;
       shown_[first] |= shownAlone;
     } else {
       shownFrames_.together += frames;
       for (const uint32_t cue : {first, second}) {
-        framesShown_[cue].together += frames;
+        active_.at(cue).shown.together += frames;
         shown_[cue] |= shownTogether;
       }
     }
@@ -238,9 +244,9 @@ class Sweep {
   // A cue's span is over: whether it was kept off the screen, crowded out by two one-line cues
   // or given way to one that needs both lines, follows from the frames shown meanwhile.
   void Leave(uint32_t cue) {
-    const Frames& shown = framesShown_[cue];
-    const int64_t byTwo = shownFrames_.together - framesAtStart_[cue].together - shown.together;
-    const int64_t byOne = shownFrames_.alone - framesAtStart_[cue].alone - shown.alone;
+    const auto [shown, atStart] = active_.at(cue);
+    const int64_t byTwo = shownFrames_.together - atStart.together - shown.together;
+    const int64_t byOne = shownFrames_.alone - atStart.alone - shown.alone;
     if (byTwo > 0) shown_[cue] |= cues_[cue].displayLines == 1 ? crowdedOut : gaveWay;
     if (byOne > 0) shown_[cue] |= gaveWay;
     active_.erase(cue);
@@ -248,14 +254,12 @@ class Sweep {
   }
 
   const std::vector<Cue>& cues_;
-  std::set<uint32_t> active_;
+  std::map<uint32_t, OnScreen> active_;
   std::set<uint32_t> oneLine_;  // of the active ones
   uint32_t beside_ = noCue;     // the cue last shown beside the newest
   std::vector<Entry> entries_;
   std::vector<uint8_t> shown_;
-  Frames shownFrames_;                 // of all entries so far
-  std::vector<Frames> framesShown_;    // of each cue
-  std::vector<Frames> framesAtStart_;  // of all entries, when each cue began
+  Frames shownFrames_;  // of all entries so far
 };
 
 std::string Seconds(int64_t frames, int32_t rate) {
