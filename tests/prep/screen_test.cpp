@@ -103,7 +103,7 @@ TEST_P(ConvertedScreens, ShowEveryCueOnTimeWholeAndInItsLetters) {
   EXPECT_TRUE(verdict.holds) << faults << report.str();
   // What the two lines cannot hold is said, never passed over.
   const auto crowded = std::count_if(view.cues.begin(), view.cues.end(), [](const auto& cue) {
-    return cue.limit == viewer::Limit::crowded;
+    return cue.limit == viewer::Limit::crowded || cue.limit == viewer::Limit::crowdedFromStart;
   });
   EXPECT_EQ(static_cast<size_t>(crowded), row.crowded);
   EXPECT_EQ(static_cast<size_t>(crowded), CountOf(verdict.notes, "two lines hold"));

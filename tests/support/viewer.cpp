@@ -543,7 +543,7 @@ class CueReader {
     sight.words = cue.words.size();
     sight.spanMs = std::max<int64_t>(0, Difference(source.endMs, source.startMs));
     sight.limit = LimitOf(source, cue, crowding, sight);
-    if (HeldToAll(sight.limit)) SetOnTimeBounds(source, sight);
+    if (HeldToOnTime(sight.limit)) SetOnTimeBounds(source, sight);
     WordCoverage coverage(cue.words);
     const auto [first, last] = ShowingsDuring(source);
     int64_t shownUntil = 0;  // the end of its last showing, once it appeared
@@ -634,8 +634,8 @@ class CueReader {
     const int64_t best = BestOnScreenMs(source);
     const int64_t frameMs = (1000 + view_.frameRate - 1) / view_.frameRate;
     const int64_t spared = crowding.ms + static_cast<int64_t>(crowding.stretches) * frameMs;
-    if (crowding.ms > 0 && (crowding.atStart || (best - spared) * 10 < shareTenths * sight.spanMs))
-      return Limit::crowded;
+    if (crowding.ms > 0 && crowding.atStart) return Limit::crowdedFromStart;
+    if (crowding.ms > 0 && (best - spared) * 10 < shareTenths * sight.spanMs) return Limit::crowded;
     if (best * 10 < shareTenths * sight.spanMs) return Limit::tooShortForShare;
     return Limit::none;
   }
@@ -739,7 +739,7 @@ void AddCueFaults(size_t index, const SourceCue& source, const CueSight& cue, Ve
   if (HeldToShare(cue.limit) && !OnScreenLongEnough(cue))
     verdict.faults.push_back(name + ": on screen for " + std::to_string(cue.onScreenMs) +
                              " of its " + std::to_string(cue.spanMs) + " ms");
-  if (HeldToAll(cue.limit) && !OnTime(cue)) {
+  if (HeldToOnTime(cue.limit) && !OnTime(cue)) {
     const std::string when =
         !cue.appeared ? "never seen"
         : cue.appearanceMs < 0
@@ -781,7 +781,10 @@ std::string_view LimitName(Limit limit) {
       return "too short for 90 % on screen even from its nearest frames";
     case Limit::crowded:
       return "on screen with more cues than the reader's two lines hold, for more than it can "
-             "spare or from its start";
+             "spare";
+    case Limit::crowdedFromStart:
+      return "on screen with more cues than the reader's two lines hold from its start, beside "
+             "one starting then";
   }
   return {};
 }
@@ -843,8 +846,12 @@ bool HeldToAll(Limit limit) {
   return HeldToShare(limit) || limit == Limit::tooShortForShare;
 }
 
-bool HeldToLetters(Limit limit) {
+bool HeldToOnTime(Limit limit) {
   return HeldToAll(limit) || limit == Limit::crowded;
+}
+
+bool HeldToLetters(Limit limit) {
+  return HeldToOnTime(limit) || limit == Limit::crowdedFromStart;
 }
 
 bool OnScreenLongEnough(const CueSight& cue) {
@@ -869,7 +876,9 @@ Verdict CheckProperties(std::span<const SourceCue> cues, const ScreenView& view)
   if (!view.opens) verdict.faults.push_back("the reader refuses the file");
   for (size_t i = 0; i < cues.size() && i < view.cues.size(); ++i) {
     const CueSight& cue = view.cues[i];
-    const char* held = HeldToAll(cue.limit)       ? ": not held to its share of time on screen"
+    const char* held = HeldToAll(cue.limit) ? ": not held to its share of time on screen"
+                       : HeldToOnTime(cue.limit)
+                           ? ": held only to appearing on time and to its letters"
                        : HeldToLetters(cue.limit) ? ": held only to its letters"
                                                   : ": not held to the properties";
     if (cue.limit != Limit::none && cue.limit != Limit::noText)
@@ -899,7 +908,7 @@ Tally TallyCues(const ScreenView& view) {
       ++tally.heldToShare;
       tally.onScreen += OnScreenLongEnough(cue);
     }
-    if (cue.limit == Limit::crowded) {
+    if (cue.limit == Limit::crowded || cue.limit == Limit::crowdedFromStart) {
       ++tally.crowded;
       tally.crowdedOnScreen += OnScreenLongEnough(cue);
     }
@@ -907,9 +916,12 @@ Tally TallyCues(const ScreenView& view) {
       ++tally.heldToLetters;
       tally.rightLetters += InRightLetters(cue);
     }
+    if (HeldToOnTime(cue.limit)) {
+      ++tally.heldToOnTime;
+      tally.onTime += OnTime(cue);
+    }
     if (!HeldToAll(cue.limit)) continue;
     ++tally.heldToAll;
-    tally.onTime += OnTime(cue);
     tally.whole += DrawnWhole(cue);
   }
   return tally;

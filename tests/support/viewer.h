@@ -54,9 +54,12 @@ enum class Limit : uint8_t {
   beyondTable,          // ends after the reader used up its 8191 entries and stopped
   tooShortForShare,     // even its entry rounded to the nearest frames is under 90 % on screen
   // On screen in the source with more cues than the reader's two lines hold (three at once, or
-  // two where one of them needs both lines) for more of its span than it can spare, or from its
-  // start beside another that starts then too: held only to its letters.
+  // two where one of them needs both lines) for more of its span than it can spare: held to
+  // appearing on time and to its letters.
   crowded,
+  // Crowded from its start, beside another that starts within a frame of it, so that one of them
+  // can only appear late: held only to its letters.
+  crowdedFromStart,
 };
 
 std::string_view LimitName(Limit limit);
@@ -114,10 +117,11 @@ struct Verdict {
 
 Verdict CheckProperties(std::span<const SourceCue> cues, const ScreenView& view);
 
-// Whether a cue is held to its share of time on screen, to the other three properties, and to
-// its letters.
+// Whether a cue is held to its share of time on screen, to the other three properties, to
+// appearing on time, and to its letters.
 bool HeldToShare(Limit limit);
 bool HeldToAll(Limit limit);
+bool HeldToOnTime(Limit limit);
 bool HeldToLetters(Limit limit);
 
 // Each property on its own, for a cue that is held to it.
@@ -129,7 +133,7 @@ bool InRightLetters(const CueSight& cue);
 // How many cues hold each property, of those held to it: the figures of a file.
 struct Tally {
   int cues = 0;  // with text
-  int heldToShare = 0, heldToAll = 0, heldToLetters = 0;
+  int heldToShare = 0, heldToAll = 0, heldToOnTime = 0, heldToLetters = 0;
   int onScreen = 0, onTime = 0, whole = 0, rightLetters = 0;
   int crowded = 0, crowdedOnScreen = 0;  // of the crowded, those on screen for 90 % all the same
 };

@@ -122,6 +122,7 @@ struct Figures {
     viewer::Tally& t = tally;
     const viewer::Tally& m = more.tally;
     t.cues += m.cues, t.heldToShare += m.heldToShare, t.heldToAll += m.heldToAll;
+    t.heldToOnTime += m.heldToOnTime;
     t.onScreen += m.onScreen, t.onTime += m.onTime, t.whole += m.whole;
     t.rightLetters += m.rightLetters, t.heldToLetters += m.heldToLetters;
     t.crowded += m.crowded, t.crowdedOnScreen += m.crowdedOnScreen;
@@ -136,7 +137,7 @@ void PrintRow(const std::string& name, const Figures& figures) {
   const std::string crowded = std::to_string(s.crowdedOnScreen) + "/" + std::to_string(s.crowded);
   std::printf("%-24s %5d %5d %10s %10s %10s %10s %8s %8zu %6zu %10.2f\n", name.c_str(), s.cues,
               s.heldToAll, Percent(s.onScreen, s.heldToShare).c_str(),
-              Percent(s.onTime, s.heldToAll).c_str(), Percent(s.whole, s.heldToAll).c_str(),
+              Percent(s.onTime, s.heldToOnTime).c_str(), Percent(s.whole, s.heldToAll).c_str(),
               Percent(s.rightLetters, s.heldToLetters).c_str(), crowded.c_str(), figures.flashes,
               figures.strayLines, figures.viewerMs);
 }

@@ -213,6 +213,17 @@ const ViewerCase viewerCases[] = {
      {Limit::crowded, 1000, true, 0, 2, "", 0, 0},
      0,
      true},
+    // Two that cannot share start together: one of them can only appear late.
+    {"cue crowded from its start, beside one starting then, is held only to its letters",
+     {{1000, 4000, "A line too long to share the screen with any other line|so it waits."},
+      {1000, 2500, "Short."}},
+     "{25}{63}Short.\n{63}{100}A line too long to share the screen with any other line|so it "
+     "waits.\n",
+     25,
+     0,
+     {Limit::crowdedFromStart, 1478, true, 1522, 15, "", 0, 0},
+     0,
+     true},
     // Crowded or not, a cue is held to its letters.
     {"crowded cue in wrong letters",
      {{1000, 4000, "Už ne."}, {1500, 4000, "Second voice."}, {2000, 4000, "Third one."}},
