@@ -165,9 +165,12 @@ class Sweep {
   std::pair<uint32_t, int64_t> Beside(uint32_t newest, int64_t time) const {
     uint32_t best = noCue;
     int64_t bestSpare = 0;
-    // Least spare first, those past helping last; on a tie the one already beside the newest.
+    // One at its start first, so that it appears on time; then least spare first, those past
+    // helping last; on a tie the one already beside the newest.
+    const auto starting = [&](uint32_t cue) { return cues_[cue].start == time; };
     const auto better = [&](uint32_t cue, int64_t spare) {
       if (best == noCue) return true;
+      if (starting(cue) != starting(best)) return starting(cue);
       if ((spare < 0) != (bestSpare < 0)) return spare >= 0;
       if (spare != bestSpare) return spare >= 0 ? spare < bestSpare : spare > bestSpare;
       return cue == beside_;

@@ -65,6 +65,14 @@ TEST(Timeline, LetsTheCueOfThreePastHelpingYield) {
   EXPECT_EQ(list.findings[FindingKind::crowded].count, 2u);
 }
 
+// Two that start together beside an older one: both appear at their start.
+TEST(Timeline, ShowsTwoCuesThatStartTogetherAtTheirStart) {
+  CueList list = SubRipCues({{0, 2000}, {1000, 10000}, {1000, 1500}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"0-25:1", "25-29:5+9", "29-38:1+9",
+                                                             "38-50:1+5", "50-250:5"}));
+}
+
 TEST(Timeline, LetsACueThatDoesNotFitBesideAnotherGiveWay) {
   CueList list = SubRipCues({{1000, 4000, 2}, {2000, 3000}});
   const Timeline timeline = BuildTimeline(list, {});

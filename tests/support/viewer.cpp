@@ -399,7 +399,7 @@ Cue ReadCue(const SourceCue& source) {
 struct Crowding {
   int64_t ms = 0;
   size_t stretches = 0;  // each of which the reader's frames may round by a frame
-  bool atStart = false;  // crowded from its start, with another starting within a frame of it
+  bool atStart = false;  // crowded within a frame of its start, and another starts that near
 };
 
 // A cue that takes the screen: with words, over a span.
@@ -477,7 +477,12 @@ class CrowdedStretches {
     const auto near = std::lower_bound(starts_.begin(), starts_.end(), cue.startMs - frameMs);
     const auto past = std::upper_bound(starts_.begin(), starts_.end(), cue.startMs + frameMs);
     const bool startsAlone = past - near == 1;
-    crowding.atStart = crowded_[from] && !startsAlone;
+    // Crowded within a frame of its start, where the reader's frames may put the others too.
+    const auto soon = std::upper_bound(times_.begin(), times_.end(), cue.startMs + frameMs);
+    const size_t firstFrame = std::min(to, static_cast<size_t>(soon - times_.begin()));
+    const bool crowdedSoon =
+        crowded_[from] || stretchesBefore_[firstFrame] > stretchesBefore_[from];
+    crowding.atStart = crowdedSoon && !startsAlone;
     // The reader's newest cue is always shown: crowded while it is the newest, it loses nothing.
     const auto newest = newestCrowdedMs_.find(cue.startMs);
     if (startsAlone && newest != newestCrowdedMs_.end()) crowding.ms -= newest->second;

@@ -224,6 +224,15 @@ const ViewerCase viewerCases[] = {
      {Limit::crowdedFromStart, 1478, true, 1522, 15, "", 0, 0},
      0,
      true},
+    // At 30 fps all three start in frame 30, though only two share its first millisecond.
+    {"cue crowded within a frame of its start is held only to its letters",
+     {{1000, 62000, "red"}, {1000, 3000, "green"}, {1001, 4000, "b|white"}},
+     "{30}{90}green|b white\n{90}{120}red|b white\n{120}{1860}red\n",
+     30,
+     0,
+     {Limit::crowdedFromStart, 58998, true, 2002, 1, "", 0, 0},
+     0,
+     true},
     // Crowded or not, a cue is held to its letters.
     {"crowded cue in wrong letters",
      {{1000, 4000, "Už ne."}, {1500, 4000, "Second voice."}, {2000, 4000, "Third one."}},
