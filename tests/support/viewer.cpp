@@ -402,6 +402,12 @@ struct Crowding {
   bool atStart = false;  // crowded within a frame of its start, and another starts that near
 };
 
+// Times far outside the reader's day, where no cue is held, brought near enough for sums.
+int64_t Near(int64_t ms) {
+  constexpr int64_t far = int64_t{1} << 52;
+  return std::clamp(ms, -far, far);
+}
+
 // A cue that takes the screen: with words, over a span.
 bool TakesScreen(const SourceCue& source) {
   return source.endMs > source.startMs && !ReadCue(source).words.empty();
@@ -428,9 +434,10 @@ class CrowdedStretches {
       takesScreen_.push_back(TakesScreen(cue));
       if (!takesScreen_.back()) continue;
       const bool wide = NeedsBothLines(cue);
-      changes.push_back({cue.startMs, 1, wide, cue.startMs});
-      changes.push_back({cue.endMs, -1, wide, cue.startMs});
-      starts_.push_back(cue.startMs);
+      const int64_t start = Near(cue.startMs), end = Near(cue.endMs);
+      changes.push_back({start, 1, wide, start});
+      changes.push_back({end, -1, wide, start});
+      starts_.push_back(start);
     }
     std::sort(changes.begin(), changes.end(),
               [](const Change& a, const Change& b) { return a.ms < b.ms; });
@@ -469,22 +476,23 @@ class CrowdedStretches {
   Crowding Of(size_t index, const SourceCue& cue, int32_t frameRate) const {
     Crowding crowding;
     if (!takesScreen_[index]) return crowding;
-    const size_t from = Index(cue.startMs), to = Index(cue.endMs);
+    const int64_t start = Near(cue.startMs);
+    const size_t from = Index(start), to = Index(Near(cue.endMs));
     crowding.ms = msBefore_[to] - msBefore_[from];
     const bool goesOn = from > 0 && crowded_[from] && crowded_[from - 1];
     crowding.stretches = stretchesBefore_[to] - stretchesBefore_[from] + (goesOn ? 1 : 0);
     const int64_t frameMs = (1000 + frameRate - 1) / frameRate;
-    const auto near = std::lower_bound(starts_.begin(), starts_.end(), cue.startMs - frameMs);
-    const auto past = std::upper_bound(starts_.begin(), starts_.end(), cue.startMs + frameMs);
+    const auto near = std::lower_bound(starts_.begin(), starts_.end(), start - frameMs);
+    const auto past = std::upper_bound(starts_.begin(), starts_.end(), start + frameMs);
     const bool startsAlone = past - near == 1;
     // Crowded within a frame of its start, where the reader's frames may put the others too.
-    const auto soon = std::upper_bound(times_.begin(), times_.end(), cue.startMs + frameMs);
+    const auto soon = std::upper_bound(times_.begin(), times_.end(), start + frameMs);
     const size_t firstFrame = std::min(to, static_cast<size_t>(soon - times_.begin()));
     const bool crowdedSoon =
         crowded_[from] || stretchesBefore_[firstFrame] > stretchesBefore_[from];
     crowding.atStart = crowdedSoon && !startsAlone;
     // The reader's newest cue is always shown: crowded while it is the newest, it loses nothing.
-    const auto newest = newestCrowdedMs_.find(cue.startMs);
+    const auto newest = newestCrowdedMs_.find(start);
     if (startsAlone && newest != newestCrowdedMs_.end()) crowding.ms -= newest->second;
     return crowding;
   }
