@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,12 @@ struct Findings {
 
 // The sentence for `kind` with the tally's values put in.
 std::string Sentence(FindingKind kind, const Tally& tally);
+
+// `pattern` with its marks replaced, in one pass so that a value is never read as a mark:
+// {n} by `count`, {line} by `line`, {a}, {b} ... by `values` in turn, and "[one|many]" by the
+// form for `count`. Any other brace is the sentence's own.
+std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
+                   std::span<const std::string> values);
 
 // "1 entry", "3 entries": the count with the noun's form for it.
 std::string Counted(uint64_t count, std::string_view one, std::string_view many);

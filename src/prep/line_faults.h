@@ -1,10 +1,11 @@
 #pragma once
-// What a refusing line's fault means, in plain words.
+// What a refusing line's fault is, as a finding.
 
-#include <string>
+#include <cstdint>
 #include <string_view>
 
+#include "prep/check_findings.h"
 #include "subtitles/subtitle_loader.h"
 
 // Why the reader refuses `line` (the line as it reads it, numbered `lineNumber`) for `check`.
-std::string DescribeLineFault(std::string_view line, int lineNumber, const LineCheck& check);
+CheckFinding LineFaultFinding(std::string_view line, uint64_t lineNumber, const LineCheck& check);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -139,6 +140,12 @@ const CheckCase checkCases[] = {
       "a single pass",
       "FILE:3:2: note: starts at frame 300, while the entry at line 1 (frames 0 to 1000)",
       "FILE:4:2: note: starts at frame 500, while the entry at line 1 (frames 0 to 1000)"}},
+    {"OneMoreOverlap",
+     "film.sub",
+     "{0}{1000}A\n{1}{2}B\n{3}{4}C\n{5}{6}D\n{7}{8}E\n{9}{10}F\n{11}{12}G\n",
+     {},
+     0,
+     {"FILE: note: and 1 more entry out of order or overlapping\n"}},
     {"RateHeaderAtTheReadersRate",
      "film.sub",
      "{1}{1}25\n{25}{50}x\n",
@@ -232,10 +239,12 @@ Checked Check(const fs::path& file, std::optional<std::string_view> rate, bool m
   return {exitCode, Replaced(out.str(), name, "FILE")};
 }
 
+fs::path OwnFolder() {
+  return prep_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 fs::path WrittenFile(const char* fileName, std::string_view bytes) {
-  const fs::path folder =
-      prep_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-  const fs::path file = folder / (*fileName == '\0' ? "missing.sub" : fileName);
+  const fs::path file = OwnFolder() / (*fileName == '\0' ? "missing.sub" : fileName);
   fs::create_directories(file.parent_path());
   if (*fileName != '\0') prep_test::WriteFile(file, bytes);
   return file;
@@ -273,6 +282,34 @@ TEST(CheckingLimits, SaysWhichLinesAreNeverRead) {
                                 "stops after 8191 entries"),
             std::string::npos)
       << checked.output;
+}
+
+TEST(CheckingOtherFormats, SaysWhatTheFileIsInsteadOfCountingItsLines) {
+  std::string subRip;
+  for (int cue = 1; cue <= 12; ++cue)
+    subRip += std::to_string(cue) + "\n00:00:0" + std::to_string(cue % 10) +
+              ",000 --> 00:00:09,000\nHello\n\n";
+  const Checked checked = Check(WrittenFile("film.sub", subRip), {}, false);
+  EXPECT_EQ(checked.exitCode, checkRefused);
+  EXPECT_EQ(
+      checked.output,
+      "FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
+      "kestrova-prep convert reads it\n"
+      "FILE: refused: 0 entries; kestrova-prep convert writes a file that the reader opens\n");
+}
+
+// Nothing ever writes to the FIFO: a check that opened it to read would wait for ever.
+TEST(CheckingSpecialFiles, CallsThemNotRegularFiles) {
+  const fs::path folder = OwnFolder();
+  const fs::path fifo = folder / "fifo.sub";
+  const fs::path device = folder / "device.sub";
+  ASSERT_EQ(std::system(("mkfifo '" + fifo.string() + "'").c_str()), 0);
+  fs::create_symlink("/dev/null", device);
+  for (const fs::path& file : {fifo, device}) {
+    const Checked checked = Check(file, {}, false);
+    EXPECT_EQ(checked.exitCode, checkRefused);
+    EXPECT_EQ(checked.output, "FILE: refused: the file cannot be opened: not a regular file\n");
+  }
 }
 
 // check and the reader never disagree on whether a file opens.

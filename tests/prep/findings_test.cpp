@@ -21,6 +21,13 @@ TEST(Findings, PutTheirValuesIn) {
             "read the {1}{1} frame-rate header (23.976 fps), at line 1");
 }
 
+TEST(Filling, ReadsTheMarksOnceAndKeepsOtherBraces) {
+  const std::string values[] = {"{b}[x|y]", "B"};
+  EXPECT_EQ(Filled("{a} {b} {c} {1}{1} {n} [cue|cues] at {line}", 1, 7, values),
+            "{b}[x|y] B {c} {1}{1} 1 cue at 7");
+  EXPECT_EQ(Filled("{n} [cue|cues]", 2, 0, {}), "2 cues");
+}
+
 TEST(Counting, UsesTheFormForTheCount) {
   EXPECT_EQ(Counted(1, "line", "lines"), "1 line");
   EXPECT_EQ(Counted(0, "line", "lines"), "0 lines");
