@@ -115,14 +115,10 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
   return text;
 }
 
-void CountDisplayLines(std::string_view text, Conversion& conversion) {
-  std::string plain;
-  Layout layout;
-  for (Cue& cue : conversion.list.cues) {
-    PlainLines(text.substr(cue.textOffset, cue.textSize), conversion.list.format, plain);
-    LayOut(plain, conversion.measure, layout);
-    cue.displayLines = DisplayLinesOf(layout);
-  }
+uint8_t CountDisplayLines(std::string_view text, const Conversion& conversion, const Cue& cue,
+                          std::string& plain) {
+  PlainLines(text.substr(cue.textOffset, cue.textSize), conversion.list.format, plain);
+  return DisplayLinesOf(plain, conversion.measure);
 }
 
 bool Write(const std::string& output, const WriteSource& source, bool force, Findings& findings,
@@ -149,8 +145,15 @@ bool Write(const std::string& output, const WriteSource& source, bool force, Fin
 
 void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion) {
   conversion.list = ReadCues(text, DecideFormat(text));
-  CountDisplayLines(text, conversion);
-  conversion.timeline = BuildTimeline(conversion.list, timing);
+  std::string plain;
+  for (Cue& cue : conversion.list.cues) {
+    cue.displayLines = ShowsText(text.substr(cue.textOffset, cue.textSize), conversion.list.format)
+                           ? linesUncounted
+                           : CountDisplayLines(text, conversion, cue, plain);
+  }
+  conversion.timeline = BuildTimeline(conversion.list, timing, [&](const Cue& cue) {
+    return CountDisplayLines(text, conversion, cue, plain);
+  });
 }
 
 namespace {

@@ -46,23 +46,56 @@ bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate)
   return start >= 0 && start <= 1 && end >= 0 && end <= 1 && ParseRate(Trimmed(text), rate);
 }
 
-FormatDecision DecideFormat(std::string_view text) {
-  FormatCounts counts;
-  LineCursor cursor(text);
-  std::string_view line;
-  bool first = true;
-  while (cursor.Next(line)) {
-    if (first && !Trimmed(line).empty()) {
-      counts.webVttHeader = line.starts_with("WEBVTT");
-      first = false;
-    }
-    // By shape only: what the lines are, not whether each can be read.
-    MicroDvdLine parts;
-    if (IsTimeLineShape(line))
-      ++counts.timeLines;
-    else if (SplitMicroDvd(line, parts))
-      ++counts.microDvdLines;
+namespace {
+
+// Whether the first line of `text` that is not blank begins with "WEBVTT".
+bool BeginsWebVtt(std::string_view text) {
+  for (size_t start = PastLineEnds(text, 0); start < text.size();) {
+    const size_t end = LineEndFrom(text, start);
+    const std::string_view line = text.substr(start, end - start);
+    if (!Trimmed(line).empty()) return line.starts_with("WEBVTT");
+    start = PastLineEnds(text, end);
   }
+  return false;
+}
+
+// The lines that hold a SubRip or WebVTT time's arrow, each found by the arrow and counted once.
+uint64_t TimeLineCount(std::string_view text) {
+  uint64_t count = 0;
+  for (size_t at = FindTimeArrow(text, 0); at != std::string_view::npos;
+       at = FindTimeArrow(text, LineEndFrom(text, at)))
+    ++count;
+  return count;
+}
+
+bool IsBlankByte(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The lines in "{…}{…}" form that are no time lines, each found by its first "{", which only
+// blanks may stand before.
+uint64_t MicroDvdLineCount(std::string_view text) {
+  uint64_t count = 0;
+  for (size_t at = text.find('{'); at != std::string_view::npos;) {
+    const size_t end = LineEndFrom(text, at);
+    size_t start = at;
+    while (start > 0 && IsBlankByte(text[start - 1])) --start;
+    const std::string_view line = text.substr(start, end - start);
+    MicroDvdLine parts;
+    if ((start == 0 || IsLineEnd(text[start - 1])) && !IsTimeLineShape(line) &&
+        SplitMicroDvd(line, parts))
+      ++count;
+    at = text.find('{', end);
+  }
+  return count;
+}
+
+}  // namespace
+
+// By shape only: what the lines are, not whether each can be read; each kind found by a
+// search through the whole text rather than line by line.
+FormatDecision DecideFormat(std::string_view text) {
+  const FormatCounts counts{TimeLineCount(text), MicroDvdLineCount(text), BeginsWebVtt(text)};
   if (counts.timeLines == 0 && counts.microDvdLines == 0) return {};
   if (counts.microDvdLines > counts.timeLines)
     return {SubtitleFormat::microDvd, counts.microDvdLines};

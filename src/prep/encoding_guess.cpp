@@ -50,6 +50,7 @@ enum class Kind : uint8_t {
   symbol,
   unlikely,   // box drawing, arrows, mathematics, private use
   forbidden,  // a C1 control or U+FFFD, which no candidate may produce
+  unknown,    // not yet worked out, in a ClassTable
 };
 
 enum class LetterCase : uint8_t { none, upper, lower };
@@ -64,12 +65,13 @@ bool Within(char32_t c, char32_t first, char32_t last) {
 }
 
 bool IsTextPunctuation(char32_t c) {
+  // In ascending order, for the search.
   constexpr char32_t marks[] = {0x00A1, 0x00AB, 0x00B7, 0x00BB, 0x00BF, 0x0387, 0x05BE,
                                 0x05C0, 0x05C3, 0x05F3, 0x05F4, 0x060C, 0x061B, 0x061F,
                                 0x2022, 0x2026, 0x2039, 0x203A, 0x266A, 0x266B, 0x30FB};
   return Within(c, 0x2010, 0x2015) || Within(c, 0x2018, 0x201F) || Within(c, 0x3000, 0x303F) ||
          Within(c, 0xFF01, 0xFF60) || Within(c, 0xFFE0, 0xFFE6) ||
-         std::find(std::begin(marks), std::end(marks), c) != std::end(marks);
+         std::binary_search(std::begin(marks), std::end(marks), c);
 }
 
 // Latin-1 and Latin Extended-A: capitals and small letters, mostly alternating in the latter.
@@ -125,6 +127,21 @@ CharacterClass ClassOf(char32_t c) {
   }
   return LetterClass(c);
 }
+
+// The classes of the characters of the Basic Multilingual Plane, each worked out the first time
+// it is met: every candidate's reading of the sample holds mostly the same few.
+class ClassTable {
+ public:
+  CharacterClass Of(char32_t c) {
+    if (c >= classes_.size()) return ClassOf(c);
+    CharacterClass& known = classes_[c];
+    if (known.kind == Kind::unknown) known = ClassOf(c);
+    return known;
+  }
+
+ private:
+  std::vector<CharacterClass> classes_ = std::vector<CharacterClass>(0x10000, {Kind::unknown});
+};
 
 bool IsLetter(Kind kind) {
   return kind == Kind::asciiLetter || (kind >= Kind::latin && kind <= Kind::arabic);
@@ -193,12 +210,12 @@ struct Reading {
 
 // Scores `characters` as `reading` of the sample; false when they hold a character no
 // candidate may produce.
-bool Score(std::u32string_view characters, Reading& reading) {
+bool Score(std::u32string_view characters, ClassTable& classes, Reading& reading) {
   CharacterClass before{Kind::asciiOther};
   uint64_t digest = 14695981039346656037u;  // FNV-1a
   for (const char32_t c : characters) {
     digest = (digest ^ c) * 1099511628211u;
-    const CharacterClass current = ClassOf(c);
+    const CharacterClass current = classes.Of(c);
     if (current.kind == Kind::forbidden) return false;
     if (c >= 0x80 || before.kind > Kind::asciiOther) {
       reading.score +=
@@ -347,11 +364,17 @@ std::u32string_view LineAt(std::u32string_view text, size_t start) {
   return text.substr(start, end == std::u32string_view::npos ? end : end - start + 1);
 }
 
+// Adds to `picked` the first characters of `line` that `other` lacks, up to `evidenceCharacters`
+// in all. `other`'s characters are sorted once, so that a long line takes n log n, not n².
 void AppendEvidence(std::u32string_view line, std::u32string_view other, std::u32string& picked) {
+  if (picked.size() == evidenceCharacters) return;
+  std::u32string others(other);
+  std::sort(others.begin(), others.end());
   for (const char32_t c : line) {
     if (picked.size() == evidenceCharacters) return;
     if (c >= 0x80 && ClassOf(c).kind != Kind::neutral &&
-        other.find(c) == std::u32string_view::npos && picked.find(c) == std::u32string::npos) {
+        !std::binary_search(others.begin(), others.end(), c) &&
+        picked.find(c) == std::u32string::npos) {
       picked += c;
     }
   }
@@ -399,10 +422,11 @@ bool DecodeByGuess(std::string_view bytes, EncodingDecision& decision, std::stri
       sample.begin(), sample.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; }));
   std::vector<Reading> readings;
   std::u32string characters;
+  ClassTable classes;
   for (const TextEncoding encoding : candidates) {
     if (IsSingleByte(encoding) && !ReadsEveryByte(encoding, counts)) continue;
     Reading reading{encoding};
-    if (ReadSample(sample, encoding, characters) && Score(characters, reading)) {
+    if (ReadSample(sample, encoding, characters) && Score(characters, classes, reading)) {
       readings.push_back(reading);
     }
   }

@@ -1,10 +1,13 @@
 #include "prep/layout.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <optional>
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
+#include "prep/cues.h"
 #include "presentation/reader_layout.h"
 
 namespace {
@@ -78,15 +81,28 @@ class LineBuilder {
   std::string line_;
 };
 
-// The source's own lines, where there are at most two and each fits.
-bool KeepsItsLines(std::string_view plain, const LineMeasure& measure) {
-  size_t lines = 0;
+// How many lines the source's own lines are, where there are at most two and each fits.
+std::optional<uint32_t> KeptLineCount(std::string_view plain, const LineMeasure& measure) {
+  uint32_t lines = 0;
   for (size_t end = plain.find('\n'); end != std::string_view::npos; end = plain.find('\n')) {
     const std::string_view line = plain.substr(0, end);
-    if (++lines > 2 || !measure.Fits(line)) return false;
+    if (++lines > 2 || !measure.Fits(line)) return std::nullopt;
     plain.remove_prefix(end + 1);
   }
-  return true;
+  return lines;
+}
+
+// Room for a line.
+using LineRoom = std::array<char, subtitleLineCapacity>;
+
+// `plain`'s lines joined by blanks, written into `room`; empty when that does not fit a line.
+std::string_view JoinedOnOneLine(std::string_view plain, const LineMeasure& measure,
+                                 LineRoom& room) {
+  if (plain.empty() || plain.size() > room.size() + 1) return {};
+  const std::string_view lines = plain.substr(0, plain.size() - 1);
+  std::replace_copy(lines.begin(), lines.end(), room.begin(), '\n', ' ');
+  const std::string_view joined(room.data(), lines.size());
+  return measure.Fits(joined) ? joined : std::string_view();
 }
 
 }  // namespace
@@ -97,10 +113,30 @@ bool LineMeasure::Fits(std::string_view line) const {
   int width = 0;
   for (const char c : line) {
     const auto byte = static_cast<uint8_t>(c);
-    if (byte >= 0x80) return MeasuredWidth(line) <= static_cast<int>(readerWidth);
+    if (byte >= 0x80) return NonAsciiWidth(line) <= static_cast<int>(readerWidth);
     width += asciiAdvances[byte];
   }
   return width <= static_cast<int>(readerWidth);
+}
+
+int LineMeasure::NonAsciiWidth(std::string_view line) const {
+  constexpr char32_t planeSize = 0x10000;
+  char32_t characters[subtitleLineCapacity];
+  const ptrdiff_t count = DecodeUtf8(line, characters, std::size(characters));
+  if (count < 0 || line.size() > std::size(characters)) return MeasuredWidth(line);
+  if (advances.empty()) advances.assign(planeSize, -1);
+  int width = 0;
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    const char32_t c = characters[i];
+    if (c >= planeSize) return MeasuredWidth(line);
+    if (advances[c] < 0) {
+      std::string one;
+      AppendUtf8(one, c);
+      advances[c] = MeasuredWidth(one);
+    }
+    width += advances[c];
+  }
+  return width;
 }
 
 bool StartMeasuring(LineMeasure& measure) {
@@ -118,24 +154,24 @@ void StopMeasuring(LineMeasure& measure) {
   measure.measureWidths = false;
 }
 
+uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure) {
+  // Most cues keep their one or two lines: counted without laying them out.
+  if (plain.find('|') == std::string_view::npos) {
+    LineRoom room;
+    if (!JoinedOnOneLine(plain, measure, room).empty()) return 1;
+    const std::optional<uint32_t> kept = KeptLineCount(plain, measure);
+    if (kept) return static_cast<uint8_t>(*kept);
+  }
+  Layout layout;
+  LayOut(plain, measure, layout);
+  return DisplayLinesOf(layout);
+}
+
 uint8_t DisplayLinesOf(const Layout& layout) {
   if (!layout.oneLine.empty()) return 1;
   // Past here a cue has no line to share: it needs two at least, or shows nothing.
-  return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, UINT8_MAX));
+  return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, linesUncounted - 1));
 }
-
-namespace {
-
-// `plain`'s lines joined by blanks into `oneLine`, or nothing when that does not fit a line.
-void JoinOnOneLine(std::string_view plain, const LineMeasure& measure, std::string& oneLine) {
-  oneLine.clear();
-  if (plain.size() > subtitleLineCapacity + 1) return;
-  oneLine = plain.substr(0, plain.empty() ? 0 : plain.size() - 1);
-  std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
-  if (!measure.Fits(oneLine)) oneLine.clear();
-}
-
-}  // namespace
 
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) {
   std::string withoutBars;
@@ -146,11 +182,12 @@ void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) 
       withoutBars.replace(bar, 1, barStandIn);
     plain = withoutBars;
   }
-  JoinOnOneLine(plain, measure, layout.oneLine);
+  LineRoom room;
+  layout.oneLine = JoinedOnOneLine(plain, measure, room);
   layout.parts.clear();
   layout.partCount = 0;
   layout.lineCount = 0;
-  layout.rewrapped = !KeepsItsLines(plain, measure);
+  layout.rewrapped = !KeptLineCount(plain, measure);
   LineBuilder builder(measure, layout);
   if (!layout.rewrapped) {
     for (size_t end = plain.find('\n'); end != std::string_view::npos; end = plain.find('\n')) {

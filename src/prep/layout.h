@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Whether a display line fits: its bytes and, where the reader's subtitle face is installed,
 // its width measured in that face.
@@ -14,7 +15,13 @@ struct LineMeasure {
   // The advances of the ASCII characters, which add up to a line's width as the window
   // measures it: most lines are ASCII and are summed here rather than measured.
   int asciiAdvances[128] = {};
+  // The advances of the other characters of the Basic Multilingual Plane, each measured the
+  // first time a line holds it (-1 until then): the face reads glyphs from its file.
+  mutable std::vector<int> advances;
   bool Fits(std::string_view line) const;
+
+ private:
+  int NonAsciiWidth(std::string_view line) const;
 };
 
 // Opens the reader's subtitle face for measuring; false when it is not installed.
@@ -33,8 +40,10 @@ struct Layout {
 };
 
 // The display lines a cue needs: 1 when it fits one line joined, so that it can share the screen
-// with another such cue; else those of its layout, at most 255.
+// with another such cue; else those of its layout, at most 254.
 uint8_t DisplayLinesOf(const Layout& layout);
+// The same for the plain lines of a cue, laid out only where they must be broken again.
+uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure);
 
 // Lays out `plain` (lines each ended by "\n", as PlainLines gives them) into `layout`.
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout);

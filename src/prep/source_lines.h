@@ -13,6 +13,16 @@ struct LineEnds {
   bool finalNewline = true;
 };
 
+inline bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
+// Where the line that stands at or after `from` ends: the first CR or LF there, or the end of
+// the text. Eight bytes at a time, for lines of any length.
+size_t LineEndFrom(std::string_view text, size_t from);
+// The first byte at or after `from` that is no CR or LF: a run of empty lines passed at once.
+size_t PastLineEnds(std::string_view text, size_t from);
+
 // Lines ended by LF, CR LF or a lone CR, as the reader reads them, but whole. Line numbers count
 // from 1 and never wrap.
 class LineCursor {
@@ -34,10 +44,6 @@ class LineCursor {
   size_t position_ = 0;
   size_t lineStart_ = 0;
   uint64_t number_ = 0;
-  // The next LF and CR at or after the position, each searched for again only once passed, so
-  // that a file of lone CRs is read in linear time too.
-  size_t nextFeed_ = 0;
-  size_t nextCarriage_ = 0;
   LineEnds ends_;
 };
 

@@ -40,9 +40,7 @@ class LookaheadLines {
     line.present = cursor_.Next(line.text);
     line.number = cursor_.Number();
     line.offset = cursor_.Offset();
-    line.times = line.present && IsTimeLineShape(line.text)
-                     ? ReadTimeLine(line.text)
-                     : TimeLine{TimeReading::malformed, 0, 0};
+    line.times = line.present ? ReadTimeLine(line.text) : TimeLine{TimeReading::malformed, 0, 0};
   }
   LineCursor cursor_;
   NumberedLine next_;

@@ -110,7 +110,8 @@ constexpr size_t weighedCues = 8;
 // is spent while it is kept off is past helping, and yields the line to the others.
 class Sweep {
  public:
-  explicit Sweep(const std::vector<Cue>& cues) : cues_(cues), shown_(cues.size()) {
+  Sweep(std::vector<Cue>& cues, const LineCounter& countLines)
+      : cues_(cues), countLines_(countLines), shown_(cues.size()) {
     entries_.reserve(cues.size());
   }
 
@@ -132,8 +133,7 @@ class Sweep {
       }
       for (; next < cues_.size() && cues_[next].start <= time; ++next) {
         const auto cue = static_cast<uint32_t>(next);
-        active_.emplace(cue, OnScreen{{}, shownFrames_});
-        if (cues_[cue].displayLines == 1) oneLine_.insert(cue);
+        Enter(cue);
         ends.emplace(cues_[next].end, cue);
       }
     }
@@ -197,7 +197,7 @@ class Sweep {
       const uint32_t newest = active_.rbegin()->first;
       uint32_t beside = noCue;
       int64_t until = to;
-      if (cues_[newest].displayLines == 1) {
+      if (active_.size() > 1 && cues_[newest].displayLines == 1) {
         const auto [chosen, again] = Beside(newest, from);
         beside = chosen;
         until = std::min(to, again);
@@ -256,9 +256,25 @@ class Sweep {
     oneLine_.erase(cue);
   }
 
-  const std::vector<Cue>& cues_;
+  // A cue begins: its lines are counted once it shares the screen, and then those of the one it
+  // shares it with, so that all are counted while more than one is on screen.
+  void Enter(uint32_t cue) {
+    active_.emplace(cue, OnScreen{{}, shownFrames_});
+    if (active_.size() < 2) return;
+    if (active_.size() == 2) CountLines(active_.begin()->first);
+    CountLines(cue);
+  }
+
+  void CountLines(uint32_t index) {
+    uint8_t& lines = cues_[index].displayLines;
+    if (lines == linesUncounted && countLines_) lines = countLines_(cues_[index]);
+    if (lines == 1) oneLine_.insert(index);
+  }
+
+  std::vector<Cue>& cues_;
+  const LineCounter& countLines_;
   std::map<uint32_t, OnScreen> active_;
-  std::set<uint32_t> oneLine_;  // of the active ones
+  std::set<uint32_t> oneLine_;  // of the active ones, once counted
   uint32_t beside_ = noCue;     // the cue last shown beside the newest
   std::vector<Entry> entries_;
   std::vector<uint8_t> shown_;
@@ -314,14 +330,14 @@ void DescribeTiming(const CueList& list, const TimingOptions& options, Scale sca
 
 }  // namespace
 
-Timeline BuildTimeline(CueList& list, const TimingOptions& options) {
+Timeline BuildTimeline(CueList& list, const TimingOptions& options, const LineCounter& countLines) {
   Timeline timeline;
   timeline.readerRate = ChooseReaderRate(list, options);
   const Scale scale = FrameScale(list, options, timeline.readerRate);
   DescribeTiming(list, options, scale, timeline);
   TimeCues(list, scale, timeline.readerRate);
   SortByStart(list);
-  Sweep sweep(list.cues);
+  Sweep sweep(list.cues, countLines);
   timeline.entries = sweep.Run();
   sweep.Report(list.findings);
   return timeline;

@@ -75,8 +75,12 @@ TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds) {
   return TimeReading::read;
 }
 
+size_t FindTimeArrow(std::string_view text, size_t from) {
+  return text.find(arrow, from);
+}
+
 bool IsTimeLineShape(std::string_view line) {
-  return line.find(arrow) != std::string_view::npos;
+  return FindTimeArrow(line, 0) != std::string_view::npos;
 }
 
 TimeLine ReadTimeLine(std::string_view line) {

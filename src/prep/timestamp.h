@@ -24,4 +24,6 @@ struct TimeLine {
 
 // Whether `line` holds "-->", the mark of a time line, and if so its times.
 bool IsTimeLineShape(std::string_view line);
+// Where the next time line's "-->" stands in `text` at or after `from`; npos when none.
+size_t FindTimeArrow(std::string_view text, size_t from);
 TimeLine ReadTimeLine(std::string_view line);

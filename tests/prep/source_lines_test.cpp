@@ -36,6 +36,22 @@ TEST(SourceLines, KeepEmptyLinesAndEndWithTheText) {
   EXPECT_EQ(LineEndsName(ends), "none");
 }
 
+// Searched eight bytes at a time: an end is found wherever it stands in a word, and a byte that
+// only shares its low bits with CR or LF is none.
+TEST(SourceLines, EndsAreFoundAtEveryPositionOfAWord) {
+  for (size_t at = 0; at < 20; ++at) {
+    for (const char end : {'\n', '\r'}) {
+      std::string text(20, '\x8A');
+      text[at] = end;
+      EXPECT_EQ(LineEndFrom(text, 0), at);
+      EXPECT_EQ(LineEndFrom(text, at + 1), text.size());
+      std::string ends(20, end);
+      ends[at] = '\x8D';
+      EXPECT_EQ(PastLineEnds(ends, 0), at);
+    }
+  }
+}
+
 // Millions of lines of either end, read in linear time and without a table of lines.
 TEST(SourceLines, OfAHugeFileOfBareEndsAreCounted) {
   const std::string feeds(size_t{1} << 22, '\n');
