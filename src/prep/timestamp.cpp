@@ -77,9 +77,9 @@ bool ReadUsualTimeLine(std::string_view line, TimeLine& times) {
   if (line.size() < usualSize || line.substr(timestampSize, arrow.size() + 2) != " --> ")
     return false;
   if (line.size() > usualSize && line[usualSize] != ' ' && line[usualSize] != '\t') return false;
-  if (!ReadUsualTimestamp(line, 0, times.start) || !ReadUsualTimestamp(line, endAt, times.end))
-    return false;
-  times.reading = TimeReading::read;
+  int64_t start = 0, end = 0;
+  if (!ReadUsualTimestamp(line, 0, start) || !ReadUsualTimestamp(line, endAt, end)) return false;
+  times = TimeLine{TimeReading::read, start, end};
   return true;
 }
 
@@ -123,11 +123,10 @@ bool IsTimeLineShape(std::string_view line) {
 }
 
 TimeLine ReadTimeLine(std::string_view line) {
-  const size_t at = line.find(arrow);
   TimeLine times{TimeReading::malformed, 0, 0};
+  if (ReadUsualTimeLine(line, times)) return times;
+  const size_t at = line.find(arrow);
   if (at == std::string_view::npos) return times;
-  TimeLine usual{TimeReading::malformed, 0, 0};
-  if (ReadUsualTimeLine(line, usual)) return usual;
   std::string_view after = Trimmed(line.substr(at + arrow.size()));
   after = after.substr(0, after.find_first_of(" \t"));
   const TimeReading start = ReadTimestamp(line.substr(0, at), times.start);
