@@ -5,7 +5,9 @@
 //   - each entry has at most two display lines of at most 55 bytes, cut nowhere inside a UTF-8
 //     character, and holds no C1 control, nor a U+FFFD that the decoded text did not hold;
 //   - the viewer, replaying the reader's own scheduler over what convert wrote (for files of
-//     plain words), sees no entry on screen for a single pass;
+//     plain words), sees no entry on screen for a single pass; and where it can tell the cues
+//     apart by their words, it sees each cue on screen for 90 % of its span, on time, drawn
+//     whole and in its own letters, or names the limit that keeps it from being held to that;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
@@ -93,10 +95,33 @@ bool IsPlainText(std::string_view text) {
   });
 }
 
-// The viewer's replay over what convert wrote: the reader opens it and shows no entry for a
-// single pass. Its per-cue properties (on screen, on time, whole, in the source's letters) are
-// held over the fixtures' screens; in random files its attribution of drawn lines to cues, by
-// their words, can be fooled by cues that repeat one another.
+// Whether the viewer can tell which cue a drawn line shows: it knows a line by its words, so no
+// word of one cue may be a word of another, nor the start of one (a line's last word may be cut
+// short); no word may be longer than a line, which draws it in pieces from anywhere in it. And
+// every cue runs forward: one that ends before it starts has no span to be seen in, yet convert
+// gives it one, beside the cues that the viewer then takes to have the screen to themselves.
+bool CuesApart(const std::vector<viewer::SourceCue>& cues) {
+  std::vector<std::pair<std::string_view, size_t>> words;
+  for (size_t i = 0; i < cues.size(); ++i) {
+    if (cues[i].endMs < cues[i].startMs) return false;
+    std::string_view text = cues[i].text;
+    while (!text.empty()) {
+      const size_t end = std::min(text.find_first_of(" |"), text.size());
+      if (end > subtitleLineCapacity) return false;
+      if (end > 0) words.emplace_back(text.substr(0, end), i);
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+  }
+  // Sorted, a word is next to those it starts, and to those equal to it.
+  std::sort(words.begin(), words.end());
+  for (size_t w = 1; w < words.size(); ++w)
+    if (words[w].second != words[w - 1].second && words[w].first.starts_with(words[w - 1].first))
+      return false;
+  return true;
+}
+
+// The viewer's replay over what convert wrote: the reader opens it, shows no entry for a single
+// pass, and, where the cues are apart, holds each cue to the viewer's properties.
 void CheckScreen(std::string_view file, std::string_view written, int32_t frameRate) {
   DecodedText decoded;
   DecodeFailure failure;
@@ -109,6 +134,10 @@ void CheckScreen(std::string_view file, std::string_view written, int32_t frameR
   const viewer::ScreenView view = viewer::ViewScreen(cues, written, frameRate);
   Require(view.opens, "the viewer's reader opens what convert writes");
   Require(view.flashes.empty(), "no entry on screen for a single pass");
+  if (!CuesApart(cues)) return;
+  const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
+  for (const std::string& fault : verdict.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+  Require(verdict.holds, "each cue on screen for 90 % of its span, on time, whole, in its letters");
 }
 
 void CheckConvert(std::string_view file, int32_t frameRate) {

@@ -196,6 +196,22 @@ void Report(const ConvertRequest& request, const DecodedText& decoded, const Con
   }
 }
 
+// The reader's face, open for measuring while a conversion runs and closed on every way out of
+// it, refusals included: left open, the next conversion's fonts and fontconfig's state would be
+// set up over it.
+class Measuring {
+ public:
+  Measuring(LineMeasure& measure, bool wanted) : measure_(measure) {
+    if (wanted) StartMeasuring(measure_);
+  }
+  ~Measuring() { StopMeasuring(measure_); }
+  Measuring(const Measuring&) = delete;
+  Measuring& operator=(const Measuring&) = delete;
+
+ private:
+  LineMeasure& measure_;
+};
+
 int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
                  const Destination& destination, std::ostream& report) {
   DecodedText decoded;
@@ -203,7 +219,7 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   if (!DecodeText(bytes, request.fromName, decoded, failure))
     return Refuse(report, request.input, DecodeFailureReason(failure, request.fromName)), 1;
   Conversion conversion;
-  if (request.measureWidths) StartMeasuring(conversion.measure);
+  const Measuring measuring(conversion.measure, request.measureWidths);
   ConvertText(decoded.text, request.timing, conversion);
   const CueList& list = conversion.list;
   if (list.format == SubtitleFormat::none)
@@ -233,7 +249,6 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   std::string reason;
   if (!WriteTo(destination, source, request.force, written, lines, reason))
     return Refuse(report, destination.output, reason), 1;
-  StopMeasuring(conversion.measure);
   Report(request, decoded, conversion, written, lines, report);
   report << "wrote " << Escaped(destination.output) << ": " << Counted(lines, "entry", "entries")
          << "\n";

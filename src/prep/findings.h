@@ -52,6 +52,11 @@
     "shows, at line {line}",                                                                      \
     "{n} cues overlap a later one that does not fit beside them: each gives way while the later " \
     "one shows, the first at line {line}")                                                        \
+  X(crowded,                                                                                      \
+    "1 cue is on screen together with two others, more than the reader's two lines hold: it "     \
+    "gives way to them for part of its span, at line {line}",                                     \
+    "{n} cues are on screen together with two others, more than the reader's two lines hold: "    \
+    "each gives way to them for part of its span, the first at line {line}")                      \
   X(hidden, "1 cue is never shown: later cues cover its whole span, at line {line}",              \
     "{n} cues are never shown: later cues cover their whole spans, the first at line {line}")     \
   X(wrapped, "laid out 1 cue again into two lines, at line {line}",                               \

@@ -1,7 +1,9 @@
 #include "prep/timeline.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <map>
 #include <queue>
 #include <set>
 
@@ -94,11 +96,18 @@ void SortByStart(CueList& list) {
                    [](const Cue& a, const Cue& b) { return a.start < b.start; });
 }
 
-enum Shown : uint8_t { shownAlone = 1, shownTogether = 2, gaveWay = 4 };
+enum Shown : uint8_t { shownAlone = 1, shownTogether = 2, gaveWay = 4, crowdedOut = 8 };
 
-// A walk over the cues' starts and ends: between two of them the cues on screen stay the same,
-// and one entry (or the growth of the last) shows the latest of them, or the latest two where
-// each is one line.
+// Of the one-line cues on screen with the newest, this many of the latest are weighed for the
+// line beside it; the older ones give way. A bound on the work where a file stacks up cues.
+constexpr size_t weighedCues = 8;
+
+// A walk over the cues' starts and ends: between two of them the cues on screen stay the same.
+// The newest of them is always shown, so that each cue appears at its start; beside it, where
+// both are one line, the one-line cue with the least spare time left. A cue's spare time is what
+// it may be kept off the screen and still be seen for nine tenths of its span; when that of a
+// cue kept off runs out, it takes the line from the one beside the newest. A cue whose spare time
+// is spent while it is kept off is past helping, and yields the line to the others.
 class Sweep {
  public:
   Sweep(std::vector<Cue>& cues, const LineCounter& countLines)
@@ -119,12 +128,13 @@ class Sweep {
       if (!active_.empty() && boundary > time) Show(time, boundary);
       time = boundary;
       while (!ends.empty() && ends.top().first <= time) {
-        active_.erase(ends.top().second);
+        Leave(ends.top().second);
         ends.pop();
       }
       for (; next < cues_.size() && cues_[next].start <= time; ++next) {
-        active_.insert(static_cast<uint32_t>(next));
-        ends.emplace(cues_[next].end, static_cast<uint32_t>(next));
+        const auto cue = static_cast<uint32_t>(next);
+        Enter(cue);
+        ends.emplace(cues_[next].end, cue);
       }
     }
     return std::move(entries_);
@@ -136,25 +146,94 @@ class Sweep {
       if ((shown_[i] & shownTogether) != 0) findings.Add(FindingKind::sharedScreen, cues_[i].line);
       if (shown_[i] != 0 && (shown_[i] & gaveWay) != 0)
         findings.Add(FindingKind::endedEarly, cues_[i].line);
+      if (shown_[i] != 0 && (shown_[i] & crowdedOut) != 0)
+        findings.Add(FindingKind::crowded, cues_[i].line);
     }
   }
 
  private:
-  void Show(int64_t from, int64_t to) {
-    const uint32_t last = *active_.rbegin();
-    uint32_t first = last, second = noCue;
-    if (active_.size() >= 2) {
-      const uint32_t before = *std::next(active_.rbegin());
-      if (DisplayLines(before) == 1 && DisplayLines(last) == 1) {
-        first = before;
-        second = last;
+  // What `cue` may still be kept off the screen at `time`: a tenth of its span, less a frame for
+  // the rounding of its times and the passes of redrawing, less the time it has been kept off so
+  // far; negative once it is past helping.
+  int64_t Spare(uint32_t cue, int64_t time) const {
+    const Cue& c = cues_[cue];
+    return (c.end - c.start) / 10 - 1 - (time - c.start - Total(active_.at(cue).shown));
+  }
+
+  // The one-line cue to show beside the newest at `time`, and when the choice is to be made
+  // again because the spare time of one kept off runs out.
+  std::pair<uint32_t, int64_t> Beside(uint32_t newest, int64_t time) const {
+    uint32_t best = noCue;
+    int64_t bestSpare = 0;
+    // One at its start first, so that it appears on time; then least spare first, those past
+    // helping last; on a tie the one already beside the newest.
+    const auto starting = [&](uint32_t cue) { return cues_[cue].start == time; };
+    const auto better = [&](uint32_t cue, int64_t spare) {
+      if (best == noCue) return true;
+      if (starting(cue) != starting(best)) return starting(cue);
+      if ((spare < 0) != (bestSpare < 0)) return spare >= 0;
+      if (spare != bestSpare) return spare >= 0 ? spare < bestSpare : spare > bestSpare;
+      return cue == beside_;
+    };
+    std::array<std::pair<uint32_t, int64_t>, weighedCues> weighed;
+    size_t count = 0;
+    for (auto it = oneLine_.rbegin(); it != oneLine_.rend() && count < weighedCues; ++it) {
+      if (*it == newest) continue;
+      weighed[count++] = {*it, Spare(*it, time)};
+      if (better(*it, weighed[count - 1].second)) {
+        best = *it;
+        bestSpare = weighed[count - 1].second;
       }
     }
-    for (const uint32_t cue : active_) {
-      if (cue == first || cue == second) {
-        shown_[cue] |= second == noCue ? shownAlone : shownTogether;
-      } else {
-        shown_[cue] |= gaveWay;
+    int64_t again = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < count; ++i)
+      if (weighed[i].first != best && weighed[i].second > 0)
+        again = std::min(again, time + weighed[i].second);
+    return {best, again};
+  }
+
+  void Show(int64_t from, int64_t to) {
+    while (from < to) {
+      const uint32_t newest = active_.rbegin()->first;
+      uint32_t beside = noCue;
+      int64_t until = to;
+      if (active_.size() > 1 && cues_[newest].displayLines == 1) {
+        const auto [chosen, again] = Beside(newest, from);
+        beside = chosen;
+        until = std::min(to, again);
+      }
+      beside_ = beside;
+      Emit(from, until, beside == noCue ? newest : beside, beside == noCue ? noCue : newest);
+      from = until;
+    }
+  }
+
+  // Frames of entries of one cue alone and of two together.
+  struct Frames {
+    int64_t alone = 0;
+    int64_t together = 0;
+  };
+  static int64_t Total(const Frames& frames) { return frames.alone + frames.together; }
+
+  // A cue on screen in the source: the frames it has been shown, and those of all entries when
+  // it began.
+  struct OnScreen {
+    Frames shown;
+    Frames atStart;
+  };
+
+  // An entry of `first` alone or above `second` over [from, to), or the growth of the last.
+  void Emit(int64_t from, int64_t to, uint32_t first, uint32_t second) {
+    const int64_t frames = to - from;
+    if (second == noCue) {
+      shownFrames_.alone += frames;
+      active_.at(first).shown.alone += frames;
+      shown_[first] |= shownAlone;
+    } else {
+      shownFrames_.together += frames;
+      for (const uint32_t cue : {first, second}) {
+        active_.at(cue).shown.together += frames;
+        shown_[cue] |= shownTogether;
       }
     }
     if (!entries_.empty() && entries_.back().end == from && entries_.back().first == first &&
@@ -165,17 +244,41 @@ class Sweep {
     entries_.push_back(Entry{static_cast<int32_t>(from), static_cast<int32_t>(to), first, second});
   }
 
-  uint8_t DisplayLines(uint32_t index) {
+  // A cue's span is over: whether it was kept off the screen, crowded out by two one-line cues
+  // or given way to one that needs both lines, follows from the frames shown meanwhile.
+  void Leave(uint32_t cue) {
+    const auto [shown, atStart] = active_.at(cue);
+    const int64_t byTwo = shownFrames_.together - atStart.together - shown.together;
+    const int64_t byOne = shownFrames_.alone - atStart.alone - shown.alone;
+    if (byTwo > 0) shown_[cue] |= cues_[cue].displayLines == 1 ? crowdedOut : gaveWay;
+    if (byOne > 0) shown_[cue] |= gaveWay;
+    active_.erase(cue);
+    oneLine_.erase(cue);
+  }
+
+  // A cue begins: its lines are counted once it shares the screen, and then those of the one it
+  // shares it with, so that all are counted while more than one is on screen.
+  void Enter(uint32_t cue) {
+    active_.emplace(cue, OnScreen{{}, shownFrames_});
+    if (active_.size() < 2) return;
+    if (active_.size() == 2) CountLines(active_.begin()->first);
+    CountLines(cue);
+  }
+
+  void CountLines(uint32_t index) {
     uint8_t& lines = cues_[index].displayLines;
     if (lines == linesUncounted && countLines_) lines = countLines_(cues_[index]);
-    return lines;
+    if (lines == 1) oneLine_.insert(index);
   }
 
   std::vector<Cue>& cues_;
   const LineCounter& countLines_;
-  std::set<uint32_t> active_;
+  std::map<uint32_t, OnScreen> active_;
+  std::set<uint32_t> oneLine_;  // of the active ones, once counted
+  uint32_t beside_ = noCue;     // the cue last shown beside the newest
   std::vector<Entry> entries_;
   std::vector<uint8_t> shown_;
+  Frames shownFrames_;  // of all entries so far
 };
 
 std::string Seconds(int64_t frames, int32_t rate) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "fixture_texts.h"
+#include "platform/drawn_text.h"
 #include "prep/convert_command.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
@@ -113,5 +114,19 @@ TEST_P(ConvertingLegacyFiles, ReadTheWholeFileInOneEncoding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConvertingLegacyFiles, testing::ValuesIn(legacyCases), RowName());
+
+// A refused file closes the reader's face again, as a written one does: the face is measured
+// only while a conversion runs.
+TEST(ConvertingRefusedFiles, CloseTheFaceTheyMeasureIn) {
+  for (const char* file : {"notes, not subtitles\n", "1\n00:00:01,000 --> 00:00:02,000\n\n",
+                           "1\n00:00:01,000 --> 00:00:02,000\nHello\n"}) {
+    ConvertRequest request;
+    request.input = "film.srt";
+    std::string written;
+    std::ostringstream report;
+    ConvertInMemory(file, request, written, report);
+    EXPECT_EQ(MeasuredWidth("Hello"), 0) << report.str();
+  }
+}
 
 }  // namespace

@@ -13,9 +13,9 @@ struct FixtureText {
   std::vector<std::string> entries;  // what convert writes, "{start}{end}text", at 25 fps
   std::vector<std::string> report;   // lines convert's report must hold
   int readerRate = 25;
-  // The one fault the viewer finds where the reader cannot show every cue: three cues at once
-  // get the screen's two lines for the latest two, and the earliest gives way.
-  const char* shortfall = nullptr;
+  // The cues the viewer notes as crowded: more on screen at once than the reader's two lines
+  // hold, for longer than all of them can spare.
+  size_t crowded = 0;
 };
 
 inline const std::vector<FixtureText>& FixtureTexts() {
@@ -137,12 +137,13 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "3\n00:00:10,000 --> 00:00:14,000\nOne\n\n4\n00:00:11,000 --> 00:00:13,000\nTwo\n\n"
        "5\n00:00:11,500 --> 00:00:12,500\nThree\n",
        {"{25}{50}First", "{50}{75}First|Second", "{75}{100}First", "{250}{275}One",
-        "{275}{288}One|Two", "{288}{313}Two|Three", "{313}{325}One|Two", "{325}{350}One"},
+        "{275}{288}One|Two", "{288}{297}Two|Three", "{297}{313}One|Three", "{313}{325}One|Two",
+        "{325}{350}One"},
        {"5 cues on screen together with another",
-        "1 cue overlaps a later one that does not fit beside it: it gives way while the later "
-        "one shows, at line 10"},
+        "2 cues are on screen together with two others, more than the reader's two lines hold: "
+        "each gives way to them for part of its span, the first at line 10"},
        25,
-       "cue 3 at 0:00:10.000: on screen for 2994 of its 4000 ms"},
+       2},
       {"SubRipSlipsAndTimeZero",
        "1\n00:03:10,790 --> 00:00:21,526\nSlipped end\n\n2\n00:03:12,000 --> 00:03:14,000\nNext\n\n"
        "3\n-00:00:01,000 --> 00:00:01,000\nBefore zero\n\n"

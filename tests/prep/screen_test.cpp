@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,8 @@
 #include "fixture_texts.h"
 #include "prep/convert_command.h"
 #include "prep_fixtures.h"
-#include "support/row_name.h"
 #include "source_cues.h"
+#include "support/row_name.h"
 #include "support/viewer.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct Screen {
   std::string name;
   std::string source;                   // the file's bytes
   std::vector<viewer::SourceCue> cues;  // as a viewer should see them
-  std::string shortfall;                // the one fault that cannot be helped, if any
+  size_t crowded;                       // cues with more on screen at once than two lines hold
 };
 
 void PrintTo(const Screen& row, std::ostream* out) {
@@ -48,18 +49,32 @@ std::vector<viewer::SourceCue> ReadCueFile(const fs::path& path) {
   return cues;
 }
 
+size_t CountOf(const std::vector<std::string>& lines, std::string_view part) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [part](const auto& line) {
+    return line.find(part) != std::string::npos;
+  }));
+}
+
+// A fixture file's crowded cues, from the "# crowded: N" line of its .cues file.
+size_t CrowdedIn(const fs::path& source) {
+  std::ifstream file(fs::path(source).replace_extension(".cues"));
+  constexpr std::string_view heading = "# crowded: ";
+  for (std::string line; std::getline(file, line);)
+    if (line.starts_with(heading)) return std::stoul(line.substr(heading.size()));
+  return 0;
+}
+
 std::vector<Screen> Screens() {
   std::vector<Screen> screens;
   for (const auto& entry : fs::directory_iterator(KESTROVA_PREP_FIXTURES)) {
     if (entry.path().extension() == ".cues") continue;
-    screens.push_back({"File_" + TestName(entry.path().filename().string()),
-                       prep_test::ReadFile(entry.path()),
-                       ReadCueFile(fs::path(entry.path()).replace_extension(".cues")), ""});
+    screens.push_back(
+        {"File_" + TestName(entry.path().filename().string()), prep_test::ReadFile(entry.path()),
+         ReadCueFile(fs::path(entry.path()).replace_extension(".cues")), CrowdedIn(entry.path())});
   }
   for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
     screens.push_back({std::string("Text_") + fixture.name, fixture.text,
-                       prep_test::SourceCuesOf(fixture.text, 25),
-                       fixture.shortfall ? fixture.shortfall : ""});
+                       prep_test::SourceCuesOf(fixture.text, 25), fixture.crowded});
   return screens;
 }
 
@@ -85,10 +100,13 @@ TEST_P(ConvertedScreens, ShowEveryCueOnTimeWholeAndInItsLetters) {
   const viewer::Verdict verdict = viewer::CheckProperties(row.cues, view);
   std::string faults;
   for (const std::string& fault : verdict.faults) faults += fault + "\n";
-  if (row.shortfall.empty())
-    EXPECT_TRUE(verdict.holds) << faults << report.str();
-  else
-    EXPECT_EQ(faults, row.shortfall + "\n") << report.str();
+  EXPECT_TRUE(verdict.holds) << faults << report.str();
+  // What the two lines cannot hold is said, never passed over.
+  const auto crowded = std::count_if(view.cues.begin(), view.cues.end(), [](const auto& cue) {
+    return cue.limit == viewer::Limit::crowded || cue.limit == viewer::Limit::crowdedFromStart;
+  });
+  EXPECT_EQ(static_cast<size_t>(crowded), row.crowded);
+  EXPECT_EQ(static_cast<size_t>(crowded), CountOf(verdict.notes, "two lines hold"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ConvertedScreens, testing::ValuesIn(Screens()), RowName());

@@ -43,13 +43,34 @@ TEST(Timeline, ShowsTwoOverlappingCuesTogetherWhileTheyOverlap) {
   EXPECT_EQ(list.findings[FindingKind::sharedScreen].count, 2u);
 }
 
-TEST(Timeline, GivesTheLatestTwoOfThreeTheScreen) {
+// Three one-line cues at once: the newest shows, and beside it whichever of the other two has
+// the least spare time left, until that of the one kept off runs out.
+TEST(Timeline, MakesUpTheTimeOfThreeCuesByTheirSpareTime) {
+  CueList list = SubRipCues({{0, 2000}, {1000, 5000}, {1500, 5000}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline),
+            (std::vector<std::string>{"0-25:1", "25-38:1+5", "38-47:1+9", "47-125:5+9"}));
+  EXPECT_EQ(list.findings[FindingKind::crowded].count, 2u);
+  EXPECT_EQ(list.findings[FindingKind::endedEarly].count, 0u);
+}
+
+// Where the three cannot all be seen for nine tenths of their spans, the one past helping yields.
+TEST(Timeline, LetsTheCueOfThreePastHelpingYield) {
   CueList list = SubRipCues({{10000, 14000}, {11000, 13000}, {11500, 12500}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline),
-            (std::vector<std::string>{"250-275:1", "275-288:1+5", "288-313:5+9", "313-325:1+5",
-                                      "325-350:1"}));
-  EXPECT_EQ(list.findings[FindingKind::endedEarly].firstLine, 1u);
+            (std::vector<std::string>{"250-275:1", "275-288:1+5", "288-297:5+9", "297-313:1+9",
+                                      "313-325:1+5", "325-350:1"}));
+  EXPECT_EQ(list.findings[FindingKind::crowded].firstLine, 1u);
+  EXPECT_EQ(list.findings[FindingKind::crowded].count, 2u);
+}
+
+// Two that start together beside an older one: both appear at their start.
+TEST(Timeline, ShowsTwoCuesThatStartTogetherAtTheirStart) {
+  CueList list = SubRipCues({{0, 2000}, {1000, 10000}, {1000, 1500}});
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"0-25:1", "25-29:5+9", "29-38:1+9",
+                                                             "38-50:1+5", "50-250:5"}));
 }
 
 TEST(Timeline, LetsACueThatDoesNotFitBesideAnotherGiveWay) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
@@ -390,6 +392,125 @@ Cue ReadCue(const SourceCue& source) {
   return cue;
 }
 
+// ---- Cues on screen together ----------------------------------------------------------------
+
+// How much of a cue's span the source has on screen with more cues than the two lines hold,
+// and with a later one among them.
+struct Crowding {
+  int64_t ms = 0;
+  size_t stretches = 0;  // each of which the reader's frames may round by a frame
+  bool atStart = false;  // crowded within a frame of its start, and another starts that near
+};
+
+// Times far outside the reader's day, where no cue is held, brought near enough for sums.
+int64_t Near(int64_t ms) {
+  constexpr int64_t far = int64_t{1} << 52;
+  return std::clamp(ms, -far, far);
+}
+
+// A cue that takes the screen: with words, over a span.
+bool TakesScreen(const SourceCue& source) {
+  return source.endMs > source.startMs && !ReadCue(source).words.empty();
+}
+
+// Needs both lines: its lines joined do not fit one.
+bool NeedsBothLines(const SourceCue& source) {
+  return source.text.size() > subtitleLineCapacity;
+}
+
+// One sweep over the cues' starts and ends, in the order of time: the times at which the cues on
+// screen change, whether the stretch from each is crowded, and sums up to each.
+class CrowdedStretches {
+ public:
+  explicit CrowdedStretches(std::span<const SourceCue> cues) {
+    struct Change {
+      int64_t ms;
+      int delta;
+      bool wide;
+      int64_t startMs;  // of the cue
+    };
+    std::vector<Change> changes;
+    for (const SourceCue& cue : cues) {
+      takesScreen_.push_back(TakesScreen(cue));
+      if (!takesScreen_.back()) continue;
+      const bool wide = NeedsBothLines(cue);
+      const int64_t start = Near(cue.startMs), end = Near(cue.endMs);
+      changes.push_back({start, 1, wide, start});
+      changes.push_back({end, -1, wide, start});
+      starts_.push_back(start);
+    }
+    std::sort(changes.begin(), changes.end(),
+              [](const Change& a, const Change& b) { return a.ms < b.ms; });
+    std::sort(starts_.begin(), starts_.end());
+    int64_t onScreen = 0, wide = 0;
+    std::multiset<int64_t> startsOnScreen;
+    int64_t newestStart = 0;  // of the cues on screen in the stretch before
+    for (size_t c = 0; c < changes.size();) {
+      const int64_t ms = changes[c].ms;
+      if (!times_.empty()) {
+        const size_t last = times_.size() - 1;
+        const bool beganThere = crowded_[last] && (last == 0 || !crowded_[last - 1]);
+        msBefore_.push_back(msBefore_.back() + (crowded_[last] ? ms - times_[last] : 0));
+        stretchesBefore_.push_back(stretchesBefore_.back() + (beganThere ? 1 : 0));
+        if (crowded_[last]) newestCrowdedMs_[newestStart] += ms - times_[last];
+      }
+      for (; c < changes.size() && changes[c].ms == ms; ++c) {
+        onScreen += changes[c].delta;
+        if (changes[c].wide) wide += changes[c].delta;
+        if (changes[c].delta > 0)
+          startsOnScreen.insert(changes[c].startMs);
+        else
+          startsOnScreen.erase(startsOnScreen.find(changes[c].startMs));
+      }
+      if (!startsOnScreen.empty()) newestStart = *startsOnScreen.rbegin();
+      if (times_.empty()) {
+        msBefore_.push_back(0);
+        stretchesBefore_.push_back(0);
+      }
+      times_.push_back(ms);
+      crowded_.push_back(onScreen >= 3 || (onScreen == 2 && wide > 0));
+    }
+  }
+
+  // The crowding of the cue `index` of those given.
+  Crowding Of(size_t index, const SourceCue& cue, int32_t frameRate) const {
+    Crowding crowding;
+    if (!takesScreen_[index]) return crowding;
+    const int64_t start = Near(cue.startMs);
+    const size_t from = Index(start), to = Index(Near(cue.endMs));
+    crowding.ms = msBefore_[to] - msBefore_[from];
+    const bool goesOn = from > 0 && crowded_[from] && crowded_[from - 1];
+    crowding.stretches = stretchesBefore_[to] - stretchesBefore_[from] + (goesOn ? 1 : 0);
+    const int64_t frameMs = (1000 + frameRate - 1) / frameRate;
+    const auto near = std::lower_bound(starts_.begin(), starts_.end(), start - frameMs);
+    const auto past = std::upper_bound(starts_.begin(), starts_.end(), start + frameMs);
+    const bool startsAlone = past - near == 1;
+    // Crowded within a frame of its start, where the reader's frames may put the others too.
+    const auto soon = std::upper_bound(times_.begin(), times_.end(), start + frameMs);
+    const size_t firstFrame = std::min(to, static_cast<size_t>(soon - times_.begin()));
+    const bool crowdedSoon =
+        crowded_[from] || stretchesBefore_[firstFrame] > stretchesBefore_[from];
+    crowding.atStart = crowdedSoon && !startsAlone;
+    // The reader's newest cue is always shown: crowded while it is the newest, it loses nothing.
+    const auto newest = newestCrowdedMs_.find(start);
+    if (startsAlone && newest != newestCrowdedMs_.end()) crowding.ms -= newest->second;
+    return crowding;
+  }
+
+ private:
+  size_t Index(int64_t ms) const {
+    return static_cast<size_t>(std::lower_bound(times_.begin(), times_.end(), ms) - times_.begin());
+  }
+
+  std::vector<bool> takesScreen_;  // of each cue
+  std::vector<int64_t> times_;
+  std::vector<bool> crowded_;  // the stretch from each time on
+  std::vector<int64_t> msBefore_;
+  std::vector<size_t> stretchesBefore_;
+  std::vector<int64_t> starts_;
+  std::map<int64_t, int64_t> newestCrowdedMs_;  // by the start of the newest cue on screen
+};
+
 struct DrawnShowing {
   int64_t drawnMs;
   int64_t clearedMs;
@@ -429,15 +550,16 @@ class CueReader {
             int64_t usedUpMs)
       : showings_(showings), view_(view), wrap_(wrapHundredth), usedUpMs_(usedUpMs) {}
 
-  CueSight Read(const SourceCue& source) {
+  CueSight Read(const SourceCue& source, const Crowding& crowding) {
     const Cue cue = ReadCue(source);
     CueSight sight;
     sight.words = cue.words.size();
     sight.spanMs = std::max<int64_t>(0, Difference(source.endMs, source.startMs));
-    sight.limit = LimitOf(source, cue, sight);
-    if (HeldToAll(sight.limit)) SetOnTimeBounds(source, sight);
+    sight.limit = LimitOf(source, cue, crowding, sight);
+    if (HeldToOnTime(sight.limit)) SetOnTimeBounds(source, sight);
     WordCoverage coverage(cue.words);
     const auto [first, last] = ShowingsDuring(source);
+    int64_t shownUntil = 0;  // the end of its last showing, once it appeared
     for (size_t i = first; i < last; ++i) {
       DrawnShowing& showing = showings_[i];
       bool shows = false;
@@ -450,8 +572,12 @@ class CueReader {
         CountWrongCharacters(showing.lines[l], cue, sight);
       }
       if (!shows) continue;
-      sight.onScreenMs +=
-          std::min(showing.clearedMs, source.endMs) - std::max(showing.drawnMs, source.startMs);
+      const int64_t from = std::max(showing.drawnMs, source.startMs);
+      const int64_t to = std::min(showing.clearedMs, source.endMs);
+      if (sight.appeared && from > shownUntil && from - shownUntil <= passMs)
+        sight.onScreenMs += from - shownUntil;
+      sight.onScreenMs += to - from;
+      shownUntil = to;
       if (!sight.appeared) sight.appearanceMs = Difference(showing.drawnMs, source.startMs);
       sight.appeared = true;
     }
@@ -509,7 +635,8 @@ class CueReader {
     return least;
   }
 
-  Limit LimitOf(const SourceCue& source, const Cue& cue, const CueSight& sight) const {
+  Limit LimitOf(const SourceCue& source, const Cue& cue, const Crowding& crowding,
+                const CueSight& sight) const {
     if (cue.words.empty()) return Limit::noText;
     if (source.endMs < source.startMs) return Limit::endsBeforeStart;
     if (Wide{sight.spanMs} * view_.frameRate < 1000) return Limit::shorterThanOneFrame;
@@ -517,7 +644,12 @@ class CueReader {
     if (source.endMs > view_.reachableMs) return Limit::pastWrap;
     // From here on the span lies within the day the reader runs.
     if (view_.tableUsedUp && source.endMs > usedUpMs_) return Limit::beyondTable;
-    if (BestOnScreenMs(source) * 10 < shareTenths * sight.spanMs) return Limit::tooShortForShare;
+    const int64_t best = BestOnScreenMs(source);
+    const int64_t frameMs = (1000 + view_.frameRate - 1) / view_.frameRate;
+    const int64_t spared = crowding.ms + static_cast<int64_t>(crowding.stretches) * frameMs;
+    if (crowding.ms > 0 && crowding.atStart) return Limit::crowdedFromStart;
+    if (crowding.ms > 0 && (best - spared) * 10 < shareTenths * sight.spanMs) return Limit::crowded;
+    if (best * 10 < shareTenths * sight.spanMs) return Limit::tooShortForShare;
     return Limit::none;
   }
 
@@ -620,7 +752,7 @@ void AddCueFaults(size_t index, const SourceCue& source, const CueSight& cue, Ve
   if (HeldToShare(cue.limit) && !OnScreenLongEnough(cue))
     verdict.faults.push_back(name + ": on screen for " + std::to_string(cue.onScreenMs) +
                              " of its " + std::to_string(cue.spanMs) + " ms");
-  if (!OnTime(cue)) {
+  if (HeldToOnTime(cue.limit) && !OnTime(cue)) {
     const std::string when =
         !cue.appeared ? "never seen"
         : cue.appearanceMs < 0
@@ -630,11 +762,11 @@ void AddCueFaults(size_t index, const SourceCue& source, const CueSight& cue, Ve
                              " (on time: " + std::to_string(cue.earliestOnTimeMs) + " to " +
                              std::to_string(cue.latestOnTimeMs) + " ms)");
   }
-  if (!DrawnWhole(cue))
+  if (HeldToAll(cue.limit) && !DrawnWhole(cue))
     verdict.faults.push_back(name + ": " + std::to_string(cue.words - cue.wordsDrawn) + " of " +
                              Counted(cue.words, "word") + " never drawn whole, the first \"" +
                              Printable(cue.firstMissingWord) + "\"");
-  if (!InRightLetters(cue))
+  if (HeldToLetters(cue.limit) && !InRightLetters(cue))
     verdict.faults.push_back(name + ": " + Counted(cue.wrongCharacters, "character") +
                              " drawn that its text does not hold, the first " +
                              CodePointName(cue.firstWrongCharacter));
@@ -660,6 +792,12 @@ std::string_view LimitName(Limit limit) {
       return "ends after the reader used up its 8191 entries";
     case Limit::tooShortForShare:
       return "too short for 90 % on screen even from its nearest frames";
+    case Limit::crowded:
+      return "on screen with more cues than the reader's two lines hold, for more than it can "
+             "spare";
+    case Limit::crowdedFromStart:
+      return "on screen with more cues than the reader's two lines hold from its start, beside "
+             "one starting then";
   }
   return {};
 }
@@ -699,7 +837,9 @@ ScreenView ViewScreen(std::span<const SourceCue> cues, std::string_view converte
   }
 
   CueReader reader(showings, view, replay.reachableMs / millisecondsPerHundredth, replay.usedUpMs);
-  for (const SourceCue& cue : cues) view.cues.push_back(reader.Read(cue));
+  const CrowdedStretches crowded(cues);
+  for (size_t i = 0; i < cues.size(); ++i)
+    view.cues.push_back(reader.Read(cues[i], crowded.Of(i, cues[i], view.frameRate)));
   for (const DrawnShowing& showing : showings) {
     for (size_t l = 0; l < showing.lines.size(); ++l) {
       if (showing.credited[l] || showing.lines[l].WordCount() == 0) continue;
@@ -717,6 +857,14 @@ bool HeldToShare(Limit limit) {
 // A cue too short for its share of time on screen is still held to the other properties.
 bool HeldToAll(Limit limit) {
   return HeldToShare(limit) || limit == Limit::tooShortForShare;
+}
+
+bool HeldToOnTime(Limit limit) {
+  return HeldToAll(limit) || limit == Limit::crowded;
+}
+
+bool HeldToLetters(Limit limit) {
+  return HeldToOnTime(limit) || limit == Limit::crowdedFromStart;
 }
 
 bool OnScreenLongEnough(const CueSight& cue) {
@@ -741,12 +889,15 @@ Verdict CheckProperties(std::span<const SourceCue> cues, const ScreenView& view)
   if (!view.opens) verdict.faults.push_back("the reader refuses the file");
   for (size_t i = 0; i < cues.size() && i < view.cues.size(); ++i) {
     const CueSight& cue = view.cues[i];
-    const bool heldToAll = HeldToAll(cue.limit);
+    const char* held = HeldToAll(cue.limit) ? ": not held to its share of time on screen"
+                       : HeldToOnTime(cue.limit)
+                           ? ": held only to appearing on time and to its letters"
+                       : HeldToLetters(cue.limit) ? ": held only to its letters"
+                                                  : ": not held to the properties";
     if (cue.limit != Limit::none && cue.limit != Limit::noText)
       verdict.notes.push_back(CueName(i, cues[i]) + ": " + std::string(LimitName(cue.limit)) +
-                              (heldToAll ? ": not held to its share of time on screen"
-                                         : ": not held to the properties"));
-    if (heldToAll) AddCueFaults(i, cues[i], cue, verdict);
+                              held);
+    AddCueFaults(i, cues[i], cue, verdict);
   }
   for (const Flash& flash : view.flashes)
     verdict.faults.push_back("entry " + std::to_string(flash.entry + 1) +
@@ -770,11 +921,21 @@ Tally TallyCues(const ScreenView& view) {
       ++tally.heldToShare;
       tally.onScreen += OnScreenLongEnough(cue);
     }
+    if (cue.limit == Limit::crowded || cue.limit == Limit::crowdedFromStart) {
+      ++tally.crowded;
+      tally.crowdedOnScreen += OnScreenLongEnough(cue);
+    }
+    if (HeldToLetters(cue.limit)) {
+      ++tally.heldToLetters;
+      tally.rightLetters += InRightLetters(cue);
+    }
+    if (HeldToOnTime(cue.limit)) {
+      ++tally.heldToOnTime;
+      tally.onTime += OnTime(cue);
+    }
     if (!HeldToAll(cue.limit)) continue;
     ++tally.heldToAll;
-    tally.onTime += OnTime(cue);
     tally.whole += DrawnWhole(cue);
-    tally.rightLetters += InRightLetters(cue);
   }
   return tally;
 }

@@ -8,6 +8,14 @@
 // where the screen changes, and else straight to the first hundredth at which the position
 // reaches the frame the scheduler awaits; the real ShowDueSubtitle decides at every step.
 //
+// Crowded cues: the source may have more cues on screen at once than the reader's two lines
+// hold. A cue is held to its share of time on screen where what it shares with too many others,
+// with a frame for the rounding of each such stretch, leaves it 90 % all the same: whichever of
+// them gives way, it gives way only while they are too many. The time it is the newest of them
+// does not count, if no other starts within a frame of it: the reader shows the newest cue. Between
+// two entries that both show a cue, the pass with neither on screen counts as on screen: no one
+// sees a 2 ms blink.
+//
 // Words: the runs of characters between blanks; a CJK ideograph or kana is a word by itself,
 // since such text breaks between any two of them. A drawn line shows a cue when its words are
 // words of the cue, one after another, the last one perhaps cut short. Words are compared
@@ -45,6 +53,13 @@ enum class Limit : uint8_t {
   pastWrap,             // ends past the reader's wrap of its frame count, or past midnight
   beyondTable,          // ends after the reader used up its 8191 entries and stopped
   tooShortForShare,     // even its entry rounded to the nearest frames is under 90 % on screen
+  // On screen in the source with more cues than the reader's two lines hold (three at once, or
+  // two where one of them needs both lines) for more of its span than it can spare: held to
+  // appearing on time and to its letters.
+  crowded,
+  // Crowded from its start, beside another that starts within a frame of it, so that one of them
+  // can only appear late: held only to its letters.
+  crowdedFromStart,
 };
 
 std::string_view LimitName(Limit limit);
@@ -102,9 +117,12 @@ struct Verdict {
 
 Verdict CheckProperties(std::span<const SourceCue> cues, const ScreenView& view);
 
-// Whether a cue is held to its share of time on screen, and to the other three properties.
+// Whether a cue is held to its share of time on screen, to the other three properties, to
+// appearing on time, and to its letters.
 bool HeldToShare(Limit limit);
 bool HeldToAll(Limit limit);
+bool HeldToOnTime(Limit limit);
+bool HeldToLetters(Limit limit);
 
 // Each property on its own, for a cue that is held to it.
 bool OnScreenLongEnough(const CueSight& cue);
@@ -115,8 +133,9 @@ bool InRightLetters(const CueSight& cue);
 // How many cues hold each property, of those held to it: the figures of a file.
 struct Tally {
   int cues = 0;  // with text
-  int heldToShare = 0, heldToAll = 0;
+  int heldToShare = 0, heldToAll = 0, heldToOnTime = 0, heldToLetters = 0;
   int onScreen = 0, onTime = 0, whole = 0, rightLetters = 0;
+  int crowded = 0, crowdedOnScreen = 0;  // of the crowded, those on screen for 90 % all the same
 };
 
 Tally TallyCues(const ScreenView& view);

@@ -106,8 +106,9 @@ std::string Percent(int part, int whole) {
 }
 
 void PrintHeading() {
-  std::printf("%-24s %5s %5s %10s %10s %10s %10s %8s %6s %10s\n", "file", "cues", "held",
-              "on screen", "on time", "whole", "letters", "flashes", "stray", "viewer ms");
+  std::printf("%-24s %5s %5s %10s %10s %10s %10s %8s %8s %6s %10s\n", "file", "cues", "held",
+              "on screen", "on time", "whole", "letters", "crowded", "flashes", "stray",
+              "viewer ms");
 }
 
 // What the rows add up.
@@ -121,19 +122,24 @@ struct Figures {
     viewer::Tally& t = tally;
     const viewer::Tally& m = more.tally;
     t.cues += m.cues, t.heldToShare += m.heldToShare, t.heldToAll += m.heldToAll;
+    t.heldToOnTime += m.heldToOnTime;
     t.onScreen += m.onScreen, t.onTime += m.onTime, t.whole += m.whole;
-    t.rightLetters += m.rightLetters;
+    t.rightLetters += m.rightLetters, t.heldToLetters += m.heldToLetters;
+    t.crowded += m.crowded, t.crowdedOnScreen += m.crowdedOnScreen;
     flashes += more.flashes, strayLines += more.strayLines, viewerMs += more.viewerMs;
   }
 };
 
 void PrintRow(const std::string& name, const Figures& figures) {
   const viewer::Tally& s = figures.tally;
-  std::printf("%-24s %5d %5d %10s %10s %10s %10s %8zu %6zu %10.2f\n", name.c_str(), s.cues,
+  // Crowded: of the cues with more on screen than two lines hold, those seen for 90 % all the
+  // same, "seen/crowded".
+  const std::string crowded = std::to_string(s.crowdedOnScreen) + "/" + std::to_string(s.crowded);
+  std::printf("%-24s %5d %5d %10s %10s %10s %10s %8s %8zu %6zu %10.2f\n", name.c_str(), s.cues,
               s.heldToAll, Percent(s.onScreen, s.heldToShare).c_str(),
-              Percent(s.onTime, s.heldToAll).c_str(), Percent(s.whole, s.heldToAll).c_str(),
-              Percent(s.rightLetters, s.heldToAll).c_str(), figures.flashes, figures.strayLines,
-              figures.viewerMs);
+              Percent(s.onTime, s.heldToOnTime).c_str(), Percent(s.whole, s.heldToAll).c_str(),
+              Percent(s.rightLetters, s.heldToLetters).c_str(), crowded.c_str(), figures.flashes,
+              figures.strayLines, figures.viewerMs);
 }
 
 int ReportFiles(const std::string& prep, bool faults, const std::vector<fs::path>& sources) {
