@@ -90,9 +90,8 @@ bool HasControl(std::string_view text) {
   return found != 0;
 }
 
-// Appends `text` to `out` without its control characters, C0 and C1.
-void AppendVisible(std::string_view text, std::string& out) {
-  if (!HasControl(text)) return void(out.append(text));
+// Appends `text`, which may hold some, to `out` without its control characters, C0 and C1.
+void AppendWithoutControls(std::string_view text, std::string& out) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (IsC1At(text, i)) {
       ++i;
@@ -100,6 +99,45 @@ void AppendVisible(std::string_view text, std::string& out) {
     }
     if (!IsControl(text[i])) out += text[i];
   }
+}
+
+// Appends `text` to `out` without its control characters: most text has none, and is copied.
+void AppendVisible(std::string_view text, std::string& out) {
+  if (HasControl(text))
+    AppendWithoutControls(text, out);
+  else
+    out.append(text);
+}
+
+// What a byte may be in a tagged line: the start of markup, or a control character (0xC2 as
+// the lead of a C1 one).
+enum TaggedByte : uint8_t { mayBeginMarkup = 1, mayBeControl = 2 };
+
+constexpr std::array<uint8_t, 256> TaggedBytes() {
+  std::array<uint8_t, 256> bytes{};
+  for (int byte = 0; byte < 32; ++byte) bytes[byte] = mayBeControl;
+  bytes[127] = bytes[0xC2] = mayBeControl;
+  for (const char c : {'<', '{', '&'}) bytes[static_cast<uint8_t>(c)] = mayBeginMarkup;
+  return bytes;
+}
+
+// Appends the text from `line[from]` up to the next character that may begin markup, without
+// its control characters; where that run ends.
+size_t AppendRun(std::string_view line, size_t from, std::string& out) {
+  static constexpr std::array<uint8_t, 256> taggedBytes = TaggedBytes();
+  unsigned controls = 0;
+  size_t end = from;
+  for (; end < line.size(); ++end) {
+    const uint8_t kind = taggedBytes[static_cast<uint8_t>(line[end])];
+    if ((kind & mayBeginMarkup) != 0 && end > from) break;
+    controls |= kind;
+  }
+  const std::string_view run = line.substr(from, end - from);
+  if ((controls & mayBeControl) != 0)
+    AppendWithoutControls(run, out);
+  else
+    out.append(run);
+  return end;
 }
 
 struct NamedEntity {
@@ -183,10 +221,7 @@ void AppendUntagged(std::string_view line, Styling styling, std::string& out) {
       continue;
     }
     // Up to the next character that may begin markup, at once.
-    size_t run = i + 1;
-    while (run < line.size() && line[run] != '<' && line[run] != '{' && line[run] != '&') ++run;
-    AppendVisible(line.substr(i, run - i), out);
-    i = run;
+    i = AppendRun(line, i, out);
   }
 }
 

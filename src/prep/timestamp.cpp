@@ -44,6 +44,45 @@ bool TakeFraction(std::string_view& text, int64_t& milliseconds) {
   return count > 0 && text.empty();
 }
 
+// The value of `count` digits at `text[from]`; false where one of them is no digit.
+bool FixedDigits(std::string_view text, size_t from, size_t count, int64_t& value) {
+  value = 0;
+  for (size_t i = from; i < from + count; ++i) {
+    if (!IsDigit(text[i])) return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// "HH:MM:SS,mmm" (or with ".") at `text[from]`, in range; false defers to ReadTimestamp, which
+// holds the rules and gives the same value for every time this reads.
+bool ReadUsualTimestamp(std::string_view text, size_t from, int64_t& milliseconds) {
+  int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
+  const char separator = text[from + 8];
+  if (text[from + 2] != ':' || text[from + 5] != ':' || (separator != ',' && separator != '.') ||
+      !FixedDigits(text, from, 2, hours) || !FixedDigits(text, from + 3, 2, minutes) ||
+      !FixedDigits(text, from + 6, 2, seconds) || !FixedDigits(text, from + 9, 3, fraction) ||
+      minutes >= sixty || seconds >= sixty)
+    return false;
+  milliseconds = ((hours * sixty + minutes) * sixty + seconds) * 1000 + fraction;
+  return true;
+}
+
+// The time line as rippers write it, "HH:MM:SS,mmm --> HH:MM:SS,mmm", maybe with settings after
+// a blank; false for any other shape or a time out of range.
+bool ReadUsualTimeLine(std::string_view line, TimeLine& times) {
+  constexpr size_t timestampSize = 12;
+  constexpr size_t endAt = timestampSize + 1 + arrow.size() + 1;
+  constexpr size_t usualSize = endAt + timestampSize;
+  if (line.size() < usualSize || line.substr(timestampSize, arrow.size() + 2) != " --> ")
+    return false;
+  if (line.size() > usualSize && line[usualSize] != ' ' && line[usualSize] != '\t') return false;
+  int64_t start = 0, end = 0;
+  if (!ReadUsualTimestamp(line, 0, start) || !ReadUsualTimestamp(line, endAt, end)) return false;
+  times = TimeLine{TimeReading::read, start, end};
+  return true;
+}
+
 }  // namespace
 
 TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds) {
@@ -84,8 +123,9 @@ bool IsTimeLineShape(std::string_view line) {
 }
 
 TimeLine ReadTimeLine(std::string_view line) {
-  const size_t at = line.find(arrow);
   TimeLine times{TimeReading::malformed, 0, 0};
+  if (ReadUsualTimeLine(line, times)) return times;
+  const size_t at = line.find(arrow);
   if (at == std::string_view::npos) return times;
   std::string_view after = Trimmed(line.substr(at + arrow.size()));
   after = after.substr(0, after.find_first_of(" \t"));

@@ -27,6 +27,12 @@ const PlainRow plainRows[] = {
      "c\xC2\x85"
      "d",
      "abcd\n"},
+    {"control characters between tags", SubtitleFormat::subRip,
+     "<i>a\x01"
+     "b</i>\x7f"
+     "c < \xC2\x85"
+     "d",
+     "abc < d\n"},
     {"WebVTT entities", SubtitleFormat::webVtt, "a &amp; b &lt;3 &#233;&#x263A;", "a & b <3 é☺\n"},
     {"WebVTT surrogate entity", SubtitleFormat::webVtt, "x&#xD800;y", "x\xEF\xBF\xBDy\n"},
     {"WebVTT control entity", SubtitleFormat::webVtt, "x&#x85;&#10;y", "xy\n"},

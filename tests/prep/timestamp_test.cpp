@@ -47,6 +47,43 @@ TEST_P(Timestamps, AreReadWithTheirRangesChecked) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Timestamps, testing::ValuesIn(timeRows), RowName());
 
+struct TimeLineRow {
+  const char* name;
+  const char* text;
+  TimeReading reading;
+  int64_t start;
+  int64_t end;
+};
+
+// Lines in the shape rippers write and near it, each read alike whichever way it is read.
+const TimeLineRow timeLineRows[] = {
+    {"usual", "00:01:02,500 --> 01:02:03,004", TimeReading::read, 62500, 3723004},
+    {"points", "00:00:01.000 --> 00:00:02.000", TimeReading::read, 1000, 2000},
+    {"largest usual", "99:59:59,999 --> 99:59:59,999", TimeReading::read, 359999999, 359999999},
+    {"settings after", "00:00:01,000 --> 00:00:02,000 line:0", TimeReading::read, 1000, 2000},
+    {"tab after", "00:00:01,000 --> 00:00:02,000\tx", TimeReading::read, 1000, 2000},
+    {"blanks around the arrow", "00:00:01,000  -->  00:00:02,000", TimeReading::read, 1000, 2000},
+    {"short end fraction", "00:00:01,000 --> 00:00:02,50", TimeReading::read, 1000, 2500},
+    {"end seconds out of range", "00:00:01,000 --> 00:00:60,000", TimeReading::outOfRange, 0, 0},
+    {"start minutes out of range", "00:60:01,000 --> 01:00:02,000", TimeReading::outOfRange, 0, 0},
+    {"letter in the end", "00:00:01,000 --> 00:0a:02,000", TimeReading::malformed, 0, 0},
+    {"text after the end", "00:00:01,000 --> 00:00:02,000x", TimeReading::malformed, 0, 0},
+    {"colon for the fraction", "00:00:01:000 --> 00:00:02,000", TimeReading::malformed, 0, 0},
+};
+
+class UsualTimeLines : public testing::TestWithParam<TimeLineRow> {};
+
+TEST_P(UsualTimeLines, AreReadAsTheRulesSay) {
+  const TimeLine times = ReadTimeLine(GetParam().text);
+  ASSERT_EQ(times.reading, GetParam().reading);
+  if (times.reading == TimeReading::read) {
+    EXPECT_EQ(times.start, GetParam().start);
+    EXPECT_EQ(times.end, GetParam().end);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UsualTimeLines, testing::ValuesIn(timeLineRows), RowName());
+
 TEST(TimeLines, IgnoreWhatFollowsTheEndTime) {
   const TimeLine times = ReadTimeLine("00:00:01,000 --> 00:00:02,500 X1:100 X2:600 align:start");
   EXPECT_EQ(times.reading, TimeReading::read);
