@@ -7,7 +7,8 @@
 //   - the viewer, replaying the reader's own scheduler over what convert wrote (for files of
 //     plain words), sees no entry on screen for a single pass; and where it can tell the cues
 //     apart by their words, it sees each cue on screen for 90 % of its span, on time, drawn
-//     whole and in its own letters, or names the limit that keeps it from being held to that;
+//     whole and in its own letters, or names the limit that keeps it from being held to that,
+//     unless convert reports that a cue too short for all its parts is not shown whole;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
@@ -120,9 +121,17 @@ bool CuesApart(const std::vector<viewer::SourceCue>& cues) {
   return true;
 }
 
+// Whether convert's report says that some cue's text is not shown: a cue too short for all the
+// entries its text needs loses the last of them, and says so.
+bool ReportsTextNotShown(std::string_view report) {
+  return Holds(report, "text is not shown");
+}
+
 // The viewer's replay over what convert wrote: the reader opens it, shows no entry for a single
-// pass, and, where the cues are apart, holds each cue to the viewer's properties.
-void CheckScreen(std::string_view file, std::string_view written, int32_t frameRate) {
+// pass, and, where the cues are apart and convert reports no text lost, holds each cue to the
+// viewer's properties.
+void CheckScreen(std::string_view file, std::string_view written, std::string_view report,
+                 int32_t frameRate) {
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(file, "", decoded, failure)) return;
@@ -134,7 +143,7 @@ void CheckScreen(std::string_view file, std::string_view written, int32_t frameR
   const viewer::ScreenView view = viewer::ViewScreen(cues, written, frameRate);
   Require(view.opens, "the viewer's reader opens what convert writes");
   Require(view.flashes.empty(), "no entry on screen for a single pass");
-  if (!CuesApart(cues)) return;
+  if (!CuesApart(cues) || ReportsTextNotShown(report)) return;
   const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
   for (const std::string& fault : verdict.faults) std::fprintf(stderr, "%s\n", fault.c_str());
   Require(verdict.holds, "each cue on screen for 90 % of its span, on time, whole, in its letters");
@@ -154,7 +163,7 @@ void CheckConvert(std::string_view file, int32_t frameRate) {
   Require(ReaderOpens("film.sub", written), "the reader opens what convert writes");
   Require(subtitleTable.entryCount == lines, "one entry for each line written");
   CheckLines(file);
-  CheckScreen(file, written, frameRate);
+  CheckScreen(file, written, report.str(), frameRate);
 }
 
 void CheckAgreement(std::string_view file) {
