@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/common/utf8.h"
+#include "prep/byte_words.h"
 #include "prep/source_lines.h"
 
 namespace {
@@ -109,34 +110,25 @@ void AppendVisible(std::string_view text, std::string& out) {
     out.append(text);
 }
 
-// What a byte may be in a tagged line: the start of markup, or a control character (0xC2 as
-// the lead of a C1 one).
-enum TaggedByte : uint8_t { mayBeginMarkup = 1, mayBeControl = 2 };
+bool MayBeginMarkup(char c) {
+  return c == '<' || c == '{' || c == '&';
+}
 
-constexpr std::array<uint8_t, 256> TaggedBytes() {
-  std::array<uint8_t, 256> bytes{};
-  for (int byte = 0; byte < 32; ++byte) bytes[byte] = mayBeControl;
-  bytes[127] = bytes[0xC2] = mayBeControl;
-  for (const char c : {'<', '{', '&'}) bytes[static_cast<uint8_t>(c)] = mayBeginMarkup;
-  return bytes;
+// The first character at or after `from` that may begin markup, or the line's size.
+size_t NextMarkupFrom(std::string_view line, size_t from) {
+  return FirstMarkedByte(
+      line, from,
+      [](uint64_t word) {
+        return BytesEqualTo(word, '<') | BytesEqualTo(word, '{') | BytesEqualTo(word, '&');
+      },
+      MayBeginMarkup);
 }
 
 // Appends the text from `line[from]` up to the next character that may begin markup, without
 // its control characters; where that run ends.
 size_t AppendRun(std::string_view line, size_t from, std::string& out) {
-  static constexpr std::array<uint8_t, 256> taggedBytes = TaggedBytes();
-  unsigned controls = 0;
-  size_t end = from;
-  for (; end < line.size(); ++end) {
-    const uint8_t kind = taggedBytes[static_cast<uint8_t>(line[end])];
-    if ((kind & mayBeginMarkup) != 0 && end > from) break;
-    controls |= kind;
-  }
-  const std::string_view run = line.substr(from, end - from);
-  if ((controls & mayBeControl) != 0)
-    AppendWithoutControls(run, out);
-  else
-    out.append(run);
+  const size_t end = NextMarkupFrom(line, from + 1);
+  AppendVisible(line.substr(from, end - from), out);
   return end;
 }
 
@@ -225,20 +217,11 @@ void AppendUntagged(std::string_view line, Styling styling, std::string& out) {
   }
 }
 
-// Whether a tag or an entity may begin in `line`: every byte looked at without a branch.
-bool HasMarkup(std::string_view line) {
-  unsigned found = 0;
-  for (const char c : line)
-    found |= static_cast<unsigned>(c == '<') | static_cast<unsigned>(c == '{') |
-             static_cast<unsigned>(c == '&');
-  return found != 0;
-}
-
 // Adds one source line's plain text to `plain`, ended by "\n", unless nothing is left of it.
 void AddLine(std::string_view line, Styling styling, std::string& plain) {
   const size_t start = plain.size();
   line = Trimmed(line);
-  if (!HasMarkup(line)) {
+  if (NextMarkupFrom(line, 0) == line.size()) {
     AppendVisible(line, plain);
   } else {
     AppendUntagged(line, styling, plain);

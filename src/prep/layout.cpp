@@ -52,12 +52,6 @@ class LineBuilder {
     }
   }
 
-  void AddLine(std::string_view line) {
-    if (!line_.empty()) EndLine();
-    line_ = line;
-    EndLine();
-  }
-
   void Finish() {
     if (!line_.empty()) EndLine();
     if (layout_.lineCount % 2 == 1) layout_.parts += '\n';
@@ -103,6 +97,22 @@ std::string_view JoinedOnOneLine(std::string_view plain, const LineMeasure& meas
   std::replace_copy(lines.begin(), lines.end(), room.begin(), '\n', ' ');
   const std::string_view joined(room.data(), lines.size());
   return measure.Fits(joined) ? joined : std::string_view();
+}
+
+// The source's own `lineCount` lines (at most two, each fitting) as the one part they make.
+void KeepLines(std::string_view plain, uint32_t lineCount, const LineMeasure& measure,
+               Layout& layout) {
+  layout.parts.assign(plain);
+  if (lineCount == 2) layout.parts[layout.parts.find('\n')] = '|';
+  layout.partCount = lineCount == 0 ? 0 : 1;
+  layout.lineCount = lineCount;
+  layout.rewrapped = false;
+  if (lineCount == 1) {
+    layout.oneLine.assign(plain, 0, plain.size() - 1);
+  } else {
+    LineRoom room;
+    layout.oneLine = JoinedOnOneLine(plain, measure, room);
+  }
 }
 
 }  // namespace
@@ -182,26 +192,21 @@ void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) 
       withoutBars.replace(bar, 1, barStandIn);
     plain = withoutBars;
   }
+  const std::optional<uint32_t> kept = KeptLineCount(plain, measure);
+  if (kept) return KeepLines(plain, *kept, measure, layout);
   LineRoom room;
   layout.oneLine = JoinedOnOneLine(plain, measure, room);
   layout.parts.clear();
   layout.partCount = 0;
   layout.lineCount = 0;
-  layout.rewrapped = !KeptLineCount(plain, measure);
+  layout.rewrapped = true;
+  // The lines joined into one text and broken again at its blanks.
   LineBuilder builder(measure, layout);
-  if (!layout.rewrapped) {
-    for (size_t end = plain.find('\n'); end != std::string_view::npos; end = plain.find('\n')) {
-      builder.AddLine(plain.substr(0, end));
-      plain.remove_prefix(end + 1);
-    }
-  } else {
-    // The lines joined into one text and broken again at its blanks.
-    size_t start = 0;
-    for (size_t i = 0; i <= plain.size(); ++i) {
-      if (i < plain.size() && plain[i] != ' ' && plain[i] != '\n' && plain[i] != '\t') continue;
-      builder.AddWord(plain.substr(start, i - start));
-      start = i + 1;
-    }
+  size_t start = 0;
+  for (size_t i = 0; i <= plain.size(); ++i) {
+    if (i < plain.size() && plain[i] != ' ' && plain[i] != '\n' && plain[i] != '\t') continue;
+    builder.AddWord(plain.substr(start, i - start));
+    start = i + 1;
   }
   builder.Finish();
   // Broken again into a single line (runs of blanks made one), that line is the one to share.

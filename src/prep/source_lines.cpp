@@ -1,49 +1,24 @@
 #include "prep/source_lines.h"
 
-#include <bit>
-#include <cstring>
+#include "prep/byte_words.h"
 
 namespace {
 
-constexpr uint64_t everyByte = 0x0101010101010101u;
-constexpr uint64_t lowSeven = 0x7F7F7F7F7F7F7F7Fu;
-constexpr uint64_t highBits = 0x8080808080808080u;
-
 // The high bit of each byte of `word` that is CR or LF, and of no other.
 uint64_t LineEndBytes(uint64_t word) {
-  const auto zeroBytes = [](uint64_t v) { return ~(((v & lowSeven) + lowSeven) | v) & highBits; };
-  return zeroBytes(word ^ ('\n' * everyByte)) | zeroBytes(word ^ ('\r' * everyByte));
-}
-
-// The index of the byte of `word` that `mask` (high bits, one a byte) marks first in memory.
-size_t FirstMarked(uint64_t mask) {
-  if constexpr (std::endian::native == std::endian::little)
-    return static_cast<size_t>(std::countr_zero(mask)) / 8;
-  else
-    return static_cast<size_t>(std::countl_zero(mask)) / 8;
-}
-
-// The first byte at or after `from` for which IsLineEnd is `wanted`.
-template <bool wanted>
-size_t FirstWhere(std::string_view text, size_t from) {
-  size_t at = from;
-  for (uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
-    std::memcpy(&word, text.data() + at, sizeof word);
-    const uint64_t mask = wanted ? LineEndBytes(word) : ~LineEndBytes(word) & highBits;
-    if (mask != 0) return at + FirstMarked(mask);
-  }
-  while (at < text.size() && IsLineEnd(text[at]) != wanted) ++at;
-  return at;
+  return BytesEqualTo(word, '\n') | BytesEqualTo(word, '\r');
 }
 
 }  // namespace
 
 size_t LineEndFrom(std::string_view text, size_t from) {
-  return FirstWhere<true>(text, from);
+  return FirstMarkedByte(text, from, LineEndBytes, IsLineEnd);
 }
 
 size_t PastLineEnds(std::string_view text, size_t from) {
-  return FirstWhere<false>(text, from);
+  return FirstMarkedByte(
+      text, from, [](uint64_t word) { return ~LineEndBytes(word) & highBits; },
+      [](char c) { return !IsLineEnd(c); });
 }
 
 bool LineCursor::Next(std::string_view& line) {

@@ -54,31 +54,42 @@ bool FixedDigits(std::string_view text, size_t from, size_t count, int64_t& valu
   return true;
 }
 
-// "HH:MM:SS,mmm" (or with ".") at `text[from]`, in range; false defers to ReadTimestamp, which
-// holds the rules and gives the same value for every time this reads.
-bool ReadUsualTimestamp(std::string_view text, size_t from, int64_t& milliseconds) {
-  int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
-  const char separator = text[from + 8];
-  if (text[from + 2] != ':' || text[from + 5] != ':' || (separator != ',' && separator != '.') ||
-      !FixedDigits(text, from, 2, hours) || !FixedDigits(text, from + 3, 2, minutes) ||
-      !FixedDigits(text, from + 6, 2, seconds) || !FixedDigits(text, from + 9, 3, fraction) ||
-      minutes >= sixty || seconds >= sixty)
-    return false;
+// "H:MM:SS,mmm" (or with "."), of 1 to `maximumHourDigits` hour digits, at `text[from]`, in
+// range; its size, or 0 to defer to ReadTimestamp, which holds the rules and gives the same value
+// for every time this reads.
+size_t ReadUsualTimestamp(std::string_view text, size_t from, int64_t& milliseconds) {
+  constexpr size_t afterHours = 10;  // ":MM:SS,mmm"
+  size_t hourDigits = 0;
+  int64_t hours = 0;
+  while (from + hourDigits < text.size() && IsDigit(text[from + hourDigits]) &&
+         hourDigits <= maximumHourDigits)
+    hours = hours * 10 + (text[from + hourDigits++] - '0');
+  if (hourDigits == 0 || hourDigits > maximumHourDigits ||
+      text.size() - from - hourDigits < afterHours)
+    return 0;
+  const size_t at = from + hourDigits;
+  int64_t minutes = 0, seconds = 0, fraction = 0;
+  const char separator = text[at + 6];
+  if (text[at] != ':' || text[at + 3] != ':' || (separator != ',' && separator != '.') ||
+      !FixedDigits(text, at + 1, 2, minutes) || !FixedDigits(text, at + 4, 2, seconds) ||
+      !FixedDigits(text, at + 7, 3, fraction) || minutes >= sixty || seconds >= sixty)
+    return 0;
   milliseconds = ((hours * sixty + minutes) * sixty + seconds) * 1000 + fraction;
-  return true;
+  return hourDigits + afterHours;
 }
 
 // The time line as rippers write it, "HH:MM:SS,mmm --> HH:MM:SS,mmm", maybe with settings after
 // a blank; false for any other shape or a time out of range.
 bool ReadUsualTimeLine(std::string_view line, TimeLine& times) {
-  constexpr size_t timestampSize = 12;
-  constexpr size_t endAt = timestampSize + 1 + arrow.size() + 1;
-  constexpr size_t usualSize = endAt + timestampSize;
-  if (line.size() < usualSize || line.substr(timestampSize, arrow.size() + 2) != " --> ")
-    return false;
-  if (line.size() > usualSize && line[usualSize] != ' ' && line[usualSize] != '\t') return false;
+  constexpr std::string_view spacedArrow = " --> ";
   int64_t start = 0, end = 0;
-  if (!ReadUsualTimestamp(line, 0, start) || !ReadUsualTimestamp(line, endAt, end)) return false;
+  const size_t startSize = ReadUsualTimestamp(line, 0, start);
+  if (startSize == 0 || line.substr(startSize, spacedArrow.size()) != spacedArrow) return false;
+  const size_t endAt = startSize + spacedArrow.size();
+  const size_t endSize = ReadUsualTimestamp(line, endAt, end);
+  const size_t usualSize = endAt + endSize;
+  if (endSize == 0 || (line.size() > usualSize && line[usualSize] != ' ' && line[usualSize] != '\t'))
+    return false;
   times = TimeLine{TimeReading::read, start, end};
   return true;
 }
