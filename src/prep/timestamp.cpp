@@ -88,7 +88,8 @@ bool ReadUsualTimeLine(std::string_view line, TimeLine& times) {
   const size_t endAt = startSize + spacedArrow.size();
   const size_t endSize = ReadUsualTimestamp(line, endAt, end);
   const size_t usualSize = endAt + endSize;
-  if (endSize == 0 || (line.size() > usualSize && line[usualSize] != ' ' && line[usualSize] != '\t'))
+  if (endSize == 0 ||
+      (line.size() > usualSize && line[usualSize] != ' ' && line[usualSize] != '\t'))
     return false;
   times = TimeLine{TimeReading::read, start, end};
   return true;
