@@ -1,6 +1,7 @@
 #include "prep/convert_command.h"
 
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 #include "platform/output_file.h"
@@ -12,6 +13,7 @@
 #include "prep/name_advice.h"
 #include "prep/source_lines.h"
 #include "prep/text_decoding.h"
+#include "prep/workers.h"
 #include "subtitles/subtitle_table.h"
 
 namespace {
@@ -144,13 +146,19 @@ bool Write(const std::string& output, const WriteSource& source, bool force, Fin
 }  // namespace
 
 void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion) {
+  constexpr size_t leastCuesShared = 16384;
   conversion.list = ReadCues(text, DecideFormat(text));
+  std::vector<Cue>& cues = conversion.list.cues;
+  InShares(cues.size(), leastCuesShared, [&](size_t from, size_t to) {
+    std::string plain;
+    for (Cue& cue : std::span(cues).subspan(from, to - from)) {
+      cue.displayLines =
+          ShowsText(text.substr(cue.textOffset, cue.textSize), conversion.list.format)
+              ? linesUncounted
+              : CountDisplayLines(text, conversion, cue, plain);
+    }
+  });
   std::string plain;
-  for (Cue& cue : conversion.list.cues) {
-    cue.displayLines = ShowsText(text.substr(cue.textOffset, cue.textSize), conversion.list.format)
-                           ? linesUncounted
-                           : CountDisplayLines(text, conversion, cue, plain);
-  }
   conversion.timeline = BuildTimeline(conversion.list, timing, [&](const Cue& cue) {
     return CountDisplayLines(text, conversion, cue, plain);
   });

@@ -1,67 +1,80 @@
 #include "prep/entry_writer.h"
 
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "prep/cue_text.h"
+#include "prep/workers.h"
 
 namespace {
 
-constexpr size_t blockSize = size_t{1} << 20;
+// The entries are written in chunks of this many, laid out on as many threads as the processor
+// has cores to spare; a file of fewer than two chunks is written on this thread alone.
+constexpr size_t chunkEntries = 2048;
 
-class EntryWriter {
+// A cue as a chunk laid it out, and what its layout did to it.
+struct LaidOutCue {
+  uint32_t index;
+  std::optional<FindingKind> finding;  // split or wrapped
+};
+
+// What a chunk of entries makes: its lines and what its layouts found, put together in the
+// entries' order.
+struct Chunk {
+  std::string lines;
+  uint64_t count = 0;
+  Findings findings;  // parts lost
+  std::vector<LaidOutCue> laidOut;
+};
+
+// Lays out and writes the entries of one chunk.
+class ChunkWriter {
  public:
-  EntryWriter(const WriteSource& source, const std::function<bool(std::string_view)>& write,
-              Findings* findings)
-      : source_(source), write_(write), findings_(findings) {
-    if (write_) block_.reserve(blockSize + 256);
-    if (findings_) laidOut_.assign(source.list.cues.size(), false);
-  }
+  ChunkWriter(const WriteSource& source, bool keepLines, Chunk& chunk)
+      : source_(source), keepLines_(keepLines), chunk_(chunk) {}
 
-  bool Run() {
-    for (const Entry& entry : source_.timeline.entries) {
-      if (entry.second == noCue ? !Alone(entry) : !Together(entry)) return false;
-    }
-    return !write_ || write_(block_);
+  void Write(std::span<const Entry> entries) {
+    for (const Entry& entry : entries) entry.second == noCue ? Alone(entry) : Together(entry);
   }
-
-  uint64_t Lines() const { return lines_; }
 
  private:
   const Layout& LaidOut(uint32_t index, Layout& layout) {
     const Cue& cue = source_.list.cues[index];
     PlainLines(source_.text.substr(cue.textOffset, cue.textSize), source_.list.format, plain_);
     LayOut(plain_, source_.measure, layout);
-    if (findings_ && !laidOut_[index]) {
-      laidOut_[index] = true;
-      if (layout.partCount > 1)
-        findings_->Add(FindingKind::split, cue.line);
-      else if (layout.rewrapped)
-        findings_->Add(FindingKind::wrapped, cue.line);
-    }
+    std::optional<FindingKind> finding;
+    if (layout.partCount > 1)
+      finding = FindingKind::split;
+    else if (layout.rewrapped)
+      finding = FindingKind::wrapped;
+    if (chunk_.laidOut.empty() || chunk_.laidOut.back().index != index)
+      chunk_.laidOut.push_back({index, finding});
     return layout;
   }
 
-  bool Line(int64_t start, int64_t end, std::string_view text) {
-    ++lines_;
-    if (!write_) return true;
+  void Line(int64_t start, int64_t end, std::string_view text) {
+    ++chunk_.count;
+    if (!keepLines_) return;
     // Both fit 32 bits: 11 characters each at most.
     char number[24];
-    block_ += '{';
-    block_.append(number, std::to_chars(number, number + sizeof number, start).ptr);
-    block_ += "}{";
-    block_.append(number, std::to_chars(number, number + sizeof number, end).ptr);
-    block_ += '}';
-    (block_ += text) += '\n';
-    if (block_.size() < blockSize) return true;
-    const bool written = write_(block_);
-    block_.clear();
-    return written;
+    std::string& lines = chunk_.lines;
+    lines += '{';
+    lines.append(number, std::to_chars(number, number + sizeof number, start).ptr);
+    lines += "}{";
+    lines.append(number, std::to_chars(number, number + sizeof number, end).ptr);
+    lines += '}';
+    (lines += text) += '\n';
   }
 
   // A cue on its own: its parts one after another over its span, each for a share that follows
   // its length, cut to the entry's own range.
-  bool Alone(const Entry& entry) {
+  void Alone(const Entry& entry) {
     const Cue& cue = source_.list.cues[entry.first];
     const Layout& layout = LaidOut(entry.first, first_);
     std::string_view parts = layout.parts;
@@ -77,42 +90,184 @@ class EntryWriter {
       const int64_t shownFrom = std::max<int64_t>(from, entry.start);
       const int64_t shownTo = std::min<int64_t>(to, entry.end);
       if (from == to) ++lost;
-      if (shownFrom < shownTo && !Line(shownFrom, shownTo, parts.substr(0, end))) return false;
+      if (shownFrom < shownTo) Line(shownFrom, shownTo, parts.substr(0, end));
       parts.remove_prefix(end + 1);
     }
-    if (findings_ && lost > 0 && entry.start == cue.start) {
-      Tally& tally = findings_->Add(FindingKind::partLost, cue.line);
+    if (lost > 0 && entry.start == cue.start) {
+      Tally& tally = chunk_.findings.Add(FindingKind::partLost, cue.line);
       if (tally.count == 1) tally.a = Counted(lost, "part", "parts");
     }
-    return true;
   }
 
   // Two cues that fit a line each, the earlier above.
-  bool Together(const Entry& entry) {
+  void Together(const Entry& entry) {
     const Layout& one = LaidOut(entry.first, first_);
     const Layout& two = LaidOut(entry.second, second_);
     pair_.assign(one.oneLine);
     (pair_ += '|') += two.oneLine;
-    return Line(entry.start, entry.end, pair_);
+    Line(entry.start, entry.end, pair_);
   }
 
+  const WriteSource& source_;
+  const bool keepLines_;
+  Chunk& chunk_;
+  std::string plain_, pair_;
+  Layout first_, second_;
+};
+
+// Gathers the chunks in order: their lines counted and handed on, their findings kept, each
+// cue's counted at its first layout.
+class Gatherer {
+ public:
+  Gatherer(const WriteSource& source, const std::function<bool(std::string_view)>& write,
+           Findings* findings)
+      : source_(source), write_(write), findings_(findings) {
+    if (findings_) laidOut_.assign(source.list.cues.size(), false);
+  }
+
+  bool Take(Chunk& chunk) {
+    lines_ += chunk.count;
+    if (findings_) {
+      for (const LaidOutCue& cue : chunk.laidOut) {
+        if (laidOut_[cue.index]) continue;
+        laidOut_[cue.index] = true;
+        if (cue.finding) findings_->Add(*cue.finding, source_.list.cues[cue.index].line);
+      }
+      findings_->Append(chunk.findings);
+    }
+    const bool written = !write_ || chunk.lines.empty() || write_(chunk.lines);
+    chunk.lines.clear();
+    chunk.count = 0;
+    chunk.findings = {};
+    chunk.laidOut.clear();
+    return written;
+  }
+
+  uint64_t Lines() const { return lines_; }
+
+ private:
   const WriteSource& source_;
   const std::function<bool(std::string_view)>& write_;
   Findings* findings_;
   std::vector<bool> laidOut_;
-  std::string block_, plain_, pair_;
-  Layout first_, second_;
   uint64_t lines_ = 0;
 };
+
+std::span<const Entry> ChunkOf(const std::vector<Entry>& entries, size_t chunk) {
+  const size_t from = chunk * chunkEntries;
+  return std::span(entries).subspan(from, std::min(chunkEntries, entries.size() - from));
+}
+
+size_t WorkerCount(size_t chunks) {
+  return chunks < 2 ? 0 : std::min(SpareCores(), chunks);
+}
+
+// The chunks laid out by `workers` threads, chunk k by worker k mod `workers`, into a ring of
+// twice as many slots, and gathered in order here: memory stays bounded by the ring.
+class Ring {
+ public:
+  Ring(const WriteSource& source, size_t workers)
+      : source_(source),
+        workers_(workers),
+        chunks_(ChunkCount(source)),
+        slots_(workers + 2),
+        made_(slots_.size(), false) {}
+
+  // Whether every chunk was handed on, or nothing when the system would not start the threads;
+  // every worker has stopped when this returns.
+  std::optional<bool> Run(Gatherer& gatherer) {
+    std::vector<std::thread> threads;
+    for (size_t worker = 0; worker < workers_; ++worker) {
+      try {
+        threads.emplace_back([this, worker] { Work(worker); });
+      } catch (const std::system_error&) {
+        Stop();
+        break;
+      }
+    }
+    std::optional<bool> gathered;
+    if (threads.size() == workers_) gathered = Gather(gatherer);
+    for (std::thread& thread : threads) thread.join();
+    return gathered;
+  }
+
+  static size_t ChunkCount(const WriteSource& source) {
+    return (source.timeline.entries.size() + chunkEntries - 1) / chunkEntries;
+  }
+
+ private:
+  void Work(size_t worker) {
+    for (size_t chunk = worker; chunk < chunks_; chunk += workers_) {
+      const size_t slot = chunk % slots_.size();
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || chunk < gathered_ + slots_.size(); });
+        if (stopped_) return;
+      }
+      ChunkWriter(source_, true, slots_[slot]).Write(ChunkOf(source_.timeline.entries, chunk));
+      const std::lock_guard lock(mutex_);
+      made_[slot] = true;
+      changed_.notify_all();
+    }
+  }
+
+  bool Gather(Gatherer& gatherer) {
+    for (size_t chunk = 0; chunk < chunks_; ++chunk) {
+      const size_t slot = chunk % slots_.size();
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return made_[slot]; });
+      }
+      const bool taken = gatherer.Take(slots_[slot]);
+      const std::lock_guard lock(mutex_);
+      made_[slot] = false;
+      gathered_ = chunk + 1;
+      stopped_ = !taken;
+      changed_.notify_all();
+      if (!taken) return false;
+    }
+    return true;
+  }
+
+  void Stop() {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+  }
+
+  const WriteSource& source_;
+  const size_t workers_;
+  const size_t chunks_;
+  std::vector<Chunk> slots_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<bool> made_;  // guarded by the mutex, as the two below
+  size_t gathered_ = 0;
+  bool stopped_ = false;
+};
+
+// The chunks one after another on this thread.
+bool WriteHere(const WriteSource& source, bool keepLines, Gatherer& gatherer) {
+  Chunk chunk;
+  for (size_t index = 0; index < Ring::ChunkCount(source); ++index) {
+    ChunkWriter(source, keepLines, chunk).Write(ChunkOf(source.timeline.entries, index));
+    if (!gatherer.Take(chunk)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 bool WriteEntries(const WriteSource& source, const std::function<bool(std::string_view)>& write,
                   uint64_t& lines, Findings* findings) {
-  EntryWriter writer(source, write, findings);
-  const bool written = writer.Run();
-  lines = writer.Lines();
-  return written;
+  Gatherer gatherer(source, write, findings);
+  const size_t workers = write ? WorkerCount(Ring::ChunkCount(source)) : 0;
+  std::optional<bool> written;
+  if (workers > 0) written = Ring(source, workers).Run(gatherer);
+  // Where no thread could be started, nothing was gathered: all of it on this thread.
+  if (!written) written = WriteHere(source, write != nullptr, gatherer);
+  lines = gatherer.Lines();
+  return *written;
 }
 
 std::string WrittenText(const WriteSource& source) {

@@ -53,6 +53,17 @@ Tally& Findings::Add(FindingKind kind, uint64_t line) {
   return tally;
 }
 
+void Findings::Append(const Findings& later) {
+  for (size_t kind = 0; kind < findingKinds; ++kind) {
+    Tally& tally = tallies[kind];
+    const Tally& more = later.tallies[kind];
+    if (tally.count == 0)
+      tally = more;
+    else
+      tally.count += more.count;
+  }
+}
+
 std::string Sentence(FindingKind kind, const Tally& tally) {
   const Wording& wording = wordings[static_cast<size_t>(kind)];
   const std::string values[] = {tally.a, tally.b};

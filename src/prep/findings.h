@@ -92,6 +92,9 @@ struct Findings {
   std::array<Tally, findingKinds> tallies{};
 
   Tally& Add(FindingKind kind, uint64_t line);
+  // Adds what was found further on in the file: each kind's first line and values stay the
+  // earliest.
+  void Append(const Findings& later);
   const Tally& operator[](FindingKind kind) const { return tallies[static_cast<size_t>(kind)]; }
 };
 

@@ -130,28 +130,39 @@ bool LineMeasure::Fits(std::string_view line) const {
 }
 
 int LineMeasure::NonAsciiWidth(std::string_view line) const {
-  constexpr char32_t planeSize = 0x10000;
   char32_t characters[subtitleLineCapacity];
   const ptrdiff_t count = DecodeUtf8(line, characters, std::size(characters));
-  if (count < 0 || line.size() > std::size(characters)) return MeasuredWidth(line);
-  if (advances.empty()) advances.assign(planeSize, -1);
+  if (count < 0 || line.size() > std::size(characters)) return LockedMeasuredWidth(line);
   int width = 0;
   for (ptrdiff_t i = 0; i < count; ++i) {
     const char32_t c = characters[i];
-    if (c >= planeSize) return MeasuredWidth(line);
-    if (advances[c] < 0) {
-      std::string one;
-      AppendUtf8(one, c);
-      advances[c] = MeasuredWidth(one);
-    }
-    width += advances[c];
+    if (c >= advances.size()) return LockedMeasuredWidth(line);
+    width += Advance(c);
   }
   return width;
 }
 
+int LineMeasure::Advance(char32_t c) const {
+  const int known = advances[c].load(std::memory_order_relaxed);
+  if (known >= 0) return known;
+  std::string one;
+  AppendUtf8(one, c);
+  const int measured = LockedMeasuredWidth(one);
+  advances[c].store(measured, std::memory_order_relaxed);
+  return measured;
+}
+
+int LineMeasure::LockedMeasuredWidth(std::string_view text) const {
+  const std::lock_guard lock(measuring);
+  return MeasuredWidth(text);
+}
+
 bool StartMeasuring(LineMeasure& measure) {
+  constexpr char32_t planeSize = 0x10000;
   measure.measureWidths = OpenMeasureFont(subtitleFont, subtitleSize);
   if (!measure.measureWidths) return false;
+  measure.advances = std::vector<std::atomic<int>>(planeSize);
+  for (std::atomic<int>& advance : measure.advances) advance = -1;
   for (size_t c = 1; c < std::size(measure.asciiAdvances); ++c) {
     const char character = static_cast<char>(c);
     measure.asciiAdvances[c] = MeasuredWidth(std::string_view(&character, 1));

@@ -3,7 +3,9 @@
 // lines, each of at most 55 bytes and no wider than the window, broken at words (or between
 // characters, for text without spaces), never inside a UTF-8 character.
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +18,16 @@ struct LineMeasure {
   // measures it: most lines are ASCII and are summed here rather than measured.
   int asciiAdvances[128] = {};
   // The advances of the other characters of the Basic Multilingual Plane, each measured the
-  // first time a line holds it (-1 until then): the face reads glyphs from its file.
-  mutable std::vector<int> advances;
+  // first time a line holds it (-1 until then): the face reads glyphs from its file. Lines are
+  // measured from several threads at once, the face by one at a time.
+  mutable std::vector<std::atomic<int>> advances;
+  mutable std::mutex measuring;
   bool Fits(std::string_view line) const;
 
  private:
   int NonAsciiWidth(std::string_view line) const;
+  int Advance(char32_t c) const;
+  int LockedMeasuredWidth(std::string_view text) const;
 };
 
 // Opens the reader's subtitle face for measuring; false when it is not installed.

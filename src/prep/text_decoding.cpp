@@ -1,11 +1,14 @@
 #include "prep/text_decoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "platform/common/utf8.h"
 #include "prep/encoding_guess.h"
 #include "prep/legacy_encoding.h"
+#include "prep/workers.h"
 
 namespace {
 
@@ -179,8 +182,9 @@ bool AppendUtf16Or32AsUtf8(std::string_view bytes, TextEncoding encoding, std::s
 
 // True when the decoded `text` reads as text: no NUL, and control characters other than tab,
 // line ends, form feed and Ctrl-Z a quarter of it at most.
-bool IsText(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return false;
+// The control characters of `text` counted, or nothing where it holds a NUL.
+std::optional<size_t> ControlCount(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   // Counted in blocks that a byte-wide count cannot overflow, which the compiler does many
   // bytes at a time.
   constexpr size_t blockBytes = 255;
@@ -196,7 +200,21 @@ bool IsText(std::string_view text) {
     }
     controls += count;
   }
-  return controls <= text.size() / 4;
+  return controls;
+}
+
+bool IsText(std::string_view text) {
+  constexpr size_t leastBytesShared = size_t{1} << 22;
+  std::atomic<size_t> controls = 0;
+  std::atomic<bool> hasNul = false;
+  InShares(text.size(), leastBytesShared, [&](size_t from, size_t to) {
+    const std::optional<size_t> count = ControlCount(text.substr(from, to - from));
+    if (count)
+      controls += *count;
+    else
+      hasNul = true;
+  });
+  return !hasNul && controls <= text.size() / 4;
 }
 
 // Reads `bytes` (the whole file when `start` is 0, else the part after a byte-order mark) in

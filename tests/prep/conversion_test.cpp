@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "fixture_texts.h"
@@ -127,6 +129,55 @@ TEST(ConvertingRefusedFiles, CloseTheFaceTheyMeasureIn) {
     ConvertInMemory(file, request, written, report);
     EXPECT_EQ(MeasuredWidth("Hello"), 0) << report.str();
   }
+}
+
+// A film's worth of cues many times over, some broken again into two lines and some split: the
+// entries come out in order, as each cue converted on its own, and the report counts every cue
+// the layout changed from the first of them.
+TEST(ConvertingLargeFiles, WriteEveryCueAsOnItsOwnAndCountWhatTheLayoutChanged) {
+  constexpr int cueCount = 10000;
+  std::string file, expected;
+  uint64_t line = 1, firstWrapped = 0, firstSplit = 0;
+  int wrapped = 0, split = 0;
+  ConvertRequest request;
+  request.input = "film.srt";
+  request.measureWidths = false;
+  request.allEntries = true;
+  for (int i = 0; i < cueCount; ++i) {
+    const int ms = i * 4000;
+    char times[64];
+    std::snprintf(times, sizeof times, "%02d:%02d:%02d,000 --> %02d:%02d:%02d,000\n", ms / 3600000,
+                  ms / 60000 % 60, ms / 1000 % 60, (ms + 3000) / 3600000, (ms + 3000) / 60000 % 60,
+                  (ms + 3000) / 1000 % 60);
+    std::string text = "<i>Cue " + std::to_string(i) + "</i>\nand its second line\n";
+    if (i % 7 == 3) {
+      text = "One " + std::to_string(i) + "\ntwo\nthree\n";
+      if (wrapped++ == 0) firstWrapped = line + 1;
+    } else if (i % 11 == 5) {
+      text = std::string(150, 'w') + " " + std::to_string(i) + "\n";
+      if (split++ == 0) firstSplit = line + 1;
+    }
+    const std::string cue = std::to_string(i + 1) + "\n" + times + text + "\n";
+    file += cue;
+    line += static_cast<uint64_t>(std::count(cue.begin(), cue.end(), '\n'));
+    std::string alone;
+    std::ostringstream ignored;
+    ASSERT_EQ(ConvertInMemory(cue, request, alone, ignored), 0) << ignored.str();
+    expected += alone;
+  }
+  std::string written;
+  std::ostringstream report;
+  ASSERT_EQ(ConvertInMemory(file, request, written, report), 0) << report.str();
+  EXPECT_EQ(written, expected);
+  const std::string counted[] = {
+      "laid out " + std::to_string(wrapped) + " cues again into at most two lines, the first at " +
+          "line " + std::to_string(firstWrapped) + "\n",
+      "split " + std::to_string(split) +
+          " cues too long for two lines over successive entries, the first at line " +
+          std::to_string(firstSplit) + "\n"};
+  for (const std::string& sentence : counted)
+    EXPECT_NE(report.str().find(sentence), std::string::npos) << sentence << "in:\n"
+                                                              << report.str();
 }
 
 }  // namespace
