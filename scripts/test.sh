@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the Release build, then its Debian
 # package installed, run and purged again, the Windows build and its tests under Wine
-# (build-windows), a short run of each fuzz target (build-fuzz), then
-# the whole suite again under ASan+UBSan (build-asan). Any failure or sanitizer report fails the
-# run.
+# (build-windows), a short run of each fuzz target (build-fuzz), the whole suite again under
+# ASan+UBSan (build-asan), and kestrova-prep's tests under ThreadSanitizer (build-tsan). Any
+# failure or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,3 +29,10 @@ test_sanitized() {
 bash scripts/fuzz.sh 30s
 
 test_sanitized build-asan address,undefined
+
+# kestrova-prep lays out a large file on several threads: its tests once more under
+# ThreadSanitizer.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_SANITIZE=thread \
+  -DKESTROVA_BENCHMARKS=OFF
+cmake --build build-tsan -j"$jobs" --target kestrova_prep_tests
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/prep/kestrova_prep_tests
