@@ -59,15 +59,6 @@ bool BeginsWebVtt(std::string_view text) {
   return false;
 }
 
-// The lines that hold a SubRip or WebVTT time's arrow, each found by the arrow and counted once.
-uint64_t TimeLineCount(std::string_view text) {
-  uint64_t count = 0;
-  for (size_t at = FindTimeArrow(text, 0); at != std::string_view::npos;
-       at = FindTimeArrow(text, LineEndFrom(text, at)))
-    ++count;
-  return count;
-}
-
 bool IsBlankByte(char c) {
   return c == ' ' || c == '\t';
 }
@@ -91,6 +82,14 @@ uint64_t MicroDvdLineCount(std::string_view text) {
 }
 
 }  // namespace
+
+uint64_t TimeLineCount(std::string_view text) {
+  uint64_t count = 0;
+  for (size_t at = FindTimeArrow(text, 0); at != std::string_view::npos;
+       at = FindTimeArrow(text, LineEndFrom(text, at)))
+    ++count;
+  return count;
+}
 
 // By shape only: what the lines are, not whether each can be read; each kind found by a
 // search through the whole text rather than line by line.

@@ -1,6 +1,7 @@
 #pragma once
 // The readers of the three formats, and the decision which one a file is.
 
+#include <cstdint>
 #include <string_view>
 
 #include "prep/cues.h"
@@ -14,6 +15,10 @@ struct FormatDecision {
   size_t cueLines = 0;
 };
 FormatDecision DecideFormat(std::string_view text);
+
+// The lines that hold a SubRip or WebVTT time's arrow, each found by the arrow and counted once:
+// the most cues a reading of `text` finds.
+uint64_t TimeLineCount(std::string_view text);
 
 // The cues of `text`, in file order, with what was left out; `expected` cues are made room for.
 CueList ReadSubRip(std::string_view text, size_t expected);

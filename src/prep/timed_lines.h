@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <string_view>
 
 #include "prep/cue_text.h"
@@ -34,6 +35,8 @@ class LookaheadLines {
   }
   const NumberedLine& Peek() const { return next_; }
   const LineEnds& Ends() const { return cursor_.Ends(); }
+  // The lines read so far, all of them at the end.
+  uint64_t Count() const { return cursor_.Number(); }
 
  private:
   void Advance(NumberedLine& line) {
@@ -46,14 +49,30 @@ class LookaheadLines {
   NumberedLine next_;
 };
 
+// Room made for a part of a file's cues among the file's: as many as the part has lines that
+// hold a time's arrow, which every cue's time line does. Filled in order, as a vector would be.
+class CueRoom {
+ public:
+  explicit CueRoom(std::span<Cue> room) : room_(room) {}
+  void push_back(const Cue& cue) { room_[size_++] = cue; }
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+
+ private:
+  std::span<Cue> room_;
+  size_t size_ = 0;
+};
+
 inline bool IsBlank(std::string_view line) {
   return Trimmed(line).empty();
 }
 
-// The cue being read: opened at its time line, its text the lines that follow it.
+// The cue being read: opened at its time line, its text the lines that follow it. Finished cues
+// go to `Cues` (a vector, or a CueRoom), what was left out to the findings.
+template <typename Cues>
 class CueInProgress {
  public:
-  explicit CueInProgress(CueList& list) : list_(list) {}
+  CueInProgress(Cues& cues, Findings& findings) : cues_(cues), findings_(findings) {}
 
   bool Open() const { return open_; }
 
@@ -62,7 +81,7 @@ class CueInProgress {
     Close();
     const TimeLine& times = line.times;
     skipping_ = times.reading != TimeReading::read;
-    if (skipping_) return void(list_.findings.Add(FindingKind::outOfRange, line.number));
+    if (skipping_) return void(findings_.Add(FindingKind::outOfRange, line.number));
     cue_ = Cue{times.start, times.end, line.number, 0, 0, 0};
     open_ = true;
     hasText_ = false;
@@ -80,14 +99,15 @@ class CueInProgress {
   }
 
   void Close() {
-    if (open_ && !hasText_) list_.findings.Add(FindingKind::emptyCue, cue_.line);
-    if (open_ && hasText_) list_.cues.push_back(cue_);
+    if (open_ && !hasText_) findings_.Add(FindingKind::emptyCue, cue_.line);
+    if (open_ && hasText_) cues_.push_back(cue_);
     open_ = false;
     skipping_ = false;
   }
 
  private:
-  CueList& list_;
+  Cues& cues_;
+  Findings& findings_;
   Cue cue_{};
   bool open_ = false;
   bool skipping_ = false;

@@ -40,7 +40,7 @@ CueList ReadWebVtt(std::string_view text, size_t expected) {
   list.format = SubtitleFormat::webVtt;
   list.cues.reserve(expected);
   LookaheadLines lines(text);
-  CueInProgress cue(list);
+  CueInProgress cue(list.cues, list.findings);
   NumberedLine line;
   while (lines.Peek().present && IsBlank(lines.Peek().text) && lines.Next(line))
     list.findings.Add(FindingKind::blankLine, line.number);

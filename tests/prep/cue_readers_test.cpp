@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/row_name.h"
 
@@ -80,6 +82,58 @@ TEST(SubRipReader, NamesTheFirstLineOfEachKind) {
   const CueList list = ReadSubRip(text, 0);
   EXPECT_EQ(list.findings[FindingKind::unreadableLine].count, 3u);
   EXPECT_EQ(list.findings[FindingKind::unreadableLine].firstLine, 5u);
+}
+
+// A file large enough to be read in parts on several cores, each part starting at a stray line
+// after an empty one: it reads as it would in one piece, the stray lines before the first cue
+// header lines and every later one unreadable, lines and offsets counted from the file's start.
+TEST(SubRipReader, ReadsALargeFileAsOnePiece) {
+  constexpr int units = 140000;
+  std::string text = "Subtitles by nobody\r\n\r\nstray\r\n";
+  struct Expected {
+    uint64_t line;
+    size_t textOffset;
+  };
+  std::vector<Expected> expected;
+  uint64_t line = 4;
+  for (int i = 0; i < units; ++i) {
+    const std::string number = std::to_string(i + 1) + (i % 2 == 0 ? "\r\n" : "\n");
+    const std::string times =
+        i % 3 == 0 ? "00:00:01,000 --> 00:00:02,000\n" : "00:00:01,000 --> 00:00:02,000\r\n";
+    text += number + times;
+    expected.push_back({line + 1, text.size()});
+    text += "Text of cue " + std::to_string(i) + "\r\n1984\n";
+    if (i % 1000 == 7) text += "99:99:99,000 --> 00:00:07,000\nskipped\n";
+    text += "\r\nstray\r\n";
+    line += 6 + (i % 1000 == 7 ? 2 : 0);
+  }
+  text += "last words";
+  ASSERT_GT(text.size(), size_t{9} << 20);
+  const CueList list = ReadSubRip(text, 0);
+  ASSERT_EQ(list.cues.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(list.cues[i].line, expected[i].line) << i;
+    ASSERT_EQ(list.cues[i].textOffset, expected[i].textOffset) << i;
+    ASSERT_EQ(TextOf(text, list.cues[i]), "Text of cue " + std::to_string(i) + "\r\n1984") << i;
+  }
+  using Found = std::pair<uint64_t, uint64_t>;  // how many, and the first line
+  const auto found = [&](FindingKind kind) {
+    return Found(list.findings[kind].count, list.findings[kind].firstLine);
+  };
+  EXPECT_EQ(found(FindingKind::headerLine), Found(2, 1));
+  EXPECT_EQ(found(FindingKind::blankLine), Found(units + 1, 2));
+  EXPECT_EQ(found(FindingKind::cueNumber), Found(units, 4));
+  EXPECT_EQ(found(FindingKind::unreadableLine), Found(units + 1, 9));
+  EXPECT_EQ(found(FindingKind::outOfRange), Found(units / 1000, 50));
+  LineEnds ends;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n')
+      ++(i > 0 && text[i - 1] == '\r' ? ends.carriageReturnLineFeeds : ends.lineFeeds);
+  }
+  EXPECT_EQ(list.lineEnds.lineFeeds, ends.lineFeeds);
+  EXPECT_EQ(list.lineEnds.carriageReturnLineFeeds, ends.carriageReturnLineFeeds);
+  EXPECT_EQ(list.lineEnds.carriageReturns, 0u);
+  EXPECT_FALSE(list.lineEnds.finalNewline);
 }
 
 TEST(MicroDvdReader, ReadsTheRateHeaderByTheOneDefinition) {
