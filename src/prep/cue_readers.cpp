@@ -1,11 +1,13 @@
 #include "prep/cue_readers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "prep/cue_text.h"
 #include "prep/source_lines.h"
 #include "prep/timestamp.h"
+#include "prep/workers.h"
 
 namespace {
 
@@ -81,6 +83,12 @@ uint64_t MicroDvdLineCount(std::string_view text) {
   return count;
 }
 
+// The first line start at or after `at`, lines ended by LF: where a share of the text may begin.
+size_t LineStartFrom(std::string_view text, size_t at) {
+  if (at == 0 || at == text.size()) return at;
+  return std::min(text.find('\n', at - 1), text.size() - 1) + 1;
+}
+
 }  // namespace
 
 uint64_t TimeLineCount(std::string_view text) {
@@ -94,7 +102,16 @@ uint64_t TimeLineCount(std::string_view text) {
 // By shape only: what the lines are, not whether each can be read; each kind found by a
 // search through the whole text rather than line by line.
 FormatDecision DecideFormat(std::string_view text) {
-  const FormatCounts counts{TimeLineCount(text), MicroDvdLineCount(text), BeginsWebVtt(text)};
+  constexpr size_t leastBytesShared = size_t{1} << 22;
+  std::atomic<uint64_t> timeLines = 0, microDvdLines = 0;
+  // Counted over the cores in shares of whole lines.
+  InShares(text.size(), leastBytesShared, [&](size_t from, size_t to) {
+    const size_t start = LineStartFrom(text, from);
+    const std::string_view lines = text.substr(start, LineStartFrom(text, to) - start);
+    timeLines += TimeLineCount(lines);
+    microDvdLines += MicroDvdLineCount(lines);
+  });
+  const FormatCounts counts{timeLines, microDvdLines, BeginsWebVtt(text)};
   if (counts.timeLines == 0 && counts.microDvdLines == 0) return {};
   if (counts.microDvdLines > counts.timeLines)
     return {SubtitleFormat::microDvd, counts.microDvdLines};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,21 @@ TEST_P(Formats, AreDecidedByWhatMostLinesAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Formats, testing::ValuesIn(formatRows), RowName());
+
+// Counted over several cores in shares of whole lines: every line once, whatever its ends.
+TEST(Formats, AreCountedInEveryLineOfALargeFile) {
+  constexpr uint64_t pairs = 250000;
+  std::string text;
+  for (uint64_t i = 0; i < pairs; ++i)
+    text += i % 2 == 0 ? "{1}{2}x\r\n00:00:01,000 --> 00:00:02,000\r\n"
+                       : "  {1}{2}y\n00:00:01,000 --> 00:00:02,000\r";
+  text += "{3}{4}z";
+  ASSERT_GT(text.size(), size_t{9} << 20);
+  const FormatDecision decision = DecideFormat(text);
+  EXPECT_EQ(decision.format, SubtitleFormat::microDvd);
+  EXPECT_EQ(decision.cueLines, static_cast<size_t>(std::count(text.begin(), text.end(), '}')) / 2);
+  EXPECT_EQ(TimeLineCount(text), static_cast<uint64_t>(std::count(text.begin(), text.end(), '>')));
+}
 
 std::string TextOf(std::string_view text, const Cue& cue) {
   return std::string(text.substr(cue.textOffset, cue.textSize));
