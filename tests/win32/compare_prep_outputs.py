@@ -9,12 +9,12 @@ To the fixtures, which hold UTF-8 and UTF-16 text, it adds files in legacy code 
 two builds convert through different systems (iconv, MultiByteToWideChar), and lines wider than
 the window, where they measure with different font engines (FreeType, GDI).
 
-Each file of the folders is checked (`check FILE`) and converted (`convert FILE -o OUT`) by both,
-each build in a copy of the folder of its own under the same relative names, so that the two
-runs are given the same command line. Their exit codes, stdout, stderr and written files must be
-alike. One difference is stated and allowed: the name of the user's locale in check's note on
-bytes that are not UTF-8, which each system spells its own way ("C.UTF-8" on Linux, "en-US" on
-Windows). WINEPREFIX names the Wine prefix; both run in an English locale (code page 1252).
+Each file of the folders is checked (`check FILE`), converted (`convert FILE -o OUT`) and
+converted again over that output (`--force`) by both, each build in a copy of the folder of its
+own under the same relative names, so that the two runs are given the same command line. Their
+exit codes, stdout, stderr and written files must be alike. One difference is stated and
+allowed: the name of the user's locale in check's note on bytes that are not UTF-8, which each
+system spells its own way ("C.UTF-8" on Linux, "en-US" on Windows). WINEPREFIX names the Wine prefix; both run in an English locale (code page 1252).
 """
 
 import argparse
@@ -61,7 +61,9 @@ def write_extra(folder):
 
 
 def commands(name):
-    return [("check", ["check", name]), ("convert", ["convert", name, "-o", name + ".out"])]
+    # The second convert replaces the first's output, named without a folder.
+    return [("check", ["check", name]), ("convert", ["convert", name, "-o", name + ".out"]),
+            ("convert again", ["convert", name, "-o", name + ".out", "--force"])]
 
 
 def run_linux(binary, folder, arguments):

@@ -20,6 +20,18 @@ std::wstring WideName(std::string_view name) {
   return wide;
 }
 
+// `name` with its folder: ReplaceFileW, Wine's at least, refuses a bare name in the current
+// folder ("Directory name invalid"). As it is where the system cannot tell.
+std::wstring FullName(const std::wstring& name) {
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return name;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return name;
+  full.resize(length);
+  return full;
+}
+
 // The folder part of `name`, with its last separator; empty for a name in the current folder.
 std::wstring FolderOf(const std::wstring& name) {
   const size_t separator = name.find_last_of(L"\\/:");
@@ -98,6 +110,7 @@ bool OutputOpen(std::string_view name, std::string& reason) {
     reason = SystemReason(ERROR_INVALID_NAME);
     return false;
   }
+  finalName = FullName(finalName);
   return CreateTemporary(FolderOf(finalName), reason);
 }
 
