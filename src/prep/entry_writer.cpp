@@ -162,8 +162,10 @@ size_t WorkerCount(size_t chunks) {
   return chunks < 2 ? 0 : std::min(SpareCores(), chunks);
 }
 
-// The chunks laid out by `workers` threads, chunk k by worker k mod `workers`, into a ring of
-// twice as many slots, and gathered in order here: memory stays bounded by the ring.
+// The chunks laid out by `workers` threads, chunk k by worker k mod `workers`, into a ring of two
+// slots more than workers, and gathered in order here: memory stays bounded by the ring. A worker
+// waits for its slot only until the chunk before in it is gathered, which it made itself or
+// another worker did before it, so the ring never stands still.
 class Ring {
  public:
   Ring(const WriteSource& source, size_t workers)
