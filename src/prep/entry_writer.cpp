@@ -164,8 +164,8 @@ size_t WorkerCount(size_t chunks) {
 
 // The chunks laid out by `workers` threads, chunk k by worker k mod `workers`, into a ring of two
 // slots more than workers, and gathered in order here: memory stays bounded by the ring. A worker
-// waits for its slot only until the chunk before in it is gathered, which it made itself or
-// another worker did before it, so the ring never stands still.
+// waits only while its slot still holds an earlier chunk; the gatherer waits only for the next
+// chunk, whose worker has made all its earlier ones: neither waits for ever.
 class Ring {
  public:
   Ring(const WriteSource& source, size_t workers)
