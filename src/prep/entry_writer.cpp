@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <condition_variable>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -24,6 +26,15 @@ struct LaidOutCue {
   std::optional<FindingKind> finding;  // split or wrapped
 };
 
+// Which of the parts of a cue split over successive entries one entry of it shows: [first, end)
+// of its `parts` that have a time of their own, none where first == end.
+struct PartsShown {
+  uint32_t cue;
+  uint32_t parts;
+  uint32_t first;
+  uint32_t end;
+};
+
 // What a chunk of entries makes: its lines and what its layouts found, put together in the
 // entries' order.
 struct Chunk {
@@ -31,6 +42,8 @@ struct Chunk {
   uint64_t count = 0;
   Findings findings;  // parts lost
   std::vector<LaidOutCue> laidOut;
+  std::vector<PartsShown> partsShown;
+  int64_t lastStart = 0;  // of its last entry
 };
 
 // Lays out and writes the entries of one chunk.
@@ -41,6 +54,7 @@ class ChunkWriter {
 
   void Write(std::span<const Entry> entries) {
     for (const Entry& entry : entries) entry.second == noCue ? Alone(entry) : Together(entry);
+    chunk_.lastStart = entries.back().start;
   }
 
  private:
@@ -82,17 +96,27 @@ class ChunkWriter {
       return Line(entry.start, entry.end, parts.substr(0, parts.size() - 1));
     const uint64_t total = parts.size();
     uint64_t before = 0;
-    uint64_t lost = 0;
+    uint32_t lost = 0;
+    PartsShown shown{entry.first, 0, 0, 0};
     for (size_t end = parts.find('\n'); end != std::string_view::npos; end = parts.find('\n')) {
       const int64_t from = PartBoundary(cue, before, total);
       before += end + 1;
       const int64_t to = PartBoundary(cue, before, total);
       const int64_t shownFrom = std::max<int64_t>(from, entry.start);
       const int64_t shownTo = std::min<int64_t>(to, entry.end);
-      if (from == to) ++lost;
-      if (shownFrom < shownTo) Line(shownFrom, shownTo, parts.substr(0, end));
+      if (from == to) {
+        ++lost;
+      } else {
+        if (shownFrom < shownTo) {
+          if (shown.first == shown.end) shown.first = shown.parts;
+          shown.end = shown.parts + 1;
+          Line(shownFrom, shownTo, parts.substr(0, end));
+        }
+        ++shown.parts;
+      }
       parts.remove_prefix(end + 1);
     }
+    chunk_.partsShown.push_back(shown);
     if (lost > 0 && entry.start == cue.start) {
       Tally& tally = chunk_.findings.Add(FindingKind::partLost, cue.line);
       if (tally.count == 1) tally.a = Counted(lost, "part", "parts");
@@ -134,22 +158,67 @@ class Gatherer {
         if (cue.finding) findings_->Add(*cue.finding, source_.list.cues[cue.index].line);
       }
       findings_->Append(chunk.findings);
+      for (const PartsShown& shown : chunk.partsShown) Cover(shown);
+      // No entry of a cue starts after its end: the cues that end by this chunk's last entry
+      // have had all theirs.
+      Finish(chunk.lastStart);
     }
     const bool written = !write_ || chunk.lines.empty() || write_(chunk.lines);
     chunk.lines.clear();
     chunk.count = 0;
     chunk.findings = {};
     chunk.laidOut.clear();
+    chunk.partsShown.clear();
     return written;
+  }
+
+  // The split cues that are still to be counted, once every entry is gathered.
+  void Finish() {
+    if (findings_) Finish(std::numeric_limits<int64_t>::max());
   }
 
   uint64_t Lines() const { return lines_; }
 
  private:
+  // The parts of a split cue shown so far: its entries come in time order, and so do the parts
+  // each shows.
+  struct Coverage {
+    uint32_t parts;
+    uint32_t shown = 0;
+    uint32_t next = 0;  // after the last part shown
+  };
+
+  void Cover(const PartsShown& shown) {
+    Coverage& coverage = covered_.try_emplace(shown.cue, Coverage{shown.parts}).first->second;
+    const uint32_t from = std::max(shown.first, coverage.next);
+    if (shown.end > from) coverage.shown += shown.end - from;
+    coverage.next = std::max(coverage.next, shown.end);
+  }
+
+  // Counts the split cues that end by `time` and that their entries did not show whole: they
+  // gave way to others before all their parts with a time of their own were shown.
+  void Finish(int64_t time) {
+    for (auto it = covered_.begin(); it != covered_.end();) {
+      const Cue& cue = source_.list.cues[it->first];
+      if (cue.end > time) {
+        ++it;
+        continue;
+      }
+      const Coverage& coverage = it->second;
+      const uint32_t hidden = coverage.parts - coverage.shown;
+      if (hidden > 0) {
+        Tally& tally = findings_->Add(FindingKind::partHidden, cue.line);
+        if (tally.count == 1) tally.a = Counted(hidden, "part", "parts");
+      }
+      it = covered_.erase(it);
+    }
+  }
+
   const WriteSource& source_;
   const std::function<bool(std::string_view)>& write_;
   Findings* findings_;
   std::vector<bool> laidOut_;
+  std::map<uint32_t, Coverage> covered_;  // split cues, until their end
   uint64_t lines_ = 0;
 };
 
@@ -268,6 +337,7 @@ bool WriteEntries(const WriteSource& source, const std::function<bool(std::strin
   if (workers > 0) written = Ring(source, workers).Run(gatherer);
   // Where no thread could be started, nothing was gathered: all of it on this thread.
   if (!written) written = WriteHere(source, write != nullptr, gatherer);
+  gatherer.Finish();
   lines = gatherer.Lines();
   return *written;
 }

@@ -131,6 +131,28 @@ TEST(ConvertingRefusedFiles, CloseTheFaceTheyMeasureIn) {
   }
 }
 
+// A cue split over four entries gives way to a later one: where it never comes back, its last
+// two parts are not shown, and the report says so; where it comes back, they are.
+TEST(ConvertingSplitCues, SayWhichPartsALaterCueKeepsOffTheScreen) {
+  std::string words;
+  for (int i = 0; i < 33; ++i) words += i == 0 ? "abcdefghi" : " abcdefghi";
+  const std::string sentence =
+      "1 cue split over successive entries gives way to another before all its parts are shown: "
+      "2 parts of its text is not shown, at line 2\n";
+  for (const auto& [laterEnd, hides] : {std::pair("00:00:07,000", true), {"00:00:03,700", false}}) {
+    const std::string file = "1\n00:00:00,000 --> 00:00:06,000\n" + words +
+                             "\n\n2\n00:00:03,500 --> " + laterEnd + "\nLater\n";
+    ConvertRequest request;
+    request.input = "film.srt";
+    request.measureWidths = false;
+    std::string written;
+    std::ostringstream report;
+    ASSERT_EQ(ConvertInMemory(file, request, written, report), 0) << report.str();
+    EXPECT_EQ(report.str().find(sentence) != std::string::npos, hides) << laterEnd << "\n"
+                                                                       << written << report.str();
+  }
+}
+
 // A film's worth of cues many times over, some broken again into two lines and some split: the
 // entries come out in order, as each cue converted on its own, and the report counts every cue
 // the layout changed from the first of them.
