@@ -221,17 +221,16 @@ void AppendUntagged(std::string_view line, Styling styling, std::string& out) {
 void AddLine(std::string_view line, Styling styling, std::string& plain) {
   const size_t start = plain.size();
   line = Trimmed(line);
-  if (NextMarkupFrom(line, 0) == line.size()) {
+  if (NextMarkupFrom(line, 0) == line.size())
     AppendVisible(line, plain);
-  } else {
+  else
     AppendUntagged(line, styling, plain);
-    // What the tags leave may begin or end with blanks.
-    const std::string_view added = std::string_view(plain).substr(start);
-    const std::string_view kept = Trimmed(added);
-    const size_t front = static_cast<size_t>(kept.data() - added.data());
-    plain.resize(start + front + kept.size());
-    plain.erase(start, front);
-  }
+  // What the tags and control characters leave may begin or end with blanks, or be all blanks.
+  const std::string_view added = std::string_view(plain).substr(start);
+  const std::string_view kept = Trimmed(added);
+  const size_t front = static_cast<size_t>(kept.data() - added.data());
+  plain.resize(start + front + kept.size());
+  plain.erase(start, front);
   if (styling == Styling::microDvd && plain.size() > start && plain[start] == '/') {
     plain.erase(start, 1);
     const std::string_view added = std::string_view(plain).substr(start);

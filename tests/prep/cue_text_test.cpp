@@ -27,6 +27,8 @@ const PlainRow plainRows[] = {
      "c\xC2\x85"
      "d",
      "abcd\n"},
+    {"blanks behind control characters", SubtitleFormat::subRip,
+     "\x04\x04  Hello \x04\n\x04    \x04\nthere", "Hello\nthere\n"},
     {"control characters between tags", SubtitleFormat::subRip,
      "<i>a\x01"
      "b</i>\x7f"
