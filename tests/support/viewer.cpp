@@ -422,7 +422,9 @@ bool NeedsBothLines(const SourceCue& source) {
 // screen change, whether the stretch from each is crowded, and sums up to each.
 class CrowdedStretches {
  public:
-  explicit CrowdedStretches(std::span<const SourceCue> cues) {
+  // A cue shorter than a frame crowds the others for the frame the reader must show it.
+  CrowdedStretches(std::span<const SourceCue> cues, int32_t frameRate) {
+    const int64_t frameMs = (1000 + frameRate - 1) / frameRate;
     struct Change {
       int64_t ms;
       int delta;
@@ -434,7 +436,8 @@ class CrowdedStretches {
       takesScreen_.push_back(TakesScreen(cue));
       if (!takesScreen_.back()) continue;
       const bool wide = NeedsBothLines(cue);
-      const int64_t start = Near(cue.startMs), end = Near(cue.endMs);
+      const int64_t start = Near(cue.startMs);
+      const int64_t end = std::max(Near(cue.endMs), Near(start + frameMs));
       changes.push_back({start, 1, wide, start});
       changes.push_back({end, -1, wide, start});
       starts_.push_back(start);
@@ -837,7 +840,7 @@ ScreenView ViewScreen(std::span<const SourceCue> cues, std::string_view converte
   }
 
   CueReader reader(showings, view, replay.reachableMs / millisecondsPerHundredth, replay.usedUpMs);
-  const CrowdedStretches crowded(cues);
+  const CrowdedStretches crowded(cues, view.frameRate);
   for (size_t i = 0; i < cues.size(); ++i)
     view.cues.push_back(reader.Read(cues[i], crowded.Of(i, cues[i], view.frameRate)));
   for (const DrawnShowing& showing : showings) {
