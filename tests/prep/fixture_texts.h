@@ -153,6 +153,15 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        {"dropped 1 cue that ends before time 0, at line 14",
         "moved 1 cue that starts before time 0 to 0, at line 10",
         "dropped 1 cue whose time is out of range, at line 18"}},
+      {"SubRipThreeMovedToZero",
+       "1\n-00:00:04,000 --> 00:00:06,000\nAlpha\n\n2\n00:00:00,000 --> 00:00:06,000\nBravo\n\n"
+       "3\n-00:00:04,000 --> 00:00:06,000\nCharlie\n",
+       {"{0}{14}Bravo|Charlie", "{14}{150}Alpha|Charlie"},
+       {"moved 2 cues that start before time 0 to 0, the first at line 2",
+        "2 cues are on screen together with two others, more than the reader's two lines hold: "
+        "each gives way to them for part of its span, the first at line 2"},
+       25,
+       1},
       {"SubRipThreeLinesLongAndChinese",
        "1\n00:00:01,000 --> 00:00:05,000\nOne line\nTwo line\nThree line\n\n"
        "2\n00:00:06,000 --> 00:00:10,000\nThis cue is far too long to fit on the two lines that "

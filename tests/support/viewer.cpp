@@ -408,9 +408,15 @@ int64_t Near(int64_t ms) {
   return std::clamp(ms, -far, far);
 }
 
-// A cue that takes the screen: with words, over a span.
+// A cue that takes the screen: with words, over a span that reaches past time 0 (convert drops
+// one that ends by then).
 bool TakesScreen(const SourceCue& source) {
-  return source.endMs > source.startMs && !ReadCue(source).words.empty();
+  return source.endMs > source.startMs && source.endMs > 0 && !ReadCue(source).words.empty();
+}
+
+// Where the reader starts showing a cue: convert moves one that starts before time 0 to 0.
+int64_t ShownFrom(const SourceCue& source) {
+  return std::max<int64_t>(0, Near(source.startMs));
 }
 
 // Needs both lines: its lines joined do not fit one.
@@ -422,7 +428,8 @@ bool NeedsBothLines(const SourceCue& source) {
 // screen change, whether the stretch from each is crowded, and sums up to each.
 class CrowdedStretches {
  public:
-  // A cue shorter than a frame crowds the others for the frame the reader must show it.
+  // A cue shorter than a frame crowds the others for the frame the reader must show it; one that
+  // starts before time 0 crowds them from 0, where convert moves it.
   CrowdedStretches(std::span<const SourceCue> cues, int32_t frameRate) {
     const int64_t frameMs = (1000 + frameRate - 1) / frameRate;
     struct Change {
@@ -436,7 +443,7 @@ class CrowdedStretches {
       takesScreen_.push_back(TakesScreen(cue));
       if (!takesScreen_.back()) continue;
       const bool wide = NeedsBothLines(cue);
-      const int64_t start = Near(cue.startMs);
+      const int64_t start = ShownFrom(cue);
       const int64_t end = std::max(Near(cue.endMs), Near(start + frameMs));
       changes.push_back({start, 1, wide, start});
       changes.push_back({end, -1, wide, start});
@@ -479,7 +486,7 @@ class CrowdedStretches {
   Crowding Of(size_t index, const SourceCue& cue, int32_t frameRate) const {
     Crowding crowding;
     if (!takesScreen_[index]) return crowding;
-    const int64_t start = Near(cue.startMs);
+    const int64_t start = ShownFrom(cue);
     const size_t from = Index(start), to = Index(Near(cue.endMs));
     crowding.ms = msBefore_[to] - msBefore_[from];
     const bool goesOn = from > 0 && crowded_[from] && crowded_[from - 1];
