@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -302,6 +303,7 @@ struct DrawnPart {
 struct LineMatch {
   bool shows = false;
   std::vector<DrawnPart> parts;
+  size_t next = 0;  // the cue's word after the line's last
 };
 
 // Which characters of each of a cue's words have been drawn.
@@ -336,10 +338,12 @@ class WordCoverage {
   std::vector<std::vector<bool>> drawn_;
 };
 
-// The line's place among the cue's words: where they repeat, the place at which it draws the
-// most characters not drawn before (by `coverage`, when given), the first of those.
+// The line's place among the cue's words. Where they repeat: the place right after the line
+// drawn of the cue before it (`follows`), as the cue's text is laid out in order; else the one
+// at which it draws the most characters not drawn before (by `coverage`), the first of those.
 LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& cueWords,
-                    const WordCoverage* coverage = nullptr) {
+                    const WordCoverage* coverage = nullptr,
+                    size_t follows = std::numeric_limits<size_t>::max()) {
   const size_t count = drawn.WordCount();
   if (count == 0 || count > cueWords.size()) return {};
   LineMatch best, line;
@@ -358,6 +362,8 @@ LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& c
     }
     if (matched < count) continue;
     line.shows = true;
+    line.next = at + count;
+    if (at == follows) return line;
     const size_t fresh = coverage == nullptr ? characters : coverage->NewCharacters(line.parts);
     if (!best.shows || fresh > bestNew) best = line, bestNew = fresh;
   }
@@ -570,13 +576,15 @@ class CueReader {
     WordCoverage coverage(cue.words);
     const auto [first, last] = ShowingsDuring(source);
     int64_t shownUntil = 0;  // the end of its last showing, once it appeared
+    size_t nextWord = std::numeric_limits<size_t>::max();  // after the last line drawn of it
     for (size_t i = first; i < last; ++i) {
       DrawnShowing& showing = showings_[i];
       bool shows = false;
       for (size_t l = 0; l < showing.lines.size(); ++l) {
-        const LineMatch match = MatchLine(showing.lines[l], cue.words, &coverage);
+        const LineMatch match = MatchLine(showing.lines[l], cue.words, &coverage, nextWord);
         if (!match.shows) continue;
         shows = true;
+        nextWord = match.next;
         showing.credited[l] = true;
         coverage.Add(match.parts);
         CountWrongCharacters(showing.lines[l], cue, sight);

@@ -103,6 +103,17 @@ const ViewerCase viewerCases[] = {
      {Limit::none, 3000, true, 0, 6, "", 0, 0},
      0,
      true},
+    // Where a line stands twice in a cue, it is taken to follow the line drawn before it: the
+    // parts of a cue are laid out in order, shown again after another cue too.
+    {"cue saying a line again, split over entries",
+     {{1000, 9000, "Quiet we|sleep now we sleep go now we sleep"}, {2000, 2400, "Bells"}},
+     "{25}{50}Quiet we|sleep\n{50}{60}Bells\n{60}{100}Quiet we|sleep\n{100}{150}now we sleep\n"
+     "{150}{225}go now we sleep\n",
+     25,
+     0,
+     {Limit::none, 7598, true, 0, 10, "", 0, 0},
+     0,
+     true},
     // "ab" could be "abc" cut short, but it stands whole further on.
     {"line that could be a word cut short or the whole next word",
      {{1000, 4000, "Ho ho hoho|ho"}},
