@@ -124,7 +124,7 @@ bool CuesApart(const std::vector<viewer::SourceCue>& cues) {
 // Whether convert's report says that some cue's text is not shown: a cue too short for all the
 // entries its text needs loses the last of them, and says so.
 bool ReportsTextNotShown(std::string_view report) {
-  return Holds(report, "text is not shown");
+  return Holds(report, "is not shown");
 }
 
 // The viewer's replay over what convert wrote: the reader opens it, shows no entry for a single

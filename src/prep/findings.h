@@ -64,14 +64,14 @@
   X(split, "split 1 cue too long for two lines over successive entries, at line {line}",          \
     "split {n} cues too long for two lines over successive entries, the first at line {line}")    \
   X(partLost,                                                                                     \
-    "1 cue is too short for all its parts: {a} of its text is not shown, at line {line}",         \
-    "{n} cues are too short for all their parts: {a} of their text is not shown, the first at "   \
+    "1 cue is too short for all its parts: the text of {a} is not shown, at line {line}",         \
+    "{n} cues are too short for all their parts: the text of {a} is not shown, the first at "     \
     "line {line}")                                                                                \
   X(partHidden,                                                                                   \
     "1 cue split over successive entries gives way to another before all its parts are shown: "   \
-    "{a} of its text is not shown, at line {line}",                                               \
+    "the text of {a} is not shown, at line {line}",                                               \
     "{n} cues split over successive entries give way to others before all their parts are "       \
-    "shown: {a} of their text is not shown, the first at line {line}")
+    "shown: the text of {a} is not shown, the first at line {line}")
 
 enum class FindingKind : uint8_t {
 #define KESTROVA_PREP_FINDING_ENUM(name, one, many) name,

@@ -138,7 +138,7 @@ TEST(ConvertingSplitCues, SayWhichPartsALaterCueKeepsOffTheScreen) {
   for (int i = 0; i < 33; ++i) words += i == 0 ? "abcdefghi" : " abcdefghi";
   const std::string sentence =
       "1 cue split over successive entries gives way to another before all its parts are shown: "
-      "2 parts of its text is not shown, at line 2\n";
+      "the text of 2 parts is not shown, at line 2\n";
   for (const auto& [laterEnd, hides] : {std::pair("00:00:07,000", true), {"00:00:03,700", false}}) {
     const std::string file = "1\n00:00:00,000 --> 00:00:06,000\n" + words +
                              "\n\n2\n00:00:03,500 --> " + laterEnd + "\nLater\n";
