@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
@@ -303,6 +304,7 @@ struct DrawnPart {
 struct LineMatch {
   bool shows = false;
   std::vector<DrawnPart> parts;
+  size_t at = 0;    // the cue's word that the line's first stands for
   size_t next = 0;  // the cue's word after the line's last
 };
 
@@ -338,16 +340,16 @@ class WordCoverage {
   std::vector<std::vector<bool>> drawn_;
 };
 
-// The line's place among the cue's words. Where they repeat: the place right after the line
-// drawn of the cue before it (`follows`), as the cue's text is laid out in order; else the one
-// at which it draws the most characters not drawn before (by `coverage`), the first of those.
+// The line's place among the cue's words. Where they repeat: the first of the `preferred`
+// places at which it stands; else the one at which it draws the most characters not drawn
+// before (by `coverage`, when given), the first of those.
 LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& cueWords,
                     const WordCoverage* coverage = nullptr,
-                    size_t follows = std::numeric_limits<size_t>::max()) {
+                    std::span<const size_t> preferred = {}) {
   const size_t count = drawn.WordCount();
   if (count == 0 || count > cueWords.size()) return {};
   LineMatch best, line;
-  size_t bestNew = 0;
+  size_t bestNew = 0, bestRank = 0;
   for (size_t at = 0; at + count <= cueWords.size(); ++at) {
     line.parts.clear();
     size_t matched = 0, characters = 0;
@@ -362,10 +364,13 @@ LineMatch MatchLine(const Line& drawn, const std::vector<std::u32string_view>& c
     }
     if (matched < count) continue;
     line.shows = true;
+    line.at = at;
     line.next = at + count;
-    if (at == follows) return line;
+    const auto rank =
+        static_cast<size_t>(std::find(preferred.begin(), preferred.end(), at) - preferred.begin());
     const size_t fresh = coverage == nullptr ? characters : coverage->NewCharacters(line.parts);
-    if (!best.shows || fresh > bestNew) best = line, bestNew = fresh;
+    if (!best.shows || rank < bestRank || (rank == bestRank && fresh > bestNew))
+      best = line, bestNew = fresh, bestRank = rank;
   }
   return best;
 }
@@ -576,13 +581,18 @@ class CueReader {
     WordCoverage coverage(cue.words);
     const auto [first, last] = ShowingsDuring(source);
     int64_t shownUntil = 0;  // the end of its last showing, once it appeared
-    size_t nextWord = std::numeric_limits<size_t>::max();  // after the last line drawn of it
+    // Its parts are laid out in order: a line follows the one drawn of it before, or, first in
+    // a showing, begins the part shown before again, as after another cue took the screen.
+    constexpr size_t nowhere = std::numeric_limits<size_t>::max();
+    size_t nextWord = nowhere, partStart = nowhere;
     for (size_t i = first; i < last; ++i) {
       DrawnShowing& showing = showings_[i];
       bool shows = false;
       for (size_t l = 0; l < showing.lines.size(); ++l) {
-        const LineMatch match = MatchLine(showing.lines[l], cue.words, &coverage, nextWord);
+        const std::array<size_t, 2> preferred = {nextWord, shows ? nowhere : partStart};
+        const LineMatch match = MatchLine(showing.lines[l], cue.words, &coverage, preferred);
         if (!match.shows) continue;
+        if (!shows) partStart = match.at;
         shows = true;
         nextWord = match.next;
         showing.credited[l] = true;

@@ -114,6 +114,18 @@ const ViewerCase viewerCases[] = {
      {Limit::none, 7598, true, 0, 10, "", 0, 0},
      0,
      true},
+    // Shown again after another cue, a part is taken to begin where it began before, though its
+    // first line stands further on too and would draw more there.
+    {"cue saying two lines again, a part of them shown again after another cue",
+     {{1000, 9000, "Hush now|go to sleep|and dream|Hush now|go to sleep|my dear"},
+      {2000, 2400, "Bells"}},
+     "{25}{50}Hush now\n{50}{60}Bells\n{60}{75}Hush now\n{75}{100}go to sleep\n"
+     "{100}{125}and dream\n{125}{150}Hush now\n{150}{175}go to sleep\n{175}{225}my dear\n",
+     25,
+     0,
+     {Limit::none, 7598, true, 0, 14, "", 0, 0},
+     0,
+     true},
     // "ab" could be "abc" cut short, but it stands whole further on.
     {"line that could be a word cut short or the whole next word",
      {{1000, 4000, "Ho ho hoho|ho"}},
