@@ -154,10 +154,14 @@ def test_key_storm(s, scratch):
     # at most a second forward, and the clock ran at most as long as the storm.
     bound = (took + 2.0) * (500 + 1) * 25
     minutes = int(bound // 1500) + 1
-    # The guards refuse every step below 0, so too many steps back end at 0 exactly.
-    send(s, ["comma"] * minutes + ["slash"] * 60 + ["minus"] * 25, delay_ms=4)
-    wait_for(lambda: s.image() == zero, "the steps back to reach 0",
-             timeout=10.0 + minutes * 0.01)
+    # The guards refuse every step below 0, so too many steps back end at 0 exactly, and the
+    # steps may be sent again: on a loaded machine the reader may fall behind the presses and
+    # drop the oldest, as its buffer is meant to.
+    for _ in range(3):
+        send(s, ["comma"] * minutes + ["slash"] * 60 + ["minus"] * 25, delay_ms=4)
+        if settled(s) == zero:
+            break
+    check(s.image() == zero, "the steps back did not reach 0")
     s.alive()
     answer = known_sequence(s, zero)
     s.save(answer, "answer")
