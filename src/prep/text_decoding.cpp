@@ -180,9 +180,8 @@ bool AppendUtf16Or32AsUtf8(std::string_view bytes, TextEncoding encoding, std::s
   return at == bytes.size();
 }
 
-// True when the decoded `text` reads as text: no NUL, and control characters other than tab,
-// line ends, form feed and Ctrl-Z a quarter of it at most.
-// The control characters of `text` counted, or nothing where it holds a NUL.
+// The control characters of `text` other than tab, line ends, form feed and Ctrl-Z, counted;
+// nothing where it holds a NUL.
 std::optional<size_t> ControlCount(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return std::nullopt;
   // Counted in blocks that a byte-wide count cannot overflow, which the compiler does many
@@ -203,6 +202,8 @@ std::optional<size_t> ControlCount(std::string_view text) {
   return controls;
 }
 
+// True when the decoded `text` reads as text: no NUL, and those control characters a quarter
+// of it at most. Counted over the cores in shares.
 bool IsText(std::string_view text) {
   constexpr size_t leastBytesShared = size_t{1} << 22;
   std::atomic<size_t> controls = 0;

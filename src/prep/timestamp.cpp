@@ -78,8 +78,9 @@ size_t ReadUsualTimestamp(std::string_view text, size_t from, int64_t& milliseco
   return hourDigits + afterHours;
 }
 
-// The time line as rippers write it, "HH:MM:SS,mmm --> HH:MM:SS,mmm", maybe with settings after
-// a blank; false for any other shape or a time out of range.
+// The time line as rippers write it, "H:MM:SS,mmm --> H:MM:SS,mmm" (hours of 1 to
+// `maximumHourDigits` digits), maybe with settings after a blank; false for any other shape or a
+// time out of range.
 bool ReadUsualTimeLine(std::string_view line, TimeLine& times) {
   constexpr std::string_view spacedArrow = " --> ";
   int64_t start = 0, end = 0;
