@@ -2,11 +2,12 @@
 // word slots (0 to 255), the rest the command line. Storage and slots are exactly as large as
 // promised, so that the sanitizer sees any write past them. For every input:
 //   - at most as many words as slots, each inside the storage, in order, not overlapping;
-//   - no word exactly when the line holds nothing but separators (given a slot);
-//   - a line without quotes splits like a plain split at bytes 1 to 32;
-//   - every word quoted one byte at a time and joined by blanks splits into the same words.
+//   - no word exactly when the line is empty (given a slot);
+//   - a line without double quotes splits like a plain split at blanks and tabs, after a program
+//     name that ends at the first of them;
+//   - every word quoted as Windows programs quote an argument, and joined by blanks, splits into
+//     the same words.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +26,7 @@ void Require(bool holds, const char* promise) {
 }
 
 bool IsSeparator(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code >= 1 && code <= 32;
+  return c == ' ' || c == '\t';
 }
 
 std::vector<std::string> Split(std::string_view commandLine, size_t slots) {
@@ -48,7 +48,10 @@ std::vector<std::string> Split(std::string_view commandLine, size_t slots) {
 
 std::vector<std::string> PlainSplit(std::string_view commandLine, size_t slots) {
   std::vector<std::string> words;
+  if (commandLine.empty() || slots == 0) return words;
   size_t at = 0;
+  while (at < commandLine.size() && !IsSeparator(commandLine[at])) ++at;
+  words.emplace_back(commandLine.substr(0, at));
   while (words.size() < slots) {
     while (at < commandLine.size() && IsSeparator(commandLine[at])) ++at;
     if (at == commandLine.size()) break;
@@ -59,17 +62,26 @@ std::vector<std::string> PlainSplit(std::string_view commandLine, size_t slots) 
   return words;
 }
 
-// Each byte in its own stretch: a double quote between single quotes, any other byte between
-// double quotes; an empty word as two double quotes.
+// The program's name between double quotes, unless it holds one, which only a name without
+// blanks can; each other word between double quotes, with the backslashes before a double quote
+// or the closing one doubled and each double quote of its own escaped.
 std::string Quoted(const std::vector<std::string>& words) {
   std::string commandLine;
-  for (const std::string& word : words) {
-    if (!commandLine.empty()) commandLine += ' ';
-    if (word.empty()) commandLine += "\"\"";
-    for (const char c : word) {
-      const char quote = c == '"' ? '\'' : '"';
-      commandLine += {quote, c, quote};
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (i == 0) {
+      commandLine += word.find('"') == std::string::npos ? '"' + word + '"' : word;
+      continue;
     }
+    commandLine += " \"";
+    size_t backslashes = 0;
+    for (const char c : word) {
+      if (c == '"') commandLine.append(backslashes + 1, '\\');
+      backslashes = c == '\\' ? backslashes + 1 : 0;
+      commandLine += c;
+    }
+    commandLine.append(backslashes, '\\');
+    commandLine += '"';
   }
   return commandLine;
 }
@@ -82,12 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view commandLine(reinterpret_cast<const char*>(data + 1), size - 1);
 
   const std::vector<std::string> words = Split(commandLine, slots);
-  const bool onlySeparators =
-      std::all_of(commandLine.begin(), commandLine.end(), [](char c) { return IsSeparator(c); });
-  if (slots > 0)
-    Require(words.empty() == onlySeparators, "a word exactly where a non-separator is");
-  if (commandLine.find_first_of("\"'") == std::string_view::npos)
-    Require(words == PlainSplit(commandLine, slots), "without quotes, a plain split");
+  if (slots > 0) Require(words.empty() == commandLine.empty(), "a word exactly where a byte is");
+  if (commandLine.find('"') == std::string_view::npos)
+    Require(words == PlainSplit(commandLine, slots), "without double quotes, a plain split");
   Require(Split(Quoted(words), slots) == words, "quoted words split back into themselves");
   return 0;
 }
