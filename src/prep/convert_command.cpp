@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/output_file.h"
+#include "platform/reader_start.h"
 #include "prep/cue_readers.h"
 #include "prep/cue_text.h"
 #include "prep/entry_writer.h"
@@ -43,13 +44,8 @@ bool OutputAllowed(const ConvertRequest& request, const std::string& output, std
   return true;
 }
 
-bool ShellSafe(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
-         std::string_view("._-/+,:@%").find(c) != std::string_view::npos;
-}
+}  // namespace
 
-// The input's name with its extension replaced by ".sub", or "-fixed.sub" in place of a ".sub"
-// of its own.
 std::string DefaultOutputName(std::string_view input) {
   fs::path path = PathOf(input);
   std::string extension = NameOf(path.extension());
@@ -61,19 +57,14 @@ std::string DefaultOutputName(std::string_view input) {
   return NameOf(path.replace_extension(".sub"));
 }
 
-// The command line that starts the reader on `file` at `frameRate`, quoted for a shell.
-std::string ReaderCommand(std::string_view file, int32_t frameRate) {
-  std::string quoted;
-  for (char c : file) {
-    if (!ShellSafe(c)) {
-      quoted = "'";
-      for (char d : file) quoted += d == '\'' ? std::string("'\\''") : std::string(1, d);
-      quoted += "'";
-      break;
-    }
-  }
-  return "kestrova " + Escaped(quoted.empty() ? std::string(file) : quoted) + " " +
-         std::to_string(frameRate);
+namespace {
+
+// How to start the reader on `file` at `frameRate`: the command to paste, or why there is none.
+std::string ReaderHint(std::string_view file, int32_t frameRate) {
+  const std::string command = ReaderCommandLine(file, frameRate);
+  if (!command.empty()) return command;
+  return "start the reader on it at " + std::to_string(frameRate) +
+         " fps; its name cannot be typed in a shell as it stands";
 }
 
 std::string DecodeFailureReason(const DecodeFailure& failure, std::string_view fromName) {
@@ -260,7 +251,7 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   Report(request, decoded, conversion, written, lines, report);
   report << "wrote " << Escaped(destination.output) << ": " << Counted(lines, "entry", "entries")
          << "\n";
-  report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
+  report << ReaderHint(destination.output, conversion.timeline.readerRate) << "\n";
   return 0;
 }
 

@@ -18,6 +18,10 @@ struct ConvertRequest {
   bool measureWidths = true;  // in the reader's face, where it is installed
 };
 
+// The input's name with its extension replaced by ".sub", or "-fixed.sub" in place of a ".sub"
+// of its own: where convert writes when no output is named.
+std::string DefaultOutputName(std::string_view input);
+
 // Converts; the report goes to `report`. 0 on success, 1 when nothing was written.
 int RunConvert(const ConvertRequest& request, std::ostream& report);
 

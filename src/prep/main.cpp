@@ -10,6 +10,7 @@
 #include "platform/drawn_text.h"
 #include "platform/process.h"
 #include "prep/convert_command.h"
+#include "prep/explorer_start.h"
 #include "prep/file_check.h"
 #include "prep/findings.h"
 #include "subtitles/number_syntax.h"
@@ -121,11 +122,12 @@ int main(int argc, char** argv) {
   KeepCommandLine(argc, argv);
   std::vector<std::string_view> arguments;
   for (uint16_t i = 1; i <= ArgumentCount(); ++i) arguments.push_back(Argument(i));
-  if (arguments.empty()) return UsageError("name a command");
+  if (arguments.empty()) return ShowHowTo() ? 0 : UsageError("name a command");
   if (arguments[0] == "--help") return std::cout << usage, 0;
   if (arguments[0] == "--version")
     return std::cout << "kestrova-prep " << kestrovaVersion << "\n", 0;
   if (arguments[0] == "check") return Check(arguments);
   if (arguments[0] == "convert") return Convert(arguments);
+  if (arguments.size() == 1 && IsDroppedFile(arguments[0])) return ConvertDropped(arguments[0]);
   return UsageError("unknown command " + std::string(arguments[0]));
 }

@@ -125,6 +125,10 @@ const OutputCase outputCases[] = {
     {"GivenName", "film.srt", "-o 'evening show.sub' --fps 24", "evening show.sub",
      "kestrova 'evening show.sub' 24"},
     {"Forced", "film.srt", "-o old.sub --force", "old.sub", "kestrova old.sub 25"},
+    {"ApostropheQuotedForTheShell", "film.srt", "-o \"Schindler's List.sub\"",
+     "Schindler's List.sub", "kestrova 'Schindler'\\''s List.sub' 25"},
+    {"ControlCharacterNotTyped", "film.srt", "-o \"$(printf 'o\\033[31m.sub')\"", "o\x1b[31m.sub",
+     "start the reader on it at 25 fps; its name cannot be typed in a shell as it stands"},
 };
 
 class ConvertingFiles : public testing::TestWithParam<OutputCase> {};
@@ -143,6 +147,19 @@ TEST_P(ConvertingFiles, WriteTheOutputAndEndWithTheReadersCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, ConvertingFiles, testing::ValuesIn(outputCases), RowName());
+
+// A file given without a command, as Explorer passes one dropped on the program, is converted
+// beside itself for the reader's default rate: a MicroDVD file made at 23.976 fps is re-timed to
+// 25, not to the 24 that convert picks, so that the reader opened without a rate plays it right.
+TEST(DroppedFiles, AreConvertedForTheReadersDefaultRate) {
+  const fs::path folder = Folder();
+  prep_test::WriteFile(folder / "film.sub", "{1}{1}23.976\n{0}{2398}Hello\n");
+  const Ran ran = RunPrep(folder, "film.sub");
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_TRUE(ran.output.ends_with("wrote film-fixed.sub: 1 entry\nkestrova film-fixed.sub 25\n"))
+      << ran.output;
+  EXPECT_EQ(prep_test::ReadFile(folder / "film-fixed.sub"), "{0}{2500}Hello\n");
+}
 
 TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
   const fs::path folder = Folder();

@@ -1,0 +1,17 @@
+#pragma once
+// Starting the reader from kestrova-prep: the command a user types for it, and a start of the
+// reader installed beside the tool.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The command that starts the reader on `file` at `frameRate`, quoted so that the system's
+// shells take it as it stands (on Windows cmd and PowerShell alike); empty when the name cannot
+// be typed: it holds control characters, bytes that are not UTF-8, or characters a shell would
+// change even quoted.
+std::string ReaderCommandLine(std::string_view file, int32_t frameRate);
+
+// Starts the reader beside this program on `file` at its default rate, not waiting for it;
+// false, with the system's reason, when it cannot start.
+bool StartReader(std::string_view file, std::string& reason);

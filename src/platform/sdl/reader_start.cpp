@@ -1,0 +1,45 @@
+#include "platform/reader_start.h"
+
+#include <spawn.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/common/utf8.h"
+
+extern char** environ;
+
+namespace {
+
+bool ShellSafe(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         std::string_view("._-/+,:@%").find(c) != std::string_view::npos;
+}
+
+// `name` as a POSIX shell reads it back: as it stands where it holds nothing the shell treats
+// specially, else between single quotes, each of its own closing the quote for an escaped one.
+std::string ShellQuoted(std::string_view name) {
+  bool plain = !name.empty();
+  for (const char c : name) plain = plain && ShellSafe(c);
+  if (plain) return std::string(name);
+  std::string quoted = "'";
+  for (const char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string ReaderCommandLine(std::string_view file, int32_t frameRate) {
+  if (!IsPrintableUtf8(file)) return {};
+  return "kestrova " + ShellQuoted(file) + " " + std::to_string(frameRate);
+}
+
+bool StartReader(std::string_view file, std::string& reason) {
+  const std::string name(file);
+  char program[] = "kestrova";
+  char* const arguments[] = {program, const_cast<char*>(name.c_str()), nullptr};
+  pid_t reader = 0;
+  const int error = posix_spawnp(&reader, program, nullptr, nullptr, arguments, environ);
+  if (error != 0) reason = std::strerror(error);
+  return error == 0;
+}

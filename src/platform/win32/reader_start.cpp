@@ -1,0 +1,90 @@
+#include "platform/reader_start.h"
+
+#include <windows.h>
+
+#include "platform/common/utf8.h"
+#include "platform/win32/system_reason.h"
+#include "platform/win32/utf16.h"
+
+namespace {
+
+constexpr size_t pathUnits = 32768;  // the longest path Windows takes
+
+// kestrova.exe beside this program, as a wide path; false when the path does not fit.
+bool ReaderPath(wchar_t (&path)[pathUnits]) {
+  const DWORD length = GetModuleFileNameW(nullptr, path, pathUnits);
+  if (length == 0 || length >= pathUnits) return false;
+  DWORD folderEnd = length;
+  while (folderEnd > 0 && path[folderEnd - 1] != L'\\') --folderEnd;
+  constexpr wchar_t reader[] = L"kestrova.exe";
+  if (folderEnd + std::size(reader) > pathUnits) return false;
+  for (size_t i = 0; i < std::size(reader); ++i) path[folderEnd + i] = reader[i];
+  return true;
+}
+
+// Whether cmd and PowerShell both take `path` as a command without quotes: letters, digits and
+// the few marks of a plain path.
+bool Bare(const wchar_t* path) {
+  for (; *path != L'\0'; ++path) {
+    WORD type = 0;
+    GetStringTypeW(CT_CTYPE1, path, 1, &type);
+    const bool mark =
+        *path < 0x80 && std::wstring_view(L"\\:._-~").find(*path) != std::wstring_view::npos;
+    if (!mark && (type & (C1_ALPHA | C1_DIGIT)) == 0) return false;
+  }
+  return true;
+}
+
+std::string Utf8Of(const wchar_t* wide) {
+  static char utf8[3 * pathUnits];
+  return std::string(utf8, ToUtf8(wide, wcslen(wide), utf8, sizeof utf8));
+}
+
+// The reader as a command: its path as it stands, else its short form, which holds no blanks,
+// where that is bare; else quoted, as cmd takes it (PowerShell wants "& " before it then).
+std::string ReaderCommand(wchar_t (&path)[pathUnits]) {
+  if (Bare(path)) return Utf8Of(path);
+  static wchar_t shortPath[pathUnits];
+  const DWORD length = GetShortPathNameW(path, shortPath, pathUnits);
+  if (length > 0 && length < pathUnits && Bare(shortPath)) return Utf8Of(shortPath);
+  return '"' + Utf8Of(path) + '"';
+}
+
+// Inside double quotes cmd still expands %…% and PowerShell $… and `, and PowerShell takes its
+// typographic double quotes for plain ones.
+bool QuotableInBothShells(std::string_view file) {
+  for (const std::string_view changed : {"%", "$", "`", "\"", "\u201C", "\u201D", "\u201E"})
+    if (file.find(changed) != std::string_view::npos) return false;
+  return IsPrintableUtf8(file);
+}
+
+}  // namespace
+
+std::string ReaderCommandLine(std::string_view file, int32_t frameRate) {
+  static wchar_t path[pathUnits];
+  if (!QuotableInBothShells(file) || !ReaderPath(path)) return {};
+  return ReaderCommand(path) + " \"" + std::string(file) + "\" " + std::to_string(frameRate);
+}
+
+bool StartReader(std::string_view file, std::string& reason) {
+  static wchar_t path[pathUnits];
+  static wchar_t wideFile[pathUnits];
+  static wchar_t commandLine[2 * pathUnits + 8];
+  if (!ReaderPath(path) || !ToUtf16(file, wideFile, pathUnits)) {
+    reason = "the name is too long";
+    return false;
+  }
+  // Neither a path nor a file name can hold a double quote.
+  _snwprintf(commandLine, std::size(commandLine), L"\"%ls\" \"%ls\"", path, wideFile);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(path, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &started)) {
+    reason = SystemReason(GetLastError());
+    return false;
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
+}
