@@ -48,12 +48,12 @@ int ConvertDropped(std::string_view file) {
 bool ShowHowTo() {
   if (!ConsoleIsOwn()) return false;
   std::cout << "kestrova-prep makes subtitle files that the Kestrova reader opens.\n\n"
-               "Drop a SubRip (.srt), WebVTT (.vtt) or MicroDVD (.sub) file on kestrova-prep.exe:\n"
-               "it writes the converted file beside it, for "
+               "Drop a SubRip (.srt), WebVTT (.vtt) or MicroDVD (.sub) file on\n"
+               "kestrova-prep.exe: it writes the converted file beside it, for "
             << defaultFrameRate
-            << " frames a second, and offers to\n"
-               "open it in the reader. From a command prompt, kestrova-prep.exe --help lists\n"
-               "its commands and options.\n\n"
+            << " frames a\n"
+               "second, and offers to open it in the reader. From a command prompt,\n"
+               "kestrova-prep.exe --help lists its commands and options.\n\n"
             << std::flush;
   WaitForKey("Press any key to close.\n");
   return true;

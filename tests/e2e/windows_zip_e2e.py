@@ -13,12 +13,16 @@ import os
 import re
 import subprocess
 import sys
+import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from kestrova_harness import BLACK, WHITE, TestTable, check, run_tests  # noqa: E402
+from kestrova_harness import (BLACK, WHITE, Image, TestTable, check, only_label,  # noqa: E402
+                              run_tests, wait_for)
 from windows_e2e import WineSession  # noqa: E402
+from Xlib import X  # noqa: E402
+from Xlib.error import XError  # noqa: E402
 
 # Where a user on an English Windows might unpack the download.
 UNPACKED = "Stažené – ダウンロード"
@@ -40,6 +44,7 @@ class ZipSession(WineSession):
                   "the zip holds %r" % download.namelist())
             download.extractall(folder)
         self.args = copy.copy(self.args)
+        self.zip = self.args.binary
         self.args.binary = os.path.join(folder, "kestrova.exe")
         self.folder = folder
         return folder
@@ -176,6 +181,173 @@ def test_icon_and_version_in_both_programs(s, scratch):
                   "%s: no %s %s in the version resource" % (program, key, version))
         check("OriginalFilename\0" + program in strings.replace("\0\0", "\0"),
               "%s: the version resource names another file" % program)
+
+
+# The command-line table: how Explorer, cmd and PowerShell hand each exe a file whose name holds
+# what their rules turn on. Each row: who passes it, the file's name, and the arguments after the
+# program as that one passes them, {} standing for the file's folder. Explorer passes a dropped
+# path without blanks as it stands and one with blanks in double quotes, and "%1" of a file
+# type's command quoted; PowerShell quotes an argument with blanks in double quotes, as it
+# stands inside; cmd passes the line as typed, after taking ^ and %% (here in a batch file).
+def quoted(text):
+    return '"%s"' % text
+
+
+COMMAND_LINES = [
+    ("Explorer drop", "plain", "Schindler's_List.sub", r"{}\Schindler's_List.sub"),
+    ("Explorer drop", "Titulky Večer 日本 ü", "Příliš žluťoučký kůň.sub",
+     quoted(r"{}\Příliš žluťoučký kůň.sub")),
+    ("Explorer file type", "plain", "Tom & Jerry's ^ 100%.sub",
+     quoted(r"{}\Tom & Jerry's ^ 100%.sub")),
+    ("PowerShell 'Schindler''s List.sub'", "plain", "Schindler's List.sub",
+     quoted(r"{}\Schindler's List.sub")),
+    ("PowerShell '$5 & 50% off; ok.sub'", "plain", "$5 & 50% off; ok.sub",
+     quoted(r"{}\$5 & 50% off; ok.sub")),
+    ("cmd " + quoted("a b&c^d%e'f.sub"), "plain", "a b&c^d%e'f.sub",
+     quoted(r"{}\a b&c^d%%e'f.sub")),
+    ("cmd Tom^&Jerry's.sub", "plain", "Tom&Jerry's.sub", r"{}\Tom^&Jerry's.sub"),
+]
+
+
+def launcher(s):
+    """The test program that starts another with an exact command line."""
+    return os.path.join(os.path.dirname(s.zip), "tests", "win32", "launch_command_line.exe")
+
+
+def windows_path(s, path):
+    return s.program_arguments([path])[0]
+
+
+def passed_by(s, scratch, source, program, arguments):
+    """The command that runs `program` of the unpacked folder with `arguments` as `source`
+    passes them: cmd runs what was typed from a batch file in that folder (which names it by
+    %~dp0, as a batch file's bytes are read in the OEM code page), the others start the program
+    with the line they build."""
+    if not source.startswith("cmd"):
+        line = '"%s" %s' % (windows_path(s, os.path.join(s.folder, program)), arguments)
+        return ["wine", launcher(s), line.encode().hex()]
+    batch = os.path.join(s.folder, "typed.bat")
+    with open(batch, "w", newline="\r\n") as file:
+        file.write('@"%%~dp0%s" %s\n' % (program, arguments))
+    return ["wine", "cmd", "/c", windows_path(s, batch)]
+
+
+@TESTS.case(timeout=300)
+def test_command_lines_of_explorer_cmd_and_powershell(s, scratch):
+    s.unpack(scratch)
+    results = []
+    for source, folder_name, file_name, arguments in COMMAND_LINES:
+        folder = os.path.join(scratch, folder_name)
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, file_name)
+        with open(path, "wb") as file:
+            file.write(b"{0}{100000}Hello\n")
+        typed = arguments.format(windows_path(s, folder))
+        done = subprocess.run(passed_by(s, scratch, source, "kestrova-prep.exe",
+                                        "check " + typed + " 25"),
+                              env=s.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=60)
+        out = done.stdout.decode(errors="replace")
+        check(done.returncode == 0 and out.startswith(windows_path(s, path) + ": opens: 1 entry"),
+              "%s: check %s: exit code %d, %r" % (source, typed, done.returncode, out))
+        results.append("%s, %s\n  kestrova-prep.exe check: exit code 0, %s" % (
+            source, typed, out.split("\n")[0]))
+        # The reader opens its window on the file only when the name arrived whole.
+        s.reader = subprocess.Popen(passed_by(s, scratch, source, "kestrova.exe", typed),
+                                    env=s.env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    start_new_session=True)
+        s.wait_window()
+        s.wait_image(only_label, "the reader's label on %s" % file_name, "reader")
+        s.escape()
+        wait_for(lambda: s.reader_window() is None, "the reader window to close")
+        results.append("  kestrova.exe: its window opened on the file; Esc, exit code 0")
+    os.makedirs(s.args.screens, exist_ok=True)
+    with open(os.path.join(s.args.screens, "command-lines.txt"), "w") as file:
+        file.write("\n".join(results) + "\n")
+
+
+def screen_image(s):
+    """The whole screen."""
+    geometry = s.root.get_geometry()
+    width, height = geometry.width, geometry.height
+    data = s.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+    rows = [[(data[i + 2], data[i + 1], data[i]) for i in range(y * width * 4, (y + 1) * width * 4, 4)]
+            for y in range(height)]
+    return Image(width, height, rows)
+
+
+def console_window(s):
+    """The console Wine opened for kestrova-prep.exe, once it is mapped: the one window of
+    Wine's console host."""
+    try:
+        for window in s.root.query_tree().children:
+            if "conhost.exe" in (window.get_wm_class() or ()) and \
+                    window.get_attributes().map_state == X.IsViewable:
+                return window
+    except XError:  # a window went while the tree was read: read it again
+        pass
+    return None
+
+
+SCHINDLER = ("1\r\n00:00:00,000 --> 00:01:00,000\r\nSchindler's List\r\n\r\n").encode()
+
+
+@TESTS.case(timeout=120)
+def test_file_dropped_on_prep_is_converted_then_opened(s, scratch):
+    # Explorer starts kestrova-prep.exe in a console of its own with the dropped file: the report
+    # stays there until a key; Enter opens the result in the reader.
+    s.unpack(scratch)
+    folder = folder_with(scratch, CZECH, {"Schindler's_List.srt": SCHINDLER})
+    dropped = os.path.join(folder, "Schindler's_List.srt")
+    s.reader = subprocess.Popen(["wine", "start", windows_path(s, os.path.join(s.folder, "kestrova-prep.exe")),
+                                 windows_path(s, dropped)],
+                                env=s.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+    converted = os.path.join(folder, "Schindler's_List.sub")
+    wait_for(lambda: console_window(s), "the console of kestrova-prep.exe")
+    wait_for(lambda: os.path.exists(converted), "the converted file", timeout=30)
+    time.sleep(2)  # the report drawn, and still there: the program waits for the key
+    check(console_window(s) is not None, "the console closed before a key was pressed")
+    s.save(screen_image(s), "report")
+    s.keys("Return")
+    s.wait_window()
+    s.wait_image(only_label, "the reader on the converted file", "label")
+    s.save(screen_image(s), "reader-opened")
+    wait_for(lambda: console_window(s) is None, "the console to close after Enter")
+    s.keys("Return")
+    s.wait_image(lambda i: WHITE in i.colours(), "the converted subtitle", "running")
+    s.keys("Escape")
+    wait_for(lambda: s.reader_window() is None, "the reader to close")
+
+
+@TESTS.case()
+def test_double_click_on_prep_shows_how_to_until_a_key(s, scratch):
+    s.unpack(scratch)
+    s.reader = subprocess.Popen(["wine", "start", windows_path(s, os.path.join(s.folder, "kestrova-prep.exe"))],
+                                env=s.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+    wait_for(lambda: console_window(s), "the console of kestrova-prep.exe")
+    time.sleep(2)
+    check(console_window(s) is not None, "the how-to closed before a key was pressed")
+    s.save(screen_image(s), "how-to")
+    s.keys("x")
+    wait_for(lambda: console_window(s) is None, "the console to close after a key")
+
+
+@TESTS.case()
+def test_prep_from_a_console_or_script_waits_for_nothing(s, scratch):
+    # Started from cmd (a script here) or with no console, it ends at once.
+    s.unpack(scratch)
+    folder = folder_with(scratch, "plain", {"film.srt": SUBRIP})
+    code, out, err = s.run("kestrova-prep.exe", os.path.join(folder, "film.srt"))
+    check(code == 0 and os.path.exists(os.path.join(folder, "film.sub")),
+          "a file given alone: exit code %d, %r" % (code, err))
+    check(err.endswith('kestrova.exe "%s" 25\n' % windows_path(s, os.path.join(folder, "film.sub"))),
+          "the reader's command: %r" % err[-200:])
+    done = subprocess.run(["wine", "cmd", "/c", os.path.join(s.folder, "kestrova-prep.exe")],
+                          env=s.env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    check(done.returncode == 2, "no argument from cmd: exit code %d" % done.returncode)
 
 
 if __name__ == "__main__":

@@ -79,8 +79,9 @@ bool StartReader(std::string_view file, std::string& reason) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(path, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &started)) {
+  // Detached: the reader has a window of its own and must not keep this console open.
+  if (!CreateProcessW(path, commandLine, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                      nullptr, &startup, &started)) {
     reason = SystemReason(GetLastError());
     return false;
   }
