@@ -7,6 +7,12 @@ add_link_options(-static)
 # The static runtime brings its debugging sections; a release exe goes without them.
 add_link_options($<$<CONFIG:Release>:-s>)
 
+# The oldest Windows the programs run on, Windows 8 (6.2): the reader reads the clock with
+# GetSystemTimePreciseAsFileTime, which came with it. The manifest, the version resource and
+# both README files say so; a test checks every import against it.
+set(KESTROVA_WINDOWS_VERSION 6.2)
+set(KESTROVA_WINDOWS_NAME "Windows 8")
+
 include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
 
 # uchardet for MinGW, built from Debian's source package by scripts/build-uchardet-windows.sh:

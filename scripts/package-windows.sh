@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs the Windows build (build-windows, or the folder given) into
 # kestrova-VERSION-windows-x64.zip beside the exes: kestrova.exe, kestrova-prep.exe, demo.sub
-# and README.txt, whose lines end in CR LF for Notepad. Prints the zip's path.
+# and README.txt, whose lines end in CR LF and which begins with a byte-order mark, so that
+# Notepad before Windows 10 1903 reads it as UTF-8. Prints the zip's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
@@ -13,7 +14,8 @@ staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 cp "$build/kestrova.exe" "$build/kestrova-prep.exe" "$staging/"
 cp examples/demo.sub "$staging/"
-sed -e "s/@VERSION@/$version/" -e 's/$/\r/' data/windows/README.txt > "$staging/README.txt"
+{ printf '\357\273\277'; sed -e "s/@VERSION@/$version/" -e 's/$/\r/' data/windows/README.txt; } \
+  > "$staging/README.txt"
 rm -f "$zip"
 (cd "$staging" && zip -q -X "$zip" kestrova.exe kestrova-prep.exe demo.sub README.txt)
 echo "$zip"

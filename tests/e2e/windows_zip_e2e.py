@@ -151,6 +151,11 @@ def test_readme_for_notepad(s, scratch):
         text = file.read()
     check(text.count(b"\n") > 20 and text.count(b"\n") == text.count(b"\r\n"),
           "README.txt does not end every line in CR LF")
+    # Notepad before Windows 10 1903 reads UTF-8 only after a byte-order mark.
+    check(text.startswith(b"\xef\xbb\xbf") and "Příliš žluťoučký kůň".encode() in text,
+          "README.txt is not UTF-8 with a byte-order mark")
+    check(b"64-bit Windows 8" in text and b"Windows 7" not in text,
+          "README.txt claims another Windows than 8")
     for words in (b"kestrova-prep.exe check", b"kestrova-prep.exe convert", b"Esc"):
         check(words in text, "README.txt says nothing of %r" % words)
 
@@ -181,6 +186,12 @@ def test_icon_and_version_in_both_programs(s, scratch):
                   "%s: no %s %s in the version resource" % (program, key, version))
         check("OriginalFilename\0" + program in strings.replace("\0\0", "\0"),
               "%s: the version resource names another file" % program)
+        check("For 64-bit Windows 8 or later" in strings,
+              "%s: the version resource names another Windows than 8" % program)
+        manifest = resources(exe, 24, raw=True).decode()
+        check("4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38" in manifest and  # Windows 8
+              "35138b9a-5d96-4fbd-8e2d-a2440225f93a" not in manifest,  # Windows 7
+              "%s: the manifest names another Windows than 8 as the oldest" % program)
 
 
 # The command-line table: how Explorer, cmd and PowerShell hand each exe a file whose name holds
