@@ -58,12 +58,6 @@ def settled(s, quiet=0.3, timeout=20.0):
     return image
 
 
-def step(s, key, previous, label):
-    """Sends one key that must change the picture and returns the picture it leads to."""
-    s.keys(key)
-    return s.wait_image(lambda i: i != previous, "%s to change the window" % key, label)
-
-
 def all_threads_stopped(pid):
     def state(task):
         with open("/proc/%d/task/%s/stat" % (pid, task)) as f:
@@ -96,7 +90,7 @@ def known_sequence(s, start):
     """The picture after each key of the known sequence, from the label `start`."""
     image = start
     for key in KNOWN_SEQUENCE:
-        image = step(s, key, image, "known-" + key)
+        image = s.changed_by(key, image, "known-" + key)
     return image
 
 
@@ -104,10 +98,10 @@ def drop_references(s, start):
     """Labels for 20 frames plus k seconds, k = 0 to 30, reached one key at a time."""
     image = start
     for _ in range(20):
-        image = step(s, "plus", image, "ref-plus")
+        image = s.changed_by("plus", image, "ref-plus")
     references = [image]
     for _ in range(30):
-        image = step(s, "asterisk", image, "ref-second")
+        image = s.changed_by("asterisk", image, "ref-second")
         references.append(image)
     return references
 
@@ -215,7 +209,7 @@ def test_midnight_while_stopped(s, scratch):
     start = s.start_at_label(night_file(scratch), env=clock.env(s))
     clock.set("2099-06-16 00:00:00")
     # Only a running clock looks at the date: stopped, the reader goes on answering keys.
-    moved = step(s, "plus", start, "moved")
+    moved = s.changed_by("plus", start, "moved")
     check(only_label(moved), "'+' after midnight did not show a label")
     s.keys("Return")
     s.wait_image(shows_subtitle, "the subtitle after midnight", "running")
@@ -228,7 +222,7 @@ def test_midnight_while_stopped(s, scratch):
 def test_four_hour_wrap(s, scratch):
     path = subtitle_file(scratch, "wrap.sub", "{0}{10}Before|the jump\n{20}{30}After\n")
     zero = s.start_at_label(path, label="fresh-label")
-    one_second = step(s, "asterisk", zero, "fresh-second")
+    one_second = s.changed_by("asterisk", zero, "fresh-second")
     s.escape()
 
     clock = ShiftedClock(scratch, "2099-06-15 08:00:00")
