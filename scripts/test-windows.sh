@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds kestrova.exe, kestrova-prep.exe and their tests (scripts/build-windows.sh), packs the
-# zip (scripts/package-windows.sh) and runs the tests: the unit tests under Wine, the exes'
-# import checks, the end-to-end tests of the exe and of the unpacked zip under Wine, and
+# zip and the installer (scripts/package-windows.sh) and runs the tests: the unit tests under
+# Wine, the exes' import checks, the end-to-end tests of the exe, of the unpacked zip and of the
+# installer (installed, used and uninstalled in a Wine prefix of its own) under Wine, and
 # kestrova-prep.exe's output beside the Linux build's (in build/, built here when missing) on
 # every prep fixture. The Wine prefix is made afresh under build-windows on every run.
 set -euo pipefail

@@ -24,6 +24,7 @@ const std::string usage =
     "usage: kestrova-prep check FILE [FPS]\n"
     "       kestrova-prep convert IN [-o OUT] [--fps N] [--from ENCODING] [--from-fps RATE]\n"
     "                     [--retime MADE:SHOWN] [--all-entries] [--force]\n"
+    "       kestrova-prep IN\n"
     "       kestrova-prep --version | --help\n"
     "check says, line by line, why the reader refuses FILE and what will surprise in it;\n"
     "exit code 0 when the reader opens it, 1 when it refuses it.\n"
@@ -34,7 +35,9 @@ const std::string usage =
     ",\nor the rate of a MicroDVD file's frames); --from-fps RATE: the rate a MicroDVD file's\n"
     "frames were made at; --retime MADE:SHOWN: times made for a copy of the film at MADE fps,\n"
     "shown from one at SHOWN fps (23.976:25); --all-entries writes more than the " +
-    std::to_string(subtitleSlotCount) + " entries\nthe reader reads.\n";
+    std::to_string(subtitleSlotCount) +
+    " entries\nthe reader reads.\n"
+    "IN alone, as a file dropped on the program, converts it for the reader's default rate.\n";
 
 int UsageError(std::string_view why) {
   std::cerr << "kestrova-prep: " << Escaped(why) << "\n" << usage;

@@ -1,6 +1,7 @@
 // Runs a program with exactly the command line given, as Explorer or PowerShell builds it, and
 // ends with its exit code. The line comes as the hexadecimal of its UTF-8 bytes, so that no rule
-// of this program's own command line touches it.
+// of this program's own command line touches it. With --own-console first, a console program
+// gets a console of its own, as Explorer starts one; otherwise it shares this one's handles.
 
 #include <windows.h>
 
@@ -9,9 +10,10 @@
 #include <string>
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) return 125;
+  const bool ownConsole = argc == 3 && std::wcscmp(argv[1], L"--own-console") == 0;
+  if (argc != 2 && !ownConsole) return 125;
   std::string line;
-  for (const wchar_t* digit = argv[1]; digit[0] != L'\0' && digit[1] != L'\0'; digit += 2) {
+  for (const wchar_t* digit = argv[argc - 1]; digit[0] != L'\0' && digit[1] != L'\0'; digit += 2) {
     const wchar_t pair[3] = {digit[0], digit[1], L'\0'};
     line += static_cast<char>(std::wcstol(pair, nullptr, 16));
   }
@@ -20,8 +22,8 @@ int wmain(int argc, wchar_t** argv) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &started))
+  if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, !ownConsole,
+                      ownConsole ? CREATE_NEW_CONSOLE : 0, nullptr, nullptr, &startup, &started))
     return 126;
   WaitForSingleObject(started.hProcess, INFINITE);
   DWORD code = 0;
