@@ -273,6 +273,25 @@ def test_command_lines_of_explorer_cmd_and_powershell(s, scratch):
         s.escape()
         wait_for(lambda: s.reader_window() is None, "the reader window to close")
         results.append("  kestrova.exe: its window opened on the file; Esc, exit code 0")
+    # A folder with a trailing backslash, as cmd users quote one ("…\\"), arrives with one, and
+    # the rate after it stays a word of its own: check refuses the name, not the command line.
+    folder = windows_path(s, os.path.join(scratch, "plain"))
+    for source in ("PowerShell 7.3", "cmd"):
+        typed = '"%s\\\\" 25' % folder
+        done = subprocess.run(passed_by(s, scratch, source, "kestrova-prep.exe", "check " + typed),
+                              env=s.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=60)
+        out = done.stdout.decode(errors="replace")
+        check(done.returncode == 1 and out.startswith(folder + "\\: refused: the name"),
+              "%s: check %s: exit code %d, %r" % (source, typed, done.returncode, out))
+        results.append("%s, check %s\n  kestrova-prep.exe check: exit code 1, %s" % (
+            source, typed, out.split("\n")[0]))
+        s.reader = subprocess.Popen(passed_by(s, scratch, source, "kestrova.exe", typed),
+                                    env=s.env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                    start_new_session=True)
+        s.expect_clean_exit("a folder given to the reader")
+        results.append("  kestrova.exe: ended at once, exit code 0, no window (a folder)")
     os.makedirs(s.args.screens, exist_ok=True)
     with open(os.path.join(s.args.screens, "command-lines.txt"), "w") as file:
         file.write("\n".join(results) + "\n")
