@@ -2,13 +2,17 @@
 // no display, judged by its exit codes, its messages and the files it leaves.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "fat_folder.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
 
@@ -256,6 +260,71 @@ TEST(WritingTheOutput, WritesNothingForMoreEntriesThanTheReaderReadsUnlessAsked)
   EXPECT_TRUE(written.output.starts_with(
       "many.txt: 8192 entries, of which the reader reads only the first 8191; MicroDVD"))
       << written.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of the test's own with a FAT file system mounted in it as "stick", where FUSE is
+// available.
+class WritingOntoFat : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = Folder();
+    const std::string unavailable = prep_test::FuseUnavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "no FAT folder without FUSE: " << unavailable;
+    fat = std::make_unique<prep_test::FatFolder>(folder);
+    ASSERT_TRUE(fat->Mounted()) << fat->Problem();
+  }
+
+  fs::path folder;
+  std::unique_ptr<prep_test::FatFolder> fat;
+};
+
+// A USB stick: its file system cannot hold an unnamed file, so the output is written under a
+// temporary name there, and only the output is left.
+TEST_F(WritingOntoFat, WritesReplacesOnlyWhenForcedAndLeavesNothingElse) {
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  Ran ran = RunPrep(folder, "convert film.srt -o stick/film.sub");
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_TRUE(prep_test::LoadAsReader(folder / "stick/film.sub").opens);
+  ran = RunPrep(folder, "convert film.srt -o stick/film.sub");
+  EXPECT_EQ(ran.exitCode, 1) << ran.output;
+  EXPECT_NE(ran.output.find("exists already"), std::string::npos) << ran.output;
+  prep_test::WriteFile(folder / "stick/film.sub", "{1}{2}old\n");
+  ran = RunPrep(folder, "convert film.srt --force -o stick/film.sub");
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_EQ(prep_test::LoadAsReader(folder / "stick/film.sub").entries,
+            std::vector<std::string>{"{25}{50}Hello"});
+  EXPECT_EQ(FilesIn(folder / "stick"), std::vector<std::string>{"film.sub"});
+}
+
+// Killed between naming its temporary and renaming it over the old output in `subfolder`: the
+// old file is whole and the temporary is left, until the next run in that folder removes it.
+void ExpectTheNextRunToRemoveWhatAKilledOneLeft(const fs::path& folder,
+                                                const std::string& subfolder) {
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  prep_test::WriteFile(folder / subfolder / "old.sub", "{1}{2}old\n");
+  const Ran killed = RunPrep(folder, "convert film.srt --force -o " + subfolder + "/old.sub",
+                             "LD_PRELOAD='" KESTROVA_STOP_BEFORE_RENAME
+                             "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"");
+  EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
+  EXPECT_EQ(prep_test::ReadFile(folder / subfolder / "old.sub"), "{1}{2}old\n");
+  EXPECT_EQ(FilesIn(folder / subfolder).size(), 2u) << "the run was not stopped there";
+  const Ran next = RunPrep(folder, "convert film.srt -o " + subfolder + "/other.sub");
+  EXPECT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_EQ(FilesIn(folder / subfolder), (std::vector<std::string>{"old.sub", "other.sub"}));
+}
+
+TEST(WritingTheOutput, LeavesNoTemporaryOnceARunKilledBeforeItsRenameIsGone) {
+  const fs::path folder = Folder();
+  fs::create_directory(folder / "out");
+  ExpectTheNextRunToRemoveWhatAKilledOneLeft(folder, "out");
+}
+
+TEST_F(WritingOntoFat, LeavesNoTemporaryOnceARunKilledBeforeItsRenameIsGone) {
+  ExpectTheNextRunToRemoveWhatAKilledOneLeft(folder, "stick");
 }
 
 }  // namespace
