@@ -4,6 +4,7 @@
 #include <span>
 #include <system_error>
 
+#include "platform/common/terminal_text.h"
 #include "platform/output_file.h"
 #include "prep/cue_readers.h"
 #include "prep/cue_text.h"
@@ -107,9 +108,9 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
     case EncodingBasis::guessed:
       text += " (guessed";
       if (decision.thinEvidence)
-        text += " on thin evidence: \"" + decision.evidence + "\"; read as " +
+        text += " on thin evidence: \"" + Escaped(decision.evidence) + "\"; read as " +
                 std::string(EncodingName(decision.runnerUp)) + " it would be \"" +
-                decision.runnerUpEvidence + "\"; --from " +
+                Escaped(decision.runnerUpEvidence) + "\"; --from " +
                 std::string(FromName(decision.runnerUp)) + " reads it so";
       text += ")";
       break;

@@ -114,7 +114,3 @@ std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
 
 // "1 entry", "3 entries": the count with the noun's form for it.
 std::string Counted(uint64_t count, std::string_view one, std::string_view many);
-
-// `text` quoted for a terminal: control bytes and DEL as \xNN, so that a file cannot move the
-// cursor, retitle the window or clear the screen.
-std::string Escaped(std::string_view text);

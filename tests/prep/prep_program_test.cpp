@@ -68,6 +68,8 @@ const UsageCase usageCases[] = {
     {"OptionWithoutValue", "convert film.srt -o", 2, "kestrova-prep: -o needs a value"},
     {"Help", "--help", 0, "usage: kestrova-prep check FILE [FPS]"},
     {"MissingInput", "convert nothing.srt", 1, "kestrova-prep: nothing.srt: no such file"},
+    {"InvisibleCharactersInName", "convert 'film\u202etrs.srt'", 1,
+     "kestrova-prep: film\\xe2\\x80\\xaetrs.srt: no such file"},
     {"NotSubtitles", "convert notes.txt", 1,
      "kestrova-prep: notes.txt: no subtitle found: no line holds a SubRip or WebVTT time"},
     {"NoCueWithText", "convert empty.srt", 1,
