@@ -164,6 +164,34 @@ TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
       << ran.output;
 }
 
+// A user without a writable cache folder (root runs it as nobody), with a font folder that no
+// cache holds yet: measuring needs no cache, and fontconfig's complaint about it stays off the
+// terminal; the cache made for the run instead is gone after it.
+TEST(ConvertingWithoutAFontCache, SaysNothingOfFontconfig) {
+  const fs::path folder = Folder();
+  fs::create_directories(folder / "fonts");
+  fs::create_directories(folder / "temporary");
+  fs::copy_file("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+                folder / "fonts" / "mono.ttf");
+  prep_test::WriteFile(
+      folder / "fonts.conf",
+      "<?xml version=\"1.0\"?>\n<fontconfig><include>/etc/fonts/fonts.conf</include>"
+      "<dir>" +
+          (folder / "fonts").string() + "</dir></fontconfig>\n");
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  for (const fs::path& open : {folder, folder / "temporary"}) fs::permissions(open, fs::perms::all);
+  const std::string user =
+      geteuid() == 0 ? " setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const Ran ran = RunPrep(folder, "convert film.srt",
+                          "HOME=/nonexistent XDG_CACHE_HOME=/nonexistent/cache TMPDIR=" +
+                              (folder / "temporary").string() +
+                              " FONTCONFIG_FILE=" + (folder / "fonts.conf").string() + user);
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_EQ(ran.output.find("Fontconfig"), std::string::npos) << ran.output;
+  EXPECT_TRUE(prep_test::LoadAsReader(folder / "film.sub").opens);
+  EXPECT_TRUE(fs::is_empty(folder / "temporary"));
+}
+
 TEST(CheckingForeignBytes, SaysHowTheLocaleDrawsThem) {
   const fs::path folder = Folder();
   prep_test::WriteFile(folder / "film.sub",
