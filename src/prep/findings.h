@@ -11,6 +11,8 @@
 // Each kind with its sentence for one and for several, in one table. In the sentences {n} is
 // the count, {line} the line of the first, {a} and {b} the kind's values.
 #define KESTROVA_PREP_FINDINGS(X)                                                                 \
+  X(nulByte, "dropped 1 NUL byte, at line {line} (offset {a})",                                   \
+    "dropped {n} NUL bytes, the first at line {line} (offset {a})")                               \
   X(blankLine, "dropped 1 blank line, at line {line}",                                            \
     "dropped {n} blank lines, the first at line {line}")                                          \
   X(headerLine, "dropped 1 header line, at line {line}",                                          \

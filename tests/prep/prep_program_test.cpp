@@ -91,6 +91,9 @@ const UsageCase usageCases[] = {
     {"OutputIsInput", "convert old.sub -o old.sub --force", 1,
      "old.sub: is the input, which is never changed"},
     {"CheckRefused", "check film.srt", 1, "film.srt: refused: 0 entries"},
+    {"BinaryInput", "convert image.png", 1,
+     "kestrova-prep: image.png: not a text file: it holds NUL bytes, the first at offset 8, "
+     "line 3\n"},
     {"CheckOpens", "check old.sub", 0, "old.sub: opens: 1 entry"},
 };
 
@@ -102,6 +105,9 @@ TEST_P(RunningPrep, ExitsWithItsCodeAndLeavesTheFilesAlone) {
   prep_test::WriteFile(folder / "film.srt", srtFile);
   prep_test::WriteFile(folder / "The.Titanic.1997.srt", srtFile);
   prep_test::WriteFile(folder / "notes.txt", "Buy milk\n");
+  prep_test::WriteFile(
+      folder / "image.png",
+      std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 27));
   prep_test::WriteFile(folder / "old.sub", "{1}{2}old\n");
   prep_test::WriteFile(folder / "empty.srt", "1\n00:00:01,000 --> 00:00:02,000\n\n");
   fs::create_symlink(folder / "nowhere", folder / "dangling.sub");
@@ -162,6 +168,28 @@ TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
                             "installed: line widths are not checked"),
             std::string::npos)
       << ran.output;
+}
+
+// A NUL byte that stands in text alone is dropped, and said where; a check of the file promised
+// what convert does.
+TEST(ConvertingStrayNuls, DropsThemWithANote) {
+  const fs::path folder = Folder();
+  prep_test::WriteFile(folder / "film.srt",
+                       std::string("1\n00:00:01,000 --> 00:00:02,000\nHel\0lo\n", 39));
+  const Ran checked = RunPrep(folder, "check film.srt");
+  EXPECT_NE(checked.output.find("film.srt:3:4: note: 1 NUL byte, the first here, at offset 35; "
+                                "kestrova-prep convert drops it\n"),
+            std::string::npos)
+      << checked.output;
+  EXPECT_NE(checked.output.find("kestrova-prep convert writes a file that the reader opens"),
+            std::string::npos)
+      << checked.output;
+  const Ran ran = RunPrep(folder, "convert film.srt");
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_NE(ran.output.find("\n  dropped 1 NUL byte, at line 3 (offset 35)\n"), std::string::npos)
+      << ran.output;
+  EXPECT_EQ(prep_test::LoadAsReader(folder / "film.sub").entries,
+            std::vector<std::string>{"{25}{50}Hello"});
 }
 
 // A user without a writable cache folder (root runs it as nobody), with a font folder that no
