@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "kestrova_version.h"
+#include "platform/common/terminal_text.h"
 #include "platform/drawn_text.h"
 #include "platform/process.h"
 #include "prep/convert_command.h"
 #include "prep/explorer_start.h"
 #include "prep/file_check.h"
-#include "prep/findings.h"
 #include "subtitles/number_syntax.h"
 #include "subtitles/subtitle_loader.h"
 
