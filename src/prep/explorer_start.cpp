@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include "platform/common/terminal_text.h"
 #include "platform/own_console.h"
 #include "platform/reader_start.h"
 #include "prep/convert_command.h"
 #include "prep/file_path.h"
-#include "prep/findings.h"
 #include "subtitles/subtitle_loader.h"
 
 namespace {

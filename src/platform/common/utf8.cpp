@@ -85,14 +85,3 @@ size_t ValidUtf8Length(std::string_view text) {
   }
   return size;
 }
-
-bool IsPrintableUtf8(std::string_view text) {
-  if (ValidUtf8Length(text) != text.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<uint8_t>(text[i]);
-    // U+0080 to U+009F are C2 80 to C2 9F.
-    const bool c1 = byte == 0xC2 && static_cast<uint8_t>(text[i + 1]) < 0xA0;
-    if (byte < 0x20 || byte == 0x7F || c1) return false;
-  }
-  return true;
-}

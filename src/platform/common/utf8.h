@@ -20,7 +20,3 @@ void AppendUtf8(std::string& text, char32_t code);
 // The length of the longest prefix of `text` that is valid UTF-8 and ends with a whole sequence:
 // `text.size()` exactly when all of it is.
 size_t ValidUtf8Length(std::string_view text);
-
-// Whether `text` is UTF-8 without control characters (C0, DEL, C1): what a terminal shows as it
-// stands and a user can type or paste back.
-bool IsPrintableUtf8(std::string_view text);

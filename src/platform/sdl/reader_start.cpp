@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/common/utf8.h"
+#include "platform/common/terminal_text.h"
 
 extern char** environ;
 
@@ -30,7 +30,7 @@ std::string ShellQuoted(std::string_view name) {
 }  // namespace
 
 std::string ReaderCommandLine(std::string_view file, int32_t frameRate) {
-  if (!IsPrintableUtf8(file)) return {};
+  if (Escaped(file) != file) return {};
   return "kestrova " + ShellQuoted(file) + " " + std::to_string(frameRate);
 }
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/common/utf8.h"
+#include "platform/common/terminal_text.h"
 #include "platform/win32/system_reason.h"
 #include "platform/win32/utf16.h"
 
@@ -55,7 +55,7 @@ std::string ReaderCommand(wchar_t (&path)[pathUnits]) {
 bool QuotableInBothShells(std::string_view file) {
   for (const std::string_view changed : {"%", "$", "`", "\"", "\u201C", "\u201D", "\u201E"})
     if (file.find(changed) != std::string_view::npos) return false;
-  return IsPrintableUtf8(file);
+  return Escaped(file) == file;
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ const CommandCase commandCases[] = {
      "a\xC2\x9B"
      "31m.sub",
      ""},
+    {"right-to-left override cannot be typed",
+     "a\xE2\x80\xAE"
+     "bus.sub",
+     ""},
     {"bytes that are not UTF-8 cannot be typed",
      "ve\xE8"
      "er.sub",
