@@ -52,6 +52,9 @@ class MsiSession(ZipSession):
 
     def fresh_prefix(self, scratch):
         self.env["WINEPREFIX"] = os.path.join(scratch, "prefix")
+        # Wine copies Start-menu entries into the host's own menus; the test machine's stay
+        # as they are.
+        self.env["WINEDLLOVERRIDES"] = "winemenubuilder.exe=d"
         subprocess.run(["wineboot", "--init"], env=self.env, capture_output=True, check=True,
                        timeout=120)
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=120)
