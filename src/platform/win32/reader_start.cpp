@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <iterator>
+#include <string>
+#include <string_view>
+
 #include "platform/common/terminal_text.h"
 #include "platform/win32/system_reason.h"
 #include "platform/win32/utf16.h"
@@ -71,7 +76,7 @@ bool StartReader(std::string_view file, std::string& reason) {
   static wchar_t wideFile[pathUnits];
   static wchar_t commandLine[2 * pathUnits + 8];
   if (!ReaderPath(path) || !ToUtf16(file, wideFile, pathUnits)) {
-    reason = "the name is too long";
+    reason = "its name cannot be passed to it";
     return false;
   }
   // Neither a path nor a file name can hold a double quote.
