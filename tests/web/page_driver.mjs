@@ -28,7 +28,8 @@ function recordDrawing() {
     const original = prototype[name];
     prototype[name] = function(...values) {
       if (this.canvas.id === 'canvas') {
-        drawn.push({call: name, at: performance.now(), values, colour: this.fillStyle});
+        const at = performance.now();
+        drawn.push({call: name, at, wall: Date.now(), values, colour: this.fillStyle});
       }
       return original.apply(this, values);
     };

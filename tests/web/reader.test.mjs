@@ -113,7 +113,6 @@ describe('running', () => {
     await page.keyboard.press('Enter');
     const calls = await waitForDrawing(page, (drawn) =>
       drawn.filter((call) => call.call === 'fillRect').length >= 3, 4000);
-    await page.screenshot({path: path.join(screenshots, 'subtitle.png')});
     const moments = momentsAfterEnter(calls);
     const drawnAt = moments.find((call) => call.call === 'fillText').after;
     // The start's fill, then the retirement's, one second after the drawing.
@@ -148,6 +147,7 @@ describe('running', () => {
     await page.keyboard.press('Enter');
     await waitForDrawing(page, (drawn) => drawn.some((call) => call.values[0] === 'w'));
     const {lit} = await litPixels(page);
+    await page.screenshot({path: path.join(screenshots, 'subtitle.png')});
     assert.ok(lit.some((pixel) => sameColour(pixel, white)));
     assert.ok(lit.every((pixel) => pixel.r === pixel.g && pixel.g === pixel.b));
     const box = boxOf(lit);
