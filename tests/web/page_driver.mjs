@@ -39,9 +39,21 @@ function recordDrawing() {
   }, true);
 }
 
-export async function openPage(browser, {scale = 1} = {}) {
+// Moves the page's wall clock so that it shows `time` (HH:MM:SS, local) as it loads; the
+// monotonic clock goes on as it is.
+function moveWallClock(time) {
+  const [hours, minutes, seconds] = time.split(':').map(Number);
+  const wanted = new Date();
+  wanted.setHours(hours, minutes, seconds, 0);
+  const offset = wanted.getTime() - Date.now();
+  const realNow = Date.now;
+  Date.now = () => realNow() + offset;
+}
+
+export async function openPage(browser, {scale = 1, localTime = null} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width: 800, height: 600, deviceScaleFactor: scale});
+  if (localTime) await page.evaluateOnNewDocument(moveWallClock, localTime);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('requestfailed', (request) => errors.push('request: ' + request.url()));

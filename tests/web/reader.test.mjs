@@ -9,6 +9,12 @@ import {boxOf, drawnCalls, fixtures, labelShown, launchBrowser, litPixels, openF
 
 const demo = path.join(repository, 'examples', 'demo.sub');
 const yellow = {r: 252, g: 252, b: 0};
+// Where the Linux binary's ink stands, in the same faces (its pixels read under Xvfb): the page's
+// ink of at least half strength covers the same box.
+const linuxLabelBox = {left: 393, right: 462, top: 51, bottom: 59};
+const linuxHelloWorldBox = {left: 210, right: 256, top: 13, bottom: 47};
+const linuxWorldBox = {left: 210, right: 256, top: 35, bottom: 47};
+const halfLit = (pixels) => pixels.filter((pixel) => pixel.r >= 128 || pixel.b >= 128);
 const white = {r: 252, g: 252, b: 252};
 let browser;
 
@@ -45,6 +51,7 @@ describe('the first label', () => {
       assert.ok(lit.some((pixel) => sameColour(pixel, yellow)), 'no pixel of the label yellow');
       // Its edges are yellow over black, nothing else.
       assert.ok(lit.every((pixel) => pixel.r === pixel.g && pixel.b === 0), 'a pixel not yellow');
+      if (scale === 1) assert.deepEqual(boxOf(halfLit(lit)), linuxLabelBox);
       await page.close();
     });
   }
@@ -142,7 +149,7 @@ describe('running', () => {
     await page.close();
   });
 
-  test('the second lines are white, below the first, inside the window', async () => {
+  test('two lines are white, where the Linux binary draws them', async () => {
     const page = await readerOn(path.join(fixtures, 'timing.sub'));
     await page.keyboard.press('Enter');
     await waitForDrawing(page, (drawn) => drawn.some((call) => call.values[0] === 'w'));
@@ -150,8 +157,8 @@ describe('running', () => {
     await page.screenshot({path: path.join(screenshots, 'subtitle.png')});
     assert.ok(lit.some((pixel) => sameColour(pixel, white)));
     assert.ok(lit.every((pixel) => pixel.r === pixel.g && pixel.g === pixel.b));
-    const box = boxOf(lit);
-    assert.ok(box.top >= 10 && box.bottom <= 51, `rows ${box.top}-${box.bottom}`);
+    assert.deepEqual(boxOf(halfLit(lit)), linuxHelloWorldBox);
+    assert.deepEqual(boxOf(halfLit(lit).filter((pixel) => pixel.y >= 32)), linuxWorldBox);
     await page.close();
   });
 
@@ -190,6 +197,21 @@ describe('running', () => {
   });
 });
 
+describe('the picture', () => {
+  test('is drawn again at the new pixel ratio when the zoom changes', async () => {
+    const page = await readerOn(demo);
+    // A zoom: the page's size in its own pixels changes with the ratio.
+    await page.setViewport({width: 400, height: 300, deviceScaleFactor: 2});
+    await page.waitForFunction(() => document.getElementById('canvas').width === 940);
+    const {lit} = await litPixels(page);
+    const box = boxOf(halfLit(lit));
+    assert.ok(Math.abs(box.left - 2 * linuxLabelBox.left) <= 2 &&
+              Math.abs(box.bottom - (2 * linuxLabelBox.bottom + 1)) <= 2,
+              `label at ${JSON.stringify(box)}`);
+    await page.close();
+  });
+});
+
 describe('the end of a run', () => {
   test('Esc brings the page back without a word', async () => {
     const page = await readerOn(demo);
@@ -208,6 +230,45 @@ describe('the end of a run', () => {
     await waitForStart(page);
     assert.equal(await page.$eval('#ending', (element) => element.textContent), '');
     await page.screenshot({path: path.join(screenshots, 'start.png')});
+    await page.close();
+  });
+
+  test('a date change while running brings the page back saying so', async () => {
+    const page = await openPage(browser, {localTime: '23:59:59'});
+    await openFile(page, demo);
+    await waitForWindow(page);
+    await page.keyboard.press('Enter');
+    await waitForStart(page);
+    assert.match(await page.$eval('#ending', (element) => element.textContent), /the date changed/);
+    await page.close();
+  });
+
+  test('a screen smaller than the window brings the page back with the reason', async () => {
+    const page = await openPage(browser);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setDeviceMetricsOverride', {
+      width: 800, height: 600, deviceScaleFactor: 1, mobile: false, screenWidth: 400,
+      screenHeight: 300});
+    await openFile(page, demo);
+    await page.waitForFunction(() => document.getElementById('ending').textContent !== '');
+    assert.equal(await page.$eval('#ending', (element) => element.textContent),
+                 'kestrova: cannot open the window: the screen (400 x 300) is smaller than the ' +
+                 'window (470 x 70)');
+    assert.equal(await page.$eval('#window', (element) => element.hidden), true);
+    await page.close();
+  });
+});
+
+describe('the page', () => {
+  test('forbids every network connection', async () => {
+    const page = await openPage(browser);
+    const outcome = await page.evaluate(async () => {
+      const refused = new Promise((resolve) =>
+        document.addEventListener('securitypolicyviolation', (event) => resolve(event.violatedDirective)));
+      const sent = await fetch('http://127.0.0.1:9/').then(() => 'sent', () => 'refused');
+      return [sent, await refused];
+    });
+    assert.deepEqual(outcome, ['refused', 'connect-src']);
     await page.close();
   });
 });

@@ -8,7 +8,8 @@ mergeInto(LibraryManager.library, {
     wake: null,     // ends the wait in progress, if any
     context: null,  // the canvas's 2D context while the window is open
     picture: [],    // what was drawn since the last fill, drawn again when the pixel ratio changes
-    ratio: 1,
+    ratio: 1,       // the device's pixels to the window's pixel, as the store was sized
+    ratioQuery: null,  // tells when that changes
     fonts: [],      // CSS font strings by the layer's font number
     measure: null,  // a 2D context for measuring, window or not
 
@@ -26,11 +27,13 @@ mergeInto(LibraryManager.library, {
     },
 
     // The backing store at the device's pixels, the coordinates in the window's: crisp at any
-    // zoom. Resizing the store clears it, so the picture is drawn again.
+    // zoom. Resizing the store clears it, so the picture is drawn again; then the layer waits
+    // for the next change of the ratio (a zoom, another screen).
     fitToDevice: function() {
       var canvas = Module['canvas'];
       var ratio = window.devicePixelRatio || 1;
       KestrovaWindow.ratio = ratio;
+      KestrovaWindow.watchRatio(ratio);
       canvas.width = Math.round(Module['windowWidth'] * ratio);
       canvas.height = Math.round(Module['windowHeight'] * ratio);
       var context = KestrovaWindow.context;
@@ -39,7 +42,23 @@ mergeInto(LibraryManager.library, {
       KestrovaWindow.picture.forEach(function(step) { step(context); });
     },
 
-    onResize: function() {
+    // A zoom resizes the page too; some browsers tell only that.
+    watchRatio: function(ratio) {
+      KestrovaWindow.unwatchRatio();
+      KestrovaWindow.ratioQuery = matchMedia('(resolution: ' + ratio + 'dppx)');
+      KestrovaWindow.ratioQuery.addEventListener('change', KestrovaWindow.onRatioChange);
+      window.addEventListener('resize', KestrovaWindow.onRatioChange);
+    },
+
+    unwatchRatio: function() {
+      if (KestrovaWindow.ratioQuery) {
+        KestrovaWindow.ratioQuery.removeEventListener('change', KestrovaWindow.onRatioChange);
+      }
+      KestrovaWindow.ratioQuery = null;
+      window.removeEventListener('resize', KestrovaWindow.onRatioChange);
+    },
+
+    onRatioChange: function() {
       if ((window.devicePixelRatio || 1) !== KestrovaWindow.ratio) KestrovaWindow.fitToDevice();
     },
 
@@ -92,7 +111,6 @@ mergeInto(LibraryManager.library, {
     KestrovaWindow.events = [];
     KestrovaWindow.fitToDevice();
     document.addEventListener('keydown', KestrovaWindow.onKey);
-    window.addEventListener('resize', KestrovaWindow.onResize);
     Module['requestClose'] = function() { KestrovaWindow.queue({close: true}); };
     if (Module['onWindowOpen']) Module['onWindowOpen'](UTF8ToString(caption));
     canvas.focus();
@@ -103,7 +121,7 @@ mergeInto(LibraryManager.library, {
   kestrova_close_canvas: function() {
     if (!KestrovaWindow.context) return;
     document.removeEventListener('keydown', KestrovaWindow.onKey);
-    window.removeEventListener('resize', KestrovaWindow.onResize);
+    KestrovaWindow.unwatchRatio();
     KestrovaWindow.context = null;
     KestrovaWindow.events = [];
     Module['requestClose'] = null;
