@@ -1,7 +1,8 @@
 // Figures of kestrova.html in Debian's Chromium, headless: the page opened from its file://
-// address to its first label (median of five), the CPU of its renderer process over 10 s while
-// running with a change every 2 s and while stopped, how late a subtitle is drawn against its
-// due time (20 entries), and the page's size. bench/web_figures.sh prints them beside the
+// address to its first label (median of five), the CPU of its renderer process over 30 s while
+// running with a change every 2 s and while stopped, beside the start page alone, the timers
+// the page sets a second meanwhile (its wake-ups), how late a subtitle is drawn against its due
+// time (20 entries), and the page's size. bench/web_figures.sh prints them beside the
 // Linux binary's (bench/platform_figures.py).
 //
 //     node bench/web_figures.mjs [build-web/kestrova.html]
@@ -27,7 +28,8 @@ function writeSubtitles(name, entries) {
 
 // Twenty short entries, 240 ms on screen and 280 ms apart, then one every 2 s.
 const lateEntries = Array.from({length: 20}, (_, k) => [25 + 13 * k, 31 + 13 * k]);
-const changing = Array.from({length: 12}, (_, j) => [300 + 50 * j, 350 + 50 * j]);
+const changing = Array.from({length: 20}, (_, j) => [300 + 50 * j, 350 + 50 * j]);
+const measuredSeconds = 30;
 const running = writeSubtitles('running.sub', [...lateEntries, ...changing]);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
@@ -56,28 +58,43 @@ async function rendererSeconds(browser) {
   return processInfo.filter((info) => info.type === 'renderer').reduce((sum, info) => sum + info.cpuTime, 0);
 }
 
-async function cpuOver(browser, seconds) {
-  const before = await rendererSeconds(browser);
+// Percent of one core the renderer used, and the timers the page set a second.
+async function usageOver(browser, tab, seconds) {
+  const timers = () => tab.evaluate(() => window.kestrovaTimers);
+  const [cpu, set] = [await rendererSeconds(browser), await timers()];
   await pause(seconds * 1000);
-  return (await rendererSeconds(browser) - before) / seconds * 100;
+  return {cpu: (await rendererSeconds(browser) - cpu) / seconds * 100,
+          timers: (await timers() - set) / seconds};
 }
+
+// Counts the timers the page sets: each is a wake-up of its program.
+function countTimers() {
+  window.kestrovaTimers = 0;
+  const original = window.setTimeout;
+  window.setTimeout = function(...values) {
+    window.kestrovaTimers += 1;
+    return original.apply(this, values);
+  };
+}
+
+
 
 async function main() {
   const browser = await launchBrowser();
   const opening = [];
   for (let run = 0; run < 5; ++run) opening.push(await firstLabel(browser));
-  const idle = await openPage(browser);
+  const idle = await openPage(browser, {before: countTimers});
   await pause(500);
-  const idleCpu = await cpuOver(browser, 10);
+  const alone = await usageOver(browser, idle, measuredSeconds);
   await idle.close();
-  const tab = await openPage(browser);
+  const tab = await openPage(browser, {before: countTimers});
   await openFile(tab, running);
   await waitForDrawing(tab, (drawn) => drawn.some((call) => call.call === 'fillText'));
   await pause(500);
-  const stopped = await cpuOver(browser, 10);
+  const stopped = await usageOver(browser, tab, measuredSeconds);
   await tab.keyboard.press('Enter');
   await pause(11500);  // past the short entries, into those that change every 2 s
-  const runningCpu = await cpuOver(browser, 10);
+  const runningUsage = await usageOver(browser, tab, measuredSeconds);
   const calls = await drawnCalls(tab);
   await browser.close();
 
@@ -99,10 +116,12 @@ async function main() {
   console.log('web: file given to its first label: median %s ms; opened to first label %s ms (target: within 300 ms)',
               median(opening.map((o) => o.label)).toFixed(1),
               median(opening.map((o) => o.ready + o.label)).toFixed(0));
-  console.log('web: renderer CPU over 10 s, the start page alone: %s %% of one core', idleCpu.toFixed(3));
-  console.log('web: renderer CPU over 10 s, stopped: %s %% of one core (target: about 0)', stopped.toFixed(3));
-  console.log('web: renderer CPU over 10 s, running, a change every 2 s: %s %% of one core (target: at most 0.2 %%)',
-              runningCpu.toFixed(3));
+  const usage = (what, figures, target) => console.log(
+      'web: renderer CPU over %d s, %s: %s %% of one core, %s timers a second%s', measuredSeconds,
+      what, figures.cpu.toFixed(3), figures.timers.toFixed(1), target);
+  usage('the start page alone', alone, '');
+  usage('stopped', stopped, ' (target: about 0)');
+  usage('running, a change every 2 s', runningUsage, ' (target: at most 0.2 %)');
   console.log('web: subtitle drawn after its due time, %d entries: median %s ms, p99 %s ms, max %s ms',
               lateness.length, median(lateness).toFixed(2), percentile(lateness, 0.99).toFixed(2),
               Math.max(...lateness).toFixed(2));

@@ -50,10 +50,12 @@ function moveWallClock(time) {
   Date.now = () => realNow() + offset;
 }
 
-export async function openPage(browser, {scale = 1, localTime = null} = {}) {
+// `before` runs in the page before its own scripts, as the recording does.
+export async function openPage(browser, {scale = 1, localTime = null, before = null} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width: 800, height: 600, deviceScaleFactor: scale});
   if (localTime) await page.evaluateOnNewDocument(moveWallClock, localTime);
+  if (before) await page.evaluateOnNewDocument(before);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('requestfailed', (request) => errors.push('request: ' + request.url()));
