@@ -1,6 +1,7 @@
 // kestrova-prep's output in the page's own in-memory files: written under a name beside the
 // output that nothing else reads, then renamed. The page alone runs in that file system, so
-// the name cannot be taken meanwhile.
+// the name cannot be taken meanwhile, and each run's files are new: no run killed before can
+// have left a temporary to remove.
 
 #include "platform/output_file.h"
 
