@@ -6,7 +6,7 @@
 
 #include "platform/common/terminal_text.h"
 #include "platform/output_file.h"
-#include "platform/reader_start.h"
+#include "platform/reader_command.h"
 #include "prep/cue_readers.h"
 #include "prep/cue_text.h"
 #include "prep/entry_writer.h"

@@ -7,7 +7,6 @@
 
 #include "platform/common/terminal_text.h"
 #include "platform/own_console.h"
-#include "platform/reader_start.h"
 #include "prep/convert_command.h"
 #include "prep/file_path.h"
 #include "subtitles/subtitle_loader.h"

@@ -2,6 +2,13 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <iterator>
+
+#include "platform/win32/reader_path.h"
+#include "platform/win32/system_reason.h"
+#include "platform/win32/utf16.h"
+
 // Explorer starts a console program in a console made for it; from cmd, PowerShell or a script
 // it shares theirs.
 bool ConsoleIsOwn() {
@@ -37,4 +44,28 @@ bool WaitForEnter() {
   }
   CloseHandle(input);
   return enter;
+}
+
+bool StartReader(std::string_view file, std::string& reason) {
+  static wchar_t path[pathUnits];
+  static wchar_t wideFile[pathUnits];
+  static wchar_t commandLine[2 * pathUnits + 8];
+  if (!ReaderPath(path) || !ToUtf16(file, wideFile, pathUnits)) {
+    reason = "its name cannot be passed to it";
+    return false;
+  }
+  // Neither a path nor a file name can hold a double quote.
+  _snwprintf(commandLine, std::size(commandLine), L"\"%ls\" \"%ls\"", path, wideFile);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  // Detached: the reader has a window of its own and must not keep this console open.
+  if (!CreateProcessW(path, commandLine, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                      nullptr, &startup, &started)) {
+    reason = SystemReason(GetLastError());
+    return false;
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Starting the reader from kestrova-prep: the command a user types for it, and a start of the
-// reader installed beside the tool.
+// The command a user types to start the reader on a file that kestrova-prep wrote.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +11,3 @@
 // not UTF-8, the invisible characters that reorder or hide text), or characters a shell would
 // change even quoted.
 std::string ReaderCommandLine(std::string_view file, int32_t frameRate);
-
-// Starts the reader beside this program on `file` at its default rate, not waiting for it;
-// false, with the system's reason, when it cannot start.
-bool StartReader(std::string_view file, std::string& reason);

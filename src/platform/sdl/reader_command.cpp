@@ -1,13 +1,6 @@
-#include "platform/reader_start.h"
-
-#include <spawn.h>
-
-#include <cerrno>
-#include <cstring>
+#include "platform/reader_command.h"
 
 #include "platform/common/terminal_text.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,14 +25,4 @@ std::string ShellQuoted(std::string_view name) {
 std::string ReaderCommandLine(std::string_view file, int32_t frameRate) {
   if (Escaped(file) != file) return {};
   return "kestrova " + ShellQuoted(file) + " " + std::to_string(frameRate);
-}
-
-bool StartReader(std::string_view file, std::string& reason) {
-  const std::string name(file);
-  char program[] = "kestrova";
-  char* const arguments[] = {program, const_cast<char*>(name.c_str()), nullptr};
-  pid_t reader = 0;
-  const int error = posix_spawnp(&reader, program, nullptr, nullptr, arguments, environ);
-  if (error != 0) reason = std::strerror(error);
-  return error == 0;
 }

@@ -1,4 +1,4 @@
-#include "platform/reader_start.h"
+#include "platform/reader_command.h"
 
 #include <windows.h>
 
@@ -8,24 +8,10 @@
 #include <string_view>
 
 #include "platform/common/terminal_text.h"
-#include "platform/win32/system_reason.h"
+#include "platform/win32/reader_path.h"
 #include "platform/win32/utf16.h"
 
 namespace {
-
-constexpr size_t pathUnits = 32768;  // the longest path Windows takes
-
-// kestrova.exe beside this program, as a wide path; false when the path does not fit.
-bool ReaderPath(wchar_t (&path)[pathUnits]) {
-  const DWORD length = GetModuleFileNameW(nullptr, path, pathUnits);
-  if (length == 0 || length >= pathUnits) return false;
-  DWORD folderEnd = length;
-  while (folderEnd > 0 && path[folderEnd - 1] != L'\\') --folderEnd;
-  constexpr wchar_t reader[] = L"kestrova.exe";
-  if (folderEnd + std::size(reader) > pathUnits) return false;
-  for (size_t i = 0; i < std::size(reader); ++i) path[folderEnd + i] = reader[i];
-  return true;
-}
 
 // Whether cmd and PowerShell both take `path` as a command without quotes: letters, digits and
 // the few marks of a plain path.
@@ -69,28 +55,4 @@ std::string ReaderCommandLine(std::string_view file, int32_t frameRate) {
   static wchar_t path[pathUnits];
   if (!QuotableInBothShells(file) || !ReaderPath(path)) return {};
   return ReaderCommand(path) + " \"" + std::string(file) + "\" " + std::to_string(frameRate);
-}
-
-bool StartReader(std::string_view file, std::string& reason) {
-  static wchar_t path[pathUnits];
-  static wchar_t wideFile[pathUnits];
-  static wchar_t commandLine[2 * pathUnits + 8];
-  if (!ReaderPath(path) || !ToUtf16(file, wideFile, pathUnits)) {
-    reason = "its name cannot be passed to it";
-    return false;
-  }
-  // Neither a path nor a file name can hold a double quote.
-  _snwprintf(commandLine, std::size(commandLine), L"\"%ls\" \"%ls\"", path, wideFile);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  // Detached: the reader has a window of its own and must not keep this console open.
-  if (!CreateProcessW(path, commandLine, nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                      nullptr, &startup, &started)) {
-    reason = SystemReason(GetLastError());
-    return false;
-  }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return true;
 }

@@ -1,4 +1,4 @@
-#include "platform/reader_start.h"
+#include "platform/reader_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/reader_start.h"
+#include "platform/reader_command.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -35,7 +35,10 @@ const CommandCase commandCases[] = {
     {"percent, which cmd expands", "50%off%.sub", ""},
     {"dollar, which PowerShell expands", "$5.sub", ""},
     {"backtick, PowerShell's escape", "a`b.sub", ""},
-    {"typographic quote, a quote to PowerShell", "\xE2\x80\x9C" "film\xE2\x80\x9D.sub", ""},
+    {"typographic quote, a quote to PowerShell",
+     "\xE2\x80\x9C"
+     "film\xE2\x80\x9D.sub",
+     ""},
     {"escape sequence", "o\x1b[31m.sub", ""},
 };
 
