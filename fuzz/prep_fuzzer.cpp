@@ -12,7 +12,7 @@
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
-//   [rate] convert's reader rate is 1 + rate % 30 frames a second
+//   [rate] convert's reader rate: the reader's lowest plus rate modulo the count of its rates
 
 #include <algorithm>
 #include <cstdint>
@@ -180,7 +180,7 @@ void CheckAgreement(std::string_view file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
-  CheckConvert(file, 1 + data[0] % 30);
+  CheckConvert(file, lowestFrameRate + data[0] % (highestFrameRate - lowestFrameRate + 1));
   CheckAgreement(file);
   return 0;
 }

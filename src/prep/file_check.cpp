@@ -23,7 +23,6 @@
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
 #include "subtitles/line_reader.h"
-#include "subtitles/number_syntax.h"
 #include "subtitles/subtitle_loader.h"
 
 namespace {
@@ -235,8 +234,7 @@ void FindSummary(const LineWalk& walk, bool refused, CheckFindings& found) {
 
 void FindRateFault(std::optional<std::string_view> rate, int32_t frameRate, CheckFindings& found) {
   if (!rate || Number(frameRate) == *rate) return;
-  int32_t value = 0;
-  if (!ParseNumber(*rate, value) || value < lowestFrameRate || value > highestFrameRate)
+  if (!ReaderFrameRate(*rate))
     found.push_back({CheckKind::unusableRate,
                      {std::string(*rate), Number(lowestFrameRate), Number(highestFrameRate),
                       Number(defaultFrameRate)}});

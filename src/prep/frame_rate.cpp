@@ -44,10 +44,6 @@ Rate WithNtscReading(Rate written) {
   return written;
 }
 
-bool InReaderRange(int64_t rate) {
-  return rate >= lowestFrameRate && rate <= highestFrameRate;
-}
-
 }  // namespace
 
 bool ParseRate(std::string_view text, Rate& rate) {
@@ -93,10 +89,10 @@ std::string RateName(Rate rate) {
 int32_t ReaderRateFor(Rate rate) {
   for (int64_t factor = 1; factor <= highestFrameRate; ++factor) {
     if ((rate.frames * factor) % rate.seconds == 0 &&
-        InReaderRange(rate.frames * factor / rate.seconds))
+        IsReaderFrameRate(rate.frames * factor / rate.seconds))
       return static_cast<int32_t>(rate.frames * factor / rate.seconds);
     if (rate.frames % (rate.seconds * factor) == 0 &&
-        InReaderRange(rate.frames / (rate.seconds * factor)))
+        IsReaderFrameRate(rate.frames / (rate.seconds * factor)))
       return static_cast<int32_t>(rate.frames / (rate.seconds * factor));
   }
   const int64_t nearest = Scaled(1, rate.frames, rate.seconds);

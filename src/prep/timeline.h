@@ -10,6 +10,7 @@
 
 #include "prep/cues.h"
 #include "prep/frame_rate.h"
+#include "subtitles/subtitle_loader.h"
 
 // A cue whose end lies before its start ends where the next cue begins, at most this long
 // after its start.
@@ -35,7 +36,7 @@ struct Entry {
 
 struct Timeline {
   std::vector<Entry> entries;
-  int32_t readerRate = 25;
+  int32_t readerRate = defaultFrameRate;
   std::vector<std::string> timing;  // what was done to the times, for the report
 };
 

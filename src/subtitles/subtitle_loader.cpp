@@ -63,11 +63,14 @@ std::string_view ShortArgument(uint16_t index) {
   return Argument(index).substr(0, shortStringCapacity);
 }
 
-int32_t FrameRateOf(std::string_view argument) {
+std::optional<int32_t> ReaderFrameRate(std::string_view argument) {
   int32_t rate = 0;
-  return ParseNumber(argument, rate) && rate >= lowestFrameRate && rate <= highestFrameRate
-             ? rate
-             : defaultFrameRate;
+  if (!ParseNumber(argument, rate) || !IsReaderFrameRate(rate)) return std::nullopt;
+  return rate;
+}
+
+int32_t FrameRateOf(std::string_view argument) {
+  return ReaderFrameRate(argument).value_or(defaultFrameRate);
 }
 
 ShortString UpperCaseName(std::string_view name) {
