@@ -341,16 +341,3 @@ bool WriteEntries(const WriteSource& source, const std::function<bool(std::strin
   lines = gatherer.Lines();
   return *written;
 }
-
-std::string WrittenText(const WriteSource& source) {
-  std::string text;
-  uint64_t lines = 0;
-  WriteEntries(
-      source,
-      [&text](std::string_view block) {
-        text += block;
-        return true;
-      },
-      lines, nullptr);
-  return text;
-}

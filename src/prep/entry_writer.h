@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "prep/cues.h"
@@ -23,6 +22,3 @@ struct WriteSource {
 // split, parts lost) go to `findings` when it is given.
 bool WriteEntries(const WriteSource& source, const std::function<bool(std::string_view)>& write,
                   uint64_t& lines, Findings* findings);
-
-// All the lines in one string, for a file small enough to hold twice.
-std::string WrittenText(const WriteSource& source);

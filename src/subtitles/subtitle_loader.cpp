@@ -57,6 +57,12 @@ bool ReadEntries() {
   return true;
 }
 
+// Closes the subtitle file of a refused load.
+LoadOutcome AbortLoad() {
+  FileClose();
+  return LoadOutcome::refused;
+}
+
 }  // namespace
 
 std::string_view ShortArgument(uint16_t index) {
@@ -113,11 +119,6 @@ LineCheck ExamineLine(std::string_view line, SubtitleEntry& entry) {
 
 bool CheckLine(std::string_view line, SubtitleEntry& entry) {
   return ExamineLine(line, entry).fault == LineFault::none;
-}
-
-LoadOutcome AbortLoad() {
-  FileClose();
-  return LoadOutcome::refused;
 }
 
 LoadOutcome LoadSubtitles() {

@@ -26,9 +26,6 @@ enum class LoadOutcome { loaded, refused };
 // 1, the name fails the name test, the file cannot be opened or a line fails its check.
 LoadOutcome LoadSubtitles();
 
-// Closes the subtitle file of a refused load.
-LoadOutcome AbortLoad();
-
 // Argument `index` as the program takes it: cut to its first 255 characters.
 std::string_view ShortArgument(uint16_t index);
 
