@@ -186,8 +186,16 @@ bool WriteTo(const Destination& destination, const WriteSource& source, bool for
       lines, &findings);
 }
 
+// Each kind as the stages before the writing found it, or else as the writing did.
+Findings Reported(const Findings& found, const Findings& written) {
+  Findings reported = found;
+  for (size_t kind = 0; kind < findingKinds; ++kind)
+    if (reported.tallies[kind].count == 0) reported.tallies[kind] = written.tallies[kind];
+  return reported;
+}
+
 void Report(const ConvertRequest& request, const DecodedText& decoded, const Conversion& conversion,
-            const Findings& written, uint64_t lines, std::ostream& report) {
+            const Findings& findings, uint64_t lines, std::ostream& report) {
   const CueList& list = conversion.list;
   report << Escaped(request.input) << ": ";
   if (lines > subtitleSlotCount)
@@ -197,10 +205,8 @@ void Report(const ConvertRequest& request, const DecodedText& decoded, const Con
          << LineEndsName(list.lineEnds) << "\n";
   for (const std::string& line : conversion.timeline.timing) report << "  " << line << "\n";
   for (size_t kind = 0; kind < findingKinds; ++kind) {
-    const auto findingKind = static_cast<FindingKind>(kind);
-    const Tally& found = list.findings[findingKind];
-    const Tally& tally = found.count > 0 ? found : written[findingKind];
-    if (tally.count > 0) report << "  " << Sentence(findingKind, tally) << "\n";
+    const Tally& tally = findings.tallies[kind];
+    if (tally.count > 0) report << "  " << Sentence(static_cast<FindingKind>(kind), tally) << "\n";
   }
 }
 
@@ -221,7 +227,7 @@ class Measuring {
 };
 
 int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
-                 const Destination& destination, std::ostream& report) {
+                 const Destination& destination, Findings& reported, std::ostream& report) {
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(bytes, request.fromName, decoded, failure))
@@ -257,7 +263,8 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   std::string reason;
   if (!WriteTo(destination, source, request.force, written, lines, reason))
     return Refuse(report, destination.output, reason), 1;
-  Report(request, decoded, conversion, written, lines, report);
+  reported = Reported(list.findings, written);
+  Report(request, decoded, conversion, reported, lines, report);
   report << "wrote " << Escaped(destination.output) << ": " << Counted(lines, "entry", "entries")
          << "\n";
   report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
@@ -273,11 +280,19 @@ int RunConvert(const ConvertRequest& request, std::ostream& report) {
   const std::string output =
       request.output.empty() ? DefaultOutputName(request.input) : request.output;
   if (!OutputAllowed(request, output, report)) return 1;
-  return ConvertBytes(bytes.View(), request, {output, nullptr}, report);
+  Findings reported;
+  return ConvertBytes(bytes.View(), request, {output, nullptr}, reported, report);
+}
+
+int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
+                    Findings& found, std::ostream& report) {
+  const std::string output = request.output.empty() ? "memory.sub" : request.output;
+  found = {};
+  return ConvertBytes(bytes, request, {output, &written}, found, report);
 }
 
 int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
                     std::ostream& report) {
-  const std::string output = request.output.empty() ? "memory.sub" : request.output;
-  return ConvertBytes(bytes, request, {output, &written}, report);
+  Findings found;
+  return ConvertInMemory(bytes, request, written, found, report);
 }

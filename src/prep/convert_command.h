@@ -22,9 +22,11 @@ struct ConvertRequest {
 int RunConvert(const ConvertRequest& request, std::ostream& report);
 
 // The same on `bytes` as the input's, the lines going to `written` instead of the output file,
-// for the tests and the fuzz target.
+// for the tests and the fuzz target; with `found`, what the report says, kind by kind.
 int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
                     std::ostream& report);
+int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
+                    Findings& found, std::ostream& report);
 
 // The decoded file's cues laid onto the reader's timeline, for convert, the tests and the fuzz
 // target: everything but the writing.
