@@ -4,7 +4,7 @@
 #include <atomic>
 #include <limits>
 
-#include "prep/cue_text.h"
+#include "prep/characters.h"
 #include "prep/source_lines.h"
 #include "prep/timestamp.h"
 #include "prep/workers.h"
@@ -61,10 +61,6 @@ bool BeginsWebVtt(std::string_view text) {
   return false;
 }
 
-bool IsBlankByte(char c) {
-  return c == ' ' || c == '\t';
-}
-
 // The lines in "{…}{…}" form that are no time lines, each found by its first "{", which only
 // blanks may stand before.
 uint64_t MicroDvdLineCount(std::string_view text) {
@@ -72,7 +68,7 @@ uint64_t MicroDvdLineCount(std::string_view text) {
   for (size_t at = text.find('{'); at != std::string_view::npos;) {
     const size_t end = LineEndFrom(text, at);
     size_t start = at;
-    while (start > 0 && IsBlankByte(text[start - 1])) --start;
+    while (start > 0 && IsBlank(text[start - 1])) --start;
     const std::string_view line = text.substr(start, end - start);
     MicroDvdLine parts;
     if ((start == 0 || IsLineEnd(text[start - 1])) && !IsTimeLineShape(line) &&

@@ -6,17 +6,10 @@
 
 #include "platform/common/utf8.h"
 #include "prep/byte_words.h"
+#include "prep/characters.h"
 #include "prep/source_lines.h"
 
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // Where the next `closer` stands at or after a position, each searched for once: a line of a
 // million unclosed "<a" is read in linear time.
@@ -49,7 +42,7 @@ struct Closers {
 size_t AngleTagLength(std::string_view text, size_t position, Closers& closers) {
   if (text[position] != '<' || position + 1 == text.size()) return 0;
   const char next = text[position + 1];
-  if (next != '/' && !IsLetter(next) && !IsDigit(next)) return 0;
+  if (next != '/' && !IsAsciiLetter(next) && !IsDigit(next)) return 0;
   const size_t close = closers.angle.From(position);
   return close == std::string_view::npos ? 0 : close - position + 1;
 }
@@ -58,7 +51,7 @@ size_t AngleTagLength(std::string_view text, size_t position, Closers& closers) 
 size_t BraceTagLength(std::string_view text, size_t position, Closers& closers) {
   if (text[position] != '{' || position + 2 >= text.size()) return 0;
   const bool override = text[position + 1] == '\\';
-  const bool style = IsLetter(text[position + 1]) && text[position + 2] == ':';
+  const bool style = IsAsciiLetter(text[position + 1]) && text[position + 2] == ':';
   if (!override && !style) return 0;
   const size_t close = closers.brace.From(position);
   return close == std::string_view::npos ? 0 : close - position + 1;
@@ -71,12 +64,6 @@ size_t AnyTagLength(std::string_view text, size_t position, Closers& closers) {
 
 bool IsControl(char c) {
   return static_cast<uint8_t>(c) < 32 || c == 127;
-}
-
-// A C1 control (U+0080 to U+009F) in UTF-8: 0xC2 and a byte below 0xA0.
-bool IsC1At(std::string_view text, size_t i) {
-  return static_cast<uint8_t>(text[i]) == 0xC2 && i + 1 < text.size() &&
-         static_cast<uint8_t>(text[i + 1]) < 0xA0;
 }
 
 // Every byte looked at, without a branch, which the compiler does many bytes at a time.
@@ -94,7 +81,7 @@ bool HasControl(std::string_view text) {
 // Appends `text`, which may hold some, to `out` without its control characters, C0 and C1.
 void AppendWithoutControls(std::string_view text, std::string& out) {
   for (size_t i = 0; i < text.size(); ++i) {
-    if (IsC1At(text, i)) {
+    if (BeginsWithC1Control(text.substr(i))) {
       ++i;
       continue;
     }

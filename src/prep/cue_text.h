@@ -7,15 +7,6 @@
 
 #include "prep/cues.h"
 
-// `text` without the blanks and tabs at either end.
-inline std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  size_t first = 0, last = text.size();
-  while (first < last && blank(text[first])) ++first;
-  while (last > first && blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 // The plain lines of a cue's text as written (`block`), each ended by "\n", into `plain`
 // (cleared first); lines left empty are dropped. All in time linear in the block's length.
 // SubRip: <i>, <b>, <font …> and other tags, and {\an8}-style overrides removed.

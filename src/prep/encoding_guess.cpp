@@ -107,7 +107,7 @@ CharacterClass ClassOf(char32_t c) {
     const bool letter = Within(c | 0x20, 'a', 'z');
     return {letter ? Kind::asciiLetter : Kind::asciiOther};
   }
-  if (c <= 0x9F || c == 0xFFFD) return {Kind::forbidden};
+  if (IsC1Control(c) || c == 0xFFFD) return {Kind::forbidden};
   if (c == 0x00A0 || c == 0x00AD || Within(c, 0x200B, 0x200F)) return {Kind::neutral};
   if (IsTextPunctuation(c)) return {Kind::punctuation};
   if (Within(c, 0x0300, 0x036F) || Within(c, 0x05B0, 0x05C7) || Within(c, 0x064B, 0x0652) ||

@@ -117,9 +117,8 @@ std::string Escaped(std::string_view text) {
     // A whole UTF-8 character that is not a C1 control passes; any other byte is escaped.
     const size_t length = Utf8SequenceLength(byte);
     const std::string_view character = text.substr(i, length);
-    const bool c1 =
-        byte == 0xC2 && character.size() == 2 && static_cast<unsigned char>(character[1]) < 0xA0;
-    if (length > 1 && character.size() == length && !c1 && DecodeUtf8(character, nullptr, 0) >= 0) {
+    if (length > 1 && character.size() == length && !BeginsWithC1Control(character) &&
+        DecodeUtf8(character, nullptr, 0) >= 0) {
       escaped += character;
       i += length;
       continue;

@@ -3,15 +3,12 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "prep/characters.h"
 #include "subtitles/subtitle_loader.h"
 
 namespace {
 
 constexpr int maximumFractionDigits = 6;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The digits of `text` as a whole number of at most `most` digits.
 bool ReadDigits(std::string_view text, int most, int64_t& value) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/common/utf8.h"
 #include "platform/text_conversion.h"
 
 namespace {
@@ -184,9 +185,12 @@ constexpr char16_t singleBytePages[][128] = {
 static_assert(std::size(singleBytePages) ==
               static_cast<size_t>(lastSingleByte) - static_cast<size_t>(firstSingleByte) + 1);
 
-// A character of a single-byte page in UTF-8, none where the page leaves its byte undefined.
+// A character of a single-byte page in UTF-8, none where the page leaves its byte undefined:
+// at most 3 bytes, as every such character lies in the Basic Multilingual Plane, with room for
+// the 4 that EncodeUtf8 may write.
+constexpr size_t longestPageCharacter = 3;
 struct Utf8Character {
-  char bytes[3] = {};
+  char bytes[4] = {};
   uint8_t length = 0;
 };
 
@@ -199,14 +203,7 @@ constexpr auto singleBytePagesInUtf8 = [] {
     for (size_t i = 0; i < 128; ++i) {
       const char16_t c = singleBytePages[page][i];
       Utf8Character& utf8 = pages[page][i];
-      if (c == 0) continue;
-      if (c < 0x800) {
-        utf8 = {{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))}, 2};
-      } else {
-        utf8 = {{static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-                 static_cast<char>(0x80 | (c & 0x3F))},
-                3};
-      }
+      if (c != 0) utf8.length = static_cast<uint8_t>(EncodeUtf8(c, utf8.bytes));
     }
   }
   return pages;
@@ -217,7 +214,7 @@ bool AppendSingleByteAsUtf8(std::string_view bytes, TextEncoding page, std::stri
   const PageInUtf8& characters =
       singleBytePagesInUtf8[static_cast<size_t>(page) - static_cast<size_t>(firstSingleByte)];
   constexpr size_t chunkBytes = 16384;
-  char buffer[3 * chunkBytes];
+  char buffer[longestPageCharacter * chunkBytes];
   for (size_t start = 0; start < bytes.size(); start += chunkBytes) {
     const std::string_view chunk = bytes.substr(start, chunkBytes);
     char* out = buffer;
@@ -233,7 +230,7 @@ bool AppendSingleByteAsUtf8(std::string_view bytes, TextEncoding page, std::stri
         offset = start + i;
         return false;
       }
-      std::memcpy(out, character.bytes, sizeof character.bytes);
+      std::memcpy(out, character.bytes, longestPageCharacter);
       out += character.length;
     }
     utf8.append(buffer, static_cast<size_t>(out - buffer));
@@ -241,13 +238,12 @@ bool AppendSingleByteAsUtf8(std::string_view bytes, TextEncoding page, std::stri
   return true;
 }
 
-// True when `utf8` holds a C1 control (C2 80 to C2 9F) or U+FFFD (EF BF BD).
+// True when `utf8` holds a C1 control or U+FFFD.
 bool HoldsC1OrReplacement(std::string_view utf8) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  constexpr std::string_view replacement = "\xEF\xBF\xBD";
   for (size_t i = 0; i + 1 < utf8.size(); ++i) {
-    if (bytes[i] == 0xC2 && bytes[i + 1] <= 0x9F) return true;
-    if (bytes[i] == 0xEF && i + 2 < utf8.size() && bytes[i + 1] == 0xBF && bytes[i + 2] == 0xBD)
-      return true;
+    const std::string_view rest = utf8.substr(i);
+    if (BeginsWithC1Control(rest) || rest.starts_with(replacement)) return true;
   }
   return false;
 }

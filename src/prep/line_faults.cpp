@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "prep/characters.h"
+
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -21,15 +23,8 @@ std::string_view GroupText(std::string_view line, uint16_t column) {
   return rest.substr(0, rest.find('}'));
 }
 
-// Decimal digits, after blanks and a sign, that ParseNumber still refuses: too large.
-bool OutOfRange(std::string_view number) {
-  number.remove_prefix(std::min(number.find_first_not_of(" \t"), number.size()));
-  if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
-  return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 CheckFinding NotANumber(std::string which, std::string_view number) {
-  if (OutOfRange(number))
+  if (IsSignedDecimal(number))
     return {CheckKind::frameOutOfRange,
             {std::move(which), Shown(number), std::to_string(std::numeric_limits<int32_t>::min()),
              std::to_string(std::numeric_limits<int32_t>::max())}};

@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "prep/characters.h"
 #include "prep/cue_readers.h"
-#include "prep/cue_text.h"
 #include "prep/source_lines.h"
 #include "subtitles/number_syntax.h"
 
 namespace {
-
-// A group that is written as a number but does not fit 32 bits: out of range, not malformed.
-bool LooksNumeric(std::string_view text) {
-  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 enum class FrameReading { read, malformed, outOfRange };
 
@@ -25,7 +18,7 @@ FrameReading ReadFrame(std::string_view text, int64_t& frame) {
     frame = value;
     return FrameReading::read;
   }
-  return LooksNumeric(text) ? FrameReading::outOfRange : FrameReading::malformed;
+  return IsSignedDecimal(text) ? FrameReading::outOfRange : FrameReading::malformed;
 }
 
 void ReadLine(std::string_view text, const LineCursor& cursor, std::string_view line,

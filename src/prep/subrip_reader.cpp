@@ -10,11 +10,6 @@
 
 namespace {
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // What a part of the file holds besides its cues, its lines numbered from its own start.
 struct PartRead {
   Findings findings;
@@ -29,12 +24,12 @@ void ReadLines(std::string_view text, Cues& cues, PartRead& read) {
   CueInProgress cue(cues, read.findings);
   NumberedLine line;
   while (lines.Next(line)) {
-    if (IsBlank(line.text)) {
+    if (IsBlankLine(line.text)) {
       cue.Close();
       read.findings.Add(FindingKind::blankLine, line.number);
     } else if (line.IsTimeLine()) {
       cue.Start(line);
-    } else if (AllDigits(Trimmed(line.text)) &&
+    } else if (IsDigits(Trimmed(line.text)) &&
                (!cue.Open() || lines.Peek().times.reading == TimeReading::read)) {
       // A number stands before its time line; inside a cue, "1984" on its own is text.
       cue.Close();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/common/utf8.h"
+#include "prep/characters.h"
 #include "prep/encoding_guess.h"
 #include "prep/legacy_encoding.h"
 #include "prep/workers.h"
@@ -91,8 +92,7 @@ std::string Spelling(std::string_view name) {
   std::string spelling;
   for (const char c : name) {
     if (c == '-' || c == '_' || c == ' ' || c == '.') continue;
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter && !(c >= '0' && c <= '9')) return {};
+    if (!IsAsciiLetter(c) && !IsDigit(c)) return {};
     spelling += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     if (spelling.size() > longestName) return {};
   }
@@ -106,9 +106,7 @@ bool CodePageNamed(std::string_view spelling, TextEncoding& encoding) {
       break;
     }
   }
-  if (spelling.empty() || spelling.size() > 5 ||
-      !std::all_of(spelling.begin(), spelling.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
+  if (spelling.empty() || spelling.size() > 5 || !IsDigits(spelling)) return false;
   const unsigned number = static_cast<unsigned>(std::stoul(std::string(spelling)));
   for (const TextEncoding candidate : textEncodings) {
     if (FactsOf(candidate).codePage == number) {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "prep/cue_text.h"
+#include "prep/characters.h"
 #include "prep/cues.h"
 #include "prep/source_lines.h"
 #include "prep/timestamp.h"
@@ -63,7 +63,7 @@ class CueRoom {
   size_t size_ = 0;
 };
 
-inline bool IsBlank(std::string_view line) {
+inline bool IsBlankLine(std::string_view line) {
   return Trimmed(line).empty();
 }
 

@@ -1,15 +1,11 @@
 #include "prep/timestamp.h"
 
-#include "prep/cue_text.h"
+#include "prep/characters.h"
 
 namespace {
 
 constexpr std::string_view arrow = "-->";
 constexpr int64_t sixty = 60;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Reads 1 to `most` digits from the front of `text`, which it consumes; false when there are
 // none. `tooMany` is set where more than `most` digits stand there.

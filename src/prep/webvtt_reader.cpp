@@ -19,7 +19,7 @@ bool IsBlockStart(std::string_view line) {
 // Drops the rest of a block, up to its blank line, as `kind`.
 void DropBlock(LookaheadLines& lines, FindingKind kind, CueList& list) {
   NumberedLine line;
-  while (lines.Peek().present && !IsBlank(lines.Peek().text) && lines.Next(line))
+  while (lines.Peek().present && !IsBlankLine(lines.Peek().text) && lines.Next(line))
     list.findings.Add(kind, line.number);
 }
 
@@ -42,12 +42,12 @@ CueList ReadWebVtt(std::string_view text, size_t expected) {
   LookaheadLines lines(text);
   CueInProgress cue(list.cues, list.findings);
   NumberedLine line;
-  while (lines.Peek().present && IsBlank(lines.Peek().text) && lines.Next(line))
+  while (lines.Peek().present && IsBlankLine(lines.Peek().text) && lines.Next(line))
     list.findings.Add(FindingKind::blankLine, line.number);
   // "WEBVTT" and the header lines below it.
   DropBlock(lines, FindingKind::headerLine, list);
   while (lines.Next(line)) {
-    if (IsBlank(line.text)) {
+    if (IsBlankLine(line.text)) {
       cue.Close();
       list.findings.Add(FindingKind::blankLine, line.number);
     } else if (line.IsTimeLine()) {
