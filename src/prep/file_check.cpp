@@ -191,11 +191,8 @@ std::string Offset(int64_t frame, Rate made, int32_t frameRate) {
   // Hundredths of a second: f × (1 / frameRate − seconds / frames).
   const int64_t hundredths =
       Scaled(frame, 100 * (made.frames - frameRate * made.seconds), made.frames * frameRate);
-  const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
-  char amount[48];
-  std::snprintf(amount, sizeof amount, "%lld.%02lld s %s", static_cast<long long>(magnitude / 100),
-                static_cast<long long>(magnitude % 100), hundredths < 0 ? "early" : "late");
-  return magnitude == 0 ? "on time" : amount;
+  if (hundredths == 0) return "on time";
+  return SecondsOfHundredths(hundredths) + (hundredths < 0 ? " s early" : " s late");
 }
 
 void FindDrift(const LineWalk& walk, CheckFindings& found) {

@@ -97,6 +97,12 @@ int32_t ReaderRateFor(Rate rate) {
   return static_cast<int32_t>(nearest > highestFrameRate ? highestFrameRate : nearest);
 }
 
+std::string SecondsOfHundredths(int64_t hundredths) {
+  const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+  const int64_t fraction = magnitude % 100;
+  return std::to_string(magnitude / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
 int64_t Scaled(int64_t value, int64_t numerator, int64_t denominator) {
   const __int128 product = static_cast<__int128>(value) * numerator;
   const __int128 magnitude = product < 0 ? -product : product;

@@ -28,6 +28,9 @@ std::string RateName(Rate rate);
 // rate in that range.
 int32_t ReaderRateFor(Rate rate);
 
+// A count of hundredths of a second as seconds, its magnitude only: "147.45", "0.07".
+std::string SecondsOfHundredths(int64_t hundredths);
+
 // `value` × numerator / denominator, rounded to the nearest, halves away from zero; exact for
 // every value a file can hold.
 int64_t Scaled(int64_t value, int64_t numerator, int64_t denominator);

@@ -22,15 +22,9 @@ template <typename Cues>
 void ReadLines(std::string_view text, Cues& cues, PartRead& read) {
   LookaheadLines lines(text);
   CueInProgress cue(cues, read.findings);
-  NumberedLine line;
-  while (lines.Next(line)) {
-    if (IsBlankLine(line.text)) {
-      cue.Close();
-      read.findings.Add(FindingKind::blankLine, line.number);
-    } else if (line.IsTimeLine()) {
-      cue.Start(line);
-    } else if (IsDigits(Trimmed(line.text)) &&
-               (!cue.Open() || lines.Peek().times.reading == TimeReading::read)) {
+  ReadTimedLines(lines, cue, read.findings, [&](const NumberedLine& line) {
+    if (IsDigits(Trimmed(line.text)) &&
+        (!cue.Open() || lines.Peek().times.reading == TimeReading::read)) {
       // A number stands before its time line; inside a cue, "1984" on its own is text.
       cue.Close();
       read.findings.Add(FindingKind::cueNumber, line.number);
@@ -38,8 +32,7 @@ void ReadLines(std::string_view text, Cues& cues, PartRead& read) {
       read.findings.Add(cues.empty() ? FindingKind::headerLine : FindingKind::unreadableLine,
                         line.number);
     }
-  }
-  cue.Close();
+  });
   read.ends = lines.Ends();
   read.lines = lines.Count();
   read.cues = cues.size();

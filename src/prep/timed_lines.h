@@ -113,3 +113,22 @@ class CueInProgress {
   bool skipping_ = false;
   bool hasText_ = false;
 };
+
+// The lines of a SubRip or WebVTT file after its header, into cues: a blank line ends the cue
+// being read, a time line starts one, and `other` takes every other line for the format.
+template <typename Cues, typename Other>
+void ReadTimedLines(LookaheadLines& lines, CueInProgress<Cues>& cue, Findings& findings,
+                    Other other) {
+  NumberedLine line;
+  while (lines.Next(line)) {
+    if (IsBlankLine(line.text)) {
+      cue.Close();
+      findings.Add(FindingKind::blankLine, line.number);
+    } else if (line.IsTimeLine()) {
+      cue.Start(line);
+    } else {
+      other(line);
+    }
+  }
+  cue.Close();
+}

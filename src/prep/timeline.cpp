@@ -283,10 +283,7 @@ class Sweep {
 
 std::string Seconds(int64_t frames, int32_t rate) {
   const int64_t hundredths = Scaled(frames, 100, rate);
-  const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
-  std::string text = std::to_string(magnitude / 100) + "." + std::to_string(magnitude % 100 / 10) +
-                     std::to_string(magnitude % 10);
-  return (hundredths < 0 ? "-" : "+") + text + " s";
+  return (hundredths < 0 ? "-" : "+") + SecondsOfHundredths(hundredths) + " s";
 }
 
 // What the scale does to the times, told by the cue that ends last.

@@ -50,27 +50,31 @@ bool FixedDigits(std::string_view text, size_t from, size_t count, int64_t& valu
   return true;
 }
 
-// "H:MM:SS,mmm" (or with "."), of 1 to `maximumHourDigits` hour digits, at `text[from]`, in
-// range; its size, or 0 to defer to ReadTimestamp, which holds the rules and gives the same value
-// for every time this reads.
+// A time's fields as milliseconds: out of range where the hours had more digits than are read
+// or the minutes or seconds are 60 or more.
+TimeReading FromFields(int64_t hours, bool tooManyHourDigits, int64_t minutes, int64_t seconds,
+                       int64_t fraction, int64_t& milliseconds) {
+  if (tooManyHourDigits || minutes >= sixty || seconds >= sixty) return TimeReading::outOfRange;
+  milliseconds = ((hours * sixty + minutes) * sixty + seconds) * 1000 + fraction;
+  return TimeReading::read;
+}
+
+// "H:MM:SS,mmm" (or with "."), at `text[from]`, read in range; its size, or 0 to defer to
+// ReadTimestamp, which reads every other shape and gives the same value for every time this
+// reads.
 size_t ReadUsualTimestamp(std::string_view text, size_t from, int64_t& milliseconds) {
   constexpr size_t afterHours = 10;  // ":MM:SS,mmm"
-  size_t hourDigits = 0;
-  int64_t hours = 0;
-  while (from + hourDigits < text.size() && IsDigit(text[from + hourDigits]) &&
-         hourDigits <= maximumHourDigits)
-    hours = hours * 10 + (text[from + hourDigits++] - '0');
-  if (hourDigits == 0 || hourDigits > maximumHourDigits ||
-      text.size() - from - hourDigits < afterHours)
+  std::string_view rest = text.substr(from);
+  int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
+  bool tooMany = false;
+  if (!TakeDigits(rest, maximumHourDigits, hours, tooMany) || rest.size() < afterHours) return 0;
+  const size_t hourDigits = text.size() - from - rest.size();
+  const char separator = rest[6];
+  if (rest[0] != ':' || rest[3] != ':' || (separator != ',' && separator != '.') ||
+      !FixedDigits(rest, 1, 2, minutes) || !FixedDigits(rest, 4, 2, seconds) ||
+      !FixedDigits(rest, 7, 3, fraction) ||
+      FromFields(hours, tooMany, minutes, seconds, fraction, milliseconds) != TimeReading::read)
     return 0;
-  const size_t at = from + hourDigits;
-  int64_t minutes = 0, seconds = 0, fraction = 0;
-  const char separator = text[at + 6];
-  if (text[at] != ':' || text[at + 3] != ':' || (separator != ',' && separator != '.') ||
-      !FixedDigits(text, at + 1, 2, minutes) || !FixedDigits(text, at + 4, 2, seconds) ||
-      !FixedDigits(text, at + 7, 3, fraction) || minutes >= sixty || seconds >= sixty)
-    return 0;
-  milliseconds = ((hours * sixty + minutes) * sixty + seconds) * 1000 + fraction;
   return hourDigits + afterHours;
 }
 
@@ -117,10 +121,10 @@ TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds) {
   const int64_t hourCount = hours ? first : 0;
   const int64_t minutes = hours ? second : first;
   const int64_t seconds = hours ? third : second;
-  if (tooMany || minutes >= sixty || seconds >= sixty) return TimeReading::outOfRange;
-  milliseconds = ((hourCount * sixty + minutes) * sixty + seconds) * 1000 + fraction;
-  if (negative) milliseconds = -milliseconds;
-  return TimeReading::read;
+  const TimeReading reading =
+      FromFields(hourCount, tooMany, minutes, seconds, fraction, milliseconds);
+  if (reading == TimeReading::read && negative) milliseconds = -milliseconds;
+  return reading;
 }
 
 size_t FindTimeArrow(std::string_view text, size_t from) {

@@ -46,17 +46,9 @@ CueList ReadWebVtt(std::string_view text, size_t expected) {
     list.findings.Add(FindingKind::blankLine, line.number);
   // "WEBVTT" and the header lines below it.
   DropBlock(lines, FindingKind::headerLine, list);
-  while (lines.Next(line)) {
-    if (IsBlankLine(line.text)) {
-      cue.Close();
-      list.findings.Add(FindingKind::blankLine, line.number);
-    } else if (line.IsTimeLine()) {
-      cue.Start(line);
-    } else if (!cue.TakeText(line)) {
-      ReadOutsideCues(line, lines, list);
-    }
-  }
-  cue.Close();
+  ReadTimedLines(lines, cue, list.findings, [&](const NumberedLine& text) {
+    if (!cue.TakeText(text)) ReadOutsideCues(text, lines, list);
+  });
   list.lineEnds = lines.Ends();
   return list;
 }
