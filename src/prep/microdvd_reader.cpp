@@ -50,6 +50,26 @@ void ReadLine(std::string_view text, const LineCursor& cursor, std::string_view 
 
 }  // namespace
 
+bool SplitMicroDvd(std::string_view line, MicroDvdLine& parts) {
+  line = Trimmed(line);
+  if (!line.starts_with('{')) return false;
+  const size_t firstClose = line.find('}');
+  if (firstClose == std::string_view::npos) return false;
+  const std::string_view rest = Trimmed(line.substr(firstClose + 1));
+  const size_t secondClose = rest.find('}');
+  if (!rest.starts_with('{') || secondClose == std::string_view::npos) return false;
+  parts = {Trimmed(line.substr(1, firstClose - 1)), Trimmed(rest.substr(1, secondClose - 1)),
+           rest.substr(secondClose + 1)};
+  return true;
+}
+
+bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate) {
+  // Stray braces before the rate are a common slip: "{1}{1}}25".
+  text = Trimmed(text);
+  while (text.starts_with('}')) text.remove_prefix(1);
+  return start >= 0 && start <= 1 && end >= 0 && end <= 1 && ParseRate(Trimmed(text), rate);
+}
+
 CueList ReadMicroDvd(std::string_view text, size_t expected) {
   CueList list;
   list.format = SubtitleFormat::microDvd;

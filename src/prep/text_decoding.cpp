@@ -13,43 +13,6 @@
 
 namespace {
 
-struct EncodingFacts {
-  std::string_view name;
-  std::string_view fromName;
-  uint16_t codePage;
-};
-
-// In the order of TextEncoding.
-constexpr EncodingFacts encodingFacts[] = {
-    {"UTF-8", "UTF-8", 65001},
-    {"UTF-16 little-endian", "UTF-16LE", 1200},
-    {"UTF-16 big-endian", "UTF-16BE", 1201},
-    {"UTF-32 little-endian", "UTF-32LE", 12000},
-    {"UTF-32 big-endian", "UTF-32BE", 12001},
-    {"WINDOWS-1250", "WINDOWS-1250", 1250},
-    {"WINDOWS-1251", "WINDOWS-1251", 1251},
-    {"WINDOWS-1252", "WINDOWS-1252", 1252},
-    {"WINDOWS-1253", "WINDOWS-1253", 1253},
-    {"WINDOWS-1254", "WINDOWS-1254", 1254},
-    {"WINDOWS-1255", "WINDOWS-1255", 1255},
-    {"WINDOWS-1256", "WINDOWS-1256", 1256},
-    {"WINDOWS-1257", "WINDOWS-1257", 1257},
-    {"WINDOWS-1258", "WINDOWS-1258", 1258},
-    {"KOI8-R", "KOI8-R", 20866},
-    {"KOI8-U", "KOI8-U", 21866},
-    {"GBK", "GBK", 936},
-    {"GB18030", "GB18030", 54936},
-    {"BIG5", "BIG5", 950},
-    {"SHIFT_JIS", "SHIFT_JIS", 932},
-    {"EUC-KR", "EUC-KR", 949},
-};
-
-static_assert(std::size(encodingFacts) == std::size(textEncodings));
-
-const EncodingFacts& FactsOf(TextEncoding encoding) {
-  return encodingFacts[static_cast<size_t>(encoding)];
-}
-
 // Names besides "CP" or "WINDOWS-" and the code page number, written without case, "-" or
 // "_"; ISO-8859-1 and -9 are read as their Windows extensions, as browsers do.
 struct Alias {
@@ -109,7 +72,7 @@ bool CodePageNamed(std::string_view spelling, TextEncoding& encoding) {
   if (spelling.empty() || spelling.size() > 5 || !IsDigits(spelling)) return false;
   const unsigned number = static_cast<unsigned>(std::stoul(std::string(spelling)));
   for (const TextEncoding candidate : textEncodings) {
-    if (FactsOf(candidate).codePage == number) {
+    if (CodePageNumber(candidate) == number) {
       encoding = candidate;
       return true;
     }
@@ -280,40 +243,6 @@ bool DecodeByPattern(std::string_view bytes, DecodedText& out, DecodeFailure& fa
 }
 
 }  // namespace
-
-const TextEncoding textEncodings[21] = {TextEncoding::utf8,
-                                        TextEncoding::utf16LittleEndian,
-                                        TextEncoding::utf16BigEndian,
-                                        TextEncoding::utf32LittleEndian,
-                                        TextEncoding::utf32BigEndian,
-                                        TextEncoding::windows1250,
-                                        TextEncoding::windows1251,
-                                        TextEncoding::windows1252,
-                                        TextEncoding::windows1253,
-                                        TextEncoding::windows1254,
-                                        TextEncoding::windows1255,
-                                        TextEncoding::windows1256,
-                                        TextEncoding::windows1257,
-                                        TextEncoding::windows1258,
-                                        TextEncoding::koi8r,
-                                        TextEncoding::koi8u,
-                                        TextEncoding::gbk,
-                                        TextEncoding::gb18030,
-                                        TextEncoding::big5,
-                                        TextEncoding::shiftJis,
-                                        TextEncoding::eucKr};
-
-std::string_view EncodingName(TextEncoding encoding) {
-  return FactsOf(encoding).name;
-}
-
-std::string_view FromName(TextEncoding encoding) {
-  return FactsOf(encoding).fromName;
-}
-
-uint16_t CodePageNumber(TextEncoding encoding) {
-  return FactsOf(encoding).codePage;
-}
 
 bool EncodingNamed(std::string_view name, TextEncoding& encoding) {
   const std::string spelling = Spelling(name);

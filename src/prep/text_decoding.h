@@ -7,42 +7,7 @@
 #include <string>
 #include <string_view>
 
-// The encodings subtitle files are written in.
-enum class TextEncoding : uint8_t {
-  utf8,
-  utf16LittleEndian,
-  utf16BigEndian,
-  utf32LittleEndian,
-  utf32BigEndian,
-  windows1250,  // Central European
-  windows1251,  // Cyrillic
-  windows1252,  // Western European
-  windows1253,  // Greek
-  windows1254,  // Turkish
-  windows1255,  // Hebrew
-  windows1256,  // Arabic
-  windows1257,  // Baltic
-  windows1258,  // Vietnamese
-  koi8r,
-  koi8u,
-  gbk,      // Windows code page 936
-  gb18030,  // GBK's superset, the Chinese national standard
-  big5,
-  shiftJis,
-  eucKr,
-};
-
-// Every encoding above, in order, for listing them.
-extern const TextEncoding textEncodings[21];
-
-// The name a user reads: "UTF-8", "UTF-16 little-endian", "WINDOWS-1250", "GB18030", "SHIFT_JIS".
-std::string_view EncodingName(TextEncoding encoding);
-
-// The name to give --from for it: "UTF-8", "UTF-16LE", "WINDOWS-1250", "SHIFT_JIS".
-std::string_view FromName(TextEncoding encoding);
-
-// The Windows code page number of it (1250, 936, 65001 for UTF-8, 1200 for UTF-16LE ...).
-uint16_t CodePageNumber(TextEncoding encoding);
+#include "prep/text_encoding.h"
 
 // How the decision was made.
 enum class EncodingBasis : uint8_t {
