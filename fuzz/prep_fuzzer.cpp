@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "platform/common/utf8.h"
-#include "prep/convert_command.h"
-#include "prep/file_check.h"
-#include "prep/text_decoding.h"
+#include "prep/check/file_check.h"
+#include "prep/convert/convert_command.h"
+#include "prep/decode/text_decoding.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
 #include "source_cues.h"

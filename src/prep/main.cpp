@@ -9,9 +9,9 @@
 #include "kestrova_version.h"
 #include "platform/drawn_text.h"
 #include "platform/process.h"
-#include "prep/convert_command.h"
-#include "prep/file_check.h"
-#include "prep/findings.h"
+#include "prep/check/file_check.h"
+#include "prep/common/findings.h"
+#include "prep/convert/convert_command.h"
 #include "subtitles/subtitle_loader.h"
 
 namespace {

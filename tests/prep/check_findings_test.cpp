@@ -1,4 +1,4 @@
-#include "prep/check_findings.h"
+#include "prep/check/check_findings.h"
 
 #include <gtest/gtest.h>
 

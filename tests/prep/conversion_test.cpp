@@ -9,7 +9,7 @@
 
 #include "fixture_texts.h"
 #include "platform/drawn_text.h"
-#include "prep/convert_command.h"
+#include "prep/convert/convert_command.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
 

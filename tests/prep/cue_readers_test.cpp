@@ -1,4 +1,4 @@
-#include "prep/cue_readers.h"
+#include "prep/parse/cue_readers.h"
 
 #include <gtest/gtest.h>
 

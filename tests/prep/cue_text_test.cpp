@@ -1,4 +1,4 @@
-#include "prep/cue_text.h"
+#include "prep/parse/cue_text.h"
 
 #include <gtest/gtest.h>
 

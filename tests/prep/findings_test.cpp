@@ -1,4 +1,4 @@
-#include "prep/findings.h"
+#include "prep/common/findings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "prep/layout.h"
+#include "prep/layout/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "prep/cue_text.h"
+#include "prep/parse/cue_text.h"
 #include "presentation/reader_layout.h"
 #include "support/row_name.h"
 

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <string>
 
-#include "prep/cue_readers.h"
-#include "prep/cue_text.h"
+#include "prep/parse/cue_readers.h"
+#include "prep/parse/cue_text.h"
 
 namespace prep_test {
 

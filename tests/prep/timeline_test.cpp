@@ -1,4 +1,4 @@
-#include "prep/timeline.h"
+#include "prep/time/timeline.h"
 
 #include <gtest/gtest.h>
 
