@@ -29,6 +29,16 @@ enum class Severity : uint8_t { refused, note, opens };
   X(wholeFile, std::numeric_limits<uint64_t>::max(), "", "", "")                \
   X(closing, std::numeric_limits<uint64_t>::max(), "", "", "")
 
+// An entry that starts while another holds the screen, and what the reader then does with it.
+#define KESTROVA_CHECK_WAITS \
+  "starts at frame {a}, while the entry at line {b} (frames {c} to {d}) is still on screen; "
+#define KESTROVA_CHECK_EARLY \
+  "starts at frame {a}, before the entry at line {b} (frames {c} to {d}) starts; "
+#define KESTROVA_CHECK_LATE \
+  "the reader shows entries one after another, so this one appears late, at frame {d}"
+#define KESTROVA_CHECK_FLASHES \
+  "the reader shows entries one after another, so this one shows only for a single pass"
+
 // Each kind with its severity, its list and its sentence. In the sentences {n} is the finding's
 // count, "[one|many]" the form for it, and {a}, {b} ... its values, which are quoted escaped.
 #define KESTROVA_CHECK_FINDINGS(X)                                                              \
@@ -65,20 +75,10 @@ enum class Severity : uint8_t { refused, note, opens };
   X(wideLine, note, wideLines,                                                                  \
     "display line {a} is {b} pixels wide in the subtitle face, wider than the {c}-pixel "       \
     "window")                                                                                   \
-  X(waitsLate, note, order,                                                                     \
-    "starts at frame {a}, while the entry at line {b} (frames {c} to {d}) is still on "         \
-    "screen; the reader shows entries one after another, so this one appears late, at frame "   \
-    "{d}")                                                                                      \
-  X(waitsAndFlashes, note, order,                                                               \
-    "starts at frame {a}, while the entry at line {b} (frames {c} to {d}) is still on "         \
-    "screen; the reader shows entries one after another, so this one shows only for a single "  \
-    "pass")                                                                                     \
-  X(earlyLate, note, order,                                                                     \
-    "starts at frame {a}, before the entry at line {b} (frames {c} to {d}) starts; the reader " \
-    "shows entries one after another, so this one appears late, at frame {d}")                  \
-  X(earlyAndFlashes, note, order,                                                               \
-    "starts at frame {a}, before the entry at line {b} (frames {c} to {d}) starts; the reader " \
-    "shows entries one after another, so this one shows only for a single pass")                \
+  X(waitsLate, note, order, KESTROVA_CHECK_WAITS KESTROVA_CHECK_LATE)                           \
+  X(waitsAndFlashes, note, order, KESTROVA_CHECK_WAITS KESTROVA_CHECK_FLASHES)                  \
+  X(earlyLate, note, order, KESTROVA_CHECK_EARLY KESTROVA_CHECK_LATE)                           \
+  X(earlyAndFlashes, note, order, KESTROVA_CHECK_EARLY KESTROVA_CHECK_FLASHES)                  \
   X(badName, refused, wholeFile, "the name: {a}")                                               \
   X(unusableRate, note, wholeFile,                                                              \
     "the frame rate \"{a}\" is not a whole number from {b} to {c}: the reader runs at {d}")     \
