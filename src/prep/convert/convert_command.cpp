@@ -1,15 +1,12 @@
 #include "prep/convert/convert_command.h"
 
 #include <filesystem>
-#include <span>
 #include <system_error>
 
 #include "platform/output_file.h"
 #include "prep/common/name_advice.h"
-#include "prep/common/workers.h"
 #include "prep/decode/text_decoding.h"
 #include "prep/parse/cue_readers.h"
-#include "prep/parse/cue_text.h"
 #include "prep/parse/source_lines.h"
 #include "prep/read/file_path.h"
 #include "prep/read/input_file.h"
@@ -117,12 +114,6 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
   return text;
 }
 
-uint8_t CountDisplayLines(std::string_view text, const Conversion& conversion, const Cue& cue,
-                          std::string& plain) {
-  PlainLines(text.substr(cue.textOffset, cue.textSize), conversion.list.format, plain);
-  return DisplayLinesOf(plain, conversion.measure);
-}
-
 bool Write(const std::string& output, const WriteSource& source, bool force, Findings& findings,
            uint64_t& lines, std::string& reason) {
   if (!OutputOpen(output, reason)) return false;
@@ -146,22 +137,9 @@ bool Write(const std::string& output, const WriteSource& source, bool force, Fin
 }  // namespace
 
 void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion) {
-  constexpr size_t leastCuesShared = 16384;
   conversion.list = ReadCues(text, DecideFormat(text));
-  std::vector<Cue>& cues = conversion.list.cues;
-  InShares(cues.size(), leastCuesShared, [&](size_t from, size_t to) {
-    std::string plain;
-    for (Cue& cue : std::span(cues).subspan(from, to - from)) {
-      cue.displayLines =
-          ShowsText(text.substr(cue.textOffset, cue.textSize), conversion.list.format)
-              ? linesUncounted
-              : CountDisplayLines(text, conversion, cue, plain);
-    }
-  });
-  std::string plain;
-  conversion.timeline = BuildTimeline(conversion.list, timing, [&](const Cue& cue) {
-    return CountDisplayLines(text, conversion, cue, plain);
-  });
+  CountDisplayLines(text, conversion.list, conversion.measure);
+  conversion.timeline = BuildTimeline(conversion.list, timing);
 }
 
 namespace {

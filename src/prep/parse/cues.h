@@ -34,10 +34,6 @@ struct Cue {
   uint8_t displayLines;  // set by the layout: 0 when nothing of the text is shown
 };
 
-// The display lines of a cue whose text shows, counted only once it shares the screen: most
-// cues never do, and are laid out only as they are written.
-inline constexpr uint8_t linesUncounted = UINT8_MAX;
-
 struct CueList {
   SubtitleFormat format = SubtitleFormat::none;
   std::vector<Cue> cues;

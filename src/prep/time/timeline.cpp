@@ -110,8 +110,7 @@ constexpr size_t weighedCues = 8;
 // is spent while it is kept off is past helping, and yields the line to the others.
 class Sweep {
  public:
-  Sweep(std::vector<Cue>& cues, const LineCounter& countLines)
-      : cues_(cues), countLines_(countLines), shown_(cues.size()) {
+  explicit Sweep(std::vector<Cue>& cues) : cues_(cues), shown_(cues.size()) {
     entries_.reserve(cues.size());
   }
 
@@ -256,25 +255,14 @@ class Sweep {
     oneLine_.erase(cue);
   }
 
-  // A cue begins: its lines are counted once it shares the screen, and then those of the one it
-  // shares it with, so that all are counted while more than one is on screen.
   void Enter(uint32_t cue) {
     active_.emplace(cue, OnScreen{{}, shownFrames_});
-    if (active_.size() < 2) return;
-    if (active_.size() == 2) CountLines(active_.begin()->first);
-    CountLines(cue);
-  }
-
-  void CountLines(uint32_t index) {
-    uint8_t& lines = cues_[index].displayLines;
-    if (lines == linesUncounted && countLines_) lines = countLines_(cues_[index]);
-    if (lines == 1) oneLine_.insert(index);
+    if (cues_[cue].displayLines == 1) oneLine_.insert(cue);
   }
 
   std::vector<Cue>& cues_;
-  const LineCounter& countLines_;
   std::map<uint32_t, OnScreen> active_;
-  std::set<uint32_t> oneLine_;  // of the active ones, once counted
+  std::set<uint32_t> oneLine_;  // the active cues that fit one line
   uint32_t beside_ = noCue;     // the cue last shown beside the newest
   std::vector<Entry> entries_;
   std::vector<uint8_t> shown_;
@@ -327,14 +315,14 @@ void DescribeTiming(const CueList& list, const TimingOptions& options, Scale sca
 
 }  // namespace
 
-Timeline BuildTimeline(CueList& list, const TimingOptions& options, const LineCounter& countLines) {
+Timeline BuildTimeline(CueList& list, const TimingOptions& options) {
   Timeline timeline;
   timeline.readerRate = ChooseReaderRate(list, options);
   const Scale scale = FrameScale(list, options, timeline.readerRate);
   DescribeTiming(list, options, scale, timeline);
   TimeCues(list, scale, timeline.readerRate);
   SortByStart(list);
-  Sweep sweep(list.cues, countLines);
+  Sweep sweep(list.cues);
   timeline.entries = sweep.Run();
   sweep.Report(list.findings);
   return timeline;

@@ -3,7 +3,6 @@
 // on its own or beside one other, never for a single pass.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,14 +39,9 @@ struct Timeline {
   std::vector<std::string> timing;  // what was done to the times, for the report
 };
 
-// The display lines of a cue whose displayLines are `linesUncounted`.
-using LineCounter = std::function<uint8_t(const Cue&)>;
-
-// Lays the cues of `list` (their displayLines set by the layout, or counted by `countLines` when
-// needed; cue times become reader frames in place, dropped cues are removed) onto the reader's
-// clock. Findings go to the list.
-Timeline BuildTimeline(CueList& list, const TimingOptions& options,
-                       const LineCounter& countLines = {});
+// Lays the cues of `list` (their displayLines set by the layout; cue times become reader frames
+// in place, dropped cues are removed) onto the reader's clock. Findings go to the list.
+Timeline BuildTimeline(CueList& list, const TimingOptions& options);
 
 // Where a cue's `parts` parts begin within its span: part k covers [Boundary(k), Boundary(k+1)),
 // its share following `partBytes`' share of `totalBytes` before it.
