@@ -7,7 +7,7 @@
 namespace {
 
 TEST(CheckSentences, EveryKindFillsEveryMark) {
-  const std::vector<std::string> values(5, "v");
+  const FindingValues values(5, FindingValue("v"));
   for (size_t kind = 0; kind < checkKinds; ++kind) {
     for (const uint64_t count : {1, 2}) {
       const std::string sentence =

@@ -70,10 +70,7 @@ Severity SeverityOf(CheckKind kind) {
 }
 
 std::string Sentence(const CheckFinding& finding) {
-  std::vector<std::string> escaped;
-  escaped.reserve(finding.values.size());
-  for (const std::string& value : finding.values) escaped.push_back(Escaped(value));
-  return Filled(RowOf(finding.kind).sentence, finding.count, finding.line, escaped);
+  return Filled(RowOf(finding.kind).sentence, finding.count, finding.line, finding.values);
 }
 
 void RenderFindings(std::string_view name, std::span<const CheckFinding> findings,

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "prep/common/findings.h"
+
 enum class Severity : uint8_t { refused, note, opens };
 
 // The lists findings are said in: a list says its first `listed` findings and then how many more
@@ -137,7 +139,7 @@ inline constexpr size_t checkKinds = 0
 // the file as a whole), with `count` for the kinds that count something.
 struct CheckFinding {
   CheckKind kind;
-  std::vector<std::string> values{};
+  FindingValues values{};
   uint64_t line = 0;
   int column = 0;
   uint64_t count = 0;

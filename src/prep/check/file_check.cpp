@@ -49,7 +49,7 @@ struct Finder {
   CheckFindings& found;
   uint64_t lineNumber = 0;
 
-  void Find(CheckKind kind, int column, std::vector<std::string> values) {
+  void Find(CheckKind kind, int column, FindingValues values) {
     found.push_back({kind, std::move(values), lineNumber, column});
   }
 };

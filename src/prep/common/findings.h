@@ -7,10 +7,31 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Each kind with its sentence for one and for several, in one table. In the sentences {n} is
-// the count, {line} the line of the first, {a} and {b} the kind's values.
+#include "prep/common/frame_rate.h"
+
+// Each kind with its sentence for one and for several, in one table, in the order the report
+// says them: first what was done to the times, then what was found in the cues. In the sentences
+// {n} is the count, {line} the line of the first, {a}, {b} ... the kind's values, and {a|one|many}
+// the value a with the noun's form for it.
 #define KESTROVA_PREP_FINDINGS(X)                                                                 \
+  X(framesFromTimes, "frames from the times at {a} fps", "frames from the times at {a} fps")      \
+  X(framesFromTimesByDefault, "frames from the times at {a} fps (the default; --fps to change)",  \
+    "frames from the times at {a} fps (the default; --fps to change)")                            \
+  X(framesKept,                                                                                   \
+    "MicroDVD frames kept as they are, for the reader at {a} fps (no rate in the file; "          \
+    "--from-fps names the one they were made at)",                                                \
+    "MicroDVD frames kept as they are, for the reader at {a} fps (no rate in the file; "          \
+    "--from-fps names the one they were made at)")                                                \
+  X(retimedFrames,                                                                                \
+    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end moves "  \
+    "from frame {c} to {d} ({e})",                                                                \
+    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end moves "  \
+    "from frame {c} to {d} ({e})")                                                                \
+  X(retimedForCopy,                                                                               \
+    "every time × {a}/{b}, for a copy of the film at {b} fps: the last entry's end moves by {c}", \
+    "every time × {a}/{b}, for a copy of the film at {b} fps: the last entry's end moves by {c}") \
   X(blankLine, "dropped 1 blank line, at line {line}",                                            \
     "dropped {n} blank lines, the first at line {line}")                                          \
   X(headerLine, "dropped 1 header line, at line {line}",                                          \
@@ -64,14 +85,16 @@
   X(split, "split 1 cue too long for two lines over successive entries, at line {line}",          \
     "split {n} cues too long for two lines over successive entries, the first at line {line}")    \
   X(partLost,                                                                                     \
-    "1 cue is too short for all its parts: the text of {a} is not shown, at line {line}",         \
-    "{n} cues are too short for all their parts: the text of {a} is not shown, the first at "     \
+    "1 cue is too short for all its parts: the text of {a|part|parts} is not shown, at line "     \
+    "{line}",                                                                                     \
+    "{n} cues are too short for all their parts: the text of {a|part|parts} is not shown, the "   \
+    "first at "                                                                                   \
     "line {line}")                                                                                \
   X(partHidden,                                                                                   \
     "1 cue split over successive entries gives way to another before all its parts are shown: "   \
-    "the text of {a} is not shown, at line {line}",                                               \
+    "the text of {a|part|parts} is not shown, at line {line}",                                    \
     "{n} cues split over successive entries give way to others before all their parts are "       \
-    "shown: the text of {a} is not shown, the first at line {line}")
+    "shown: the text of {a|part|parts} is not shown, the first at line {line}")
 
 enum class FindingKind : uint8_t {
 #define KESTROVA_PREP_FINDING_ENUM(name, one, many) name,
@@ -85,12 +108,38 @@ inline constexpr size_t findingKinds = 0
 #undef KESTROVA_PREP_FINDING_COUNT
     ;
 
+// A value a sentence names, kept as what it is and written only when the sentence is: a whole
+// number, a frame rate, a signed time in hundredths of a second ("+0.17 s"), or text, which may
+// come from the file and is escaped when written.
+struct FindingValue {
+  enum class Type : uint8_t { number, rate, seconds, text };
+  Type type = Type::text;
+  int64_t number = 0;  // or the hundredths of a second
+  Rate rate{};
+  std::string text{};
+
+  FindingValue() = default;
+  FindingValue(std::string_view words) : text(words) {}
+  FindingValue(const std::string& words) : text(words) {}
+  FindingValue(const char* words) : text(words) {}
+  static FindingValue Number(int64_t value) { return {Type::number, value, {}}; }
+  static FindingValue OfRate(Rate value) { return {Type::rate, 0, value}; }
+  static FindingValue Seconds(int64_t hundredths) { return {Type::seconds, hundredths, {}}; }
+
+ private:
+  FindingValue(Type kind, int64_t value, Rate frameRate)
+      : type(kind), number(value), rate(frameRate) {}
+};
+
+std::string Written(const FindingValue& value);
+
+using FindingValues = std::vector<FindingValue>;
+
 // One kind's occurrences: how many, the first one's line and its values.
 struct Tally {
   uint64_t count = 0;
   uint64_t firstLine = 0;
-  std::string a;
-  std::string b;
+  FindingValues values{};
 };
 
 struct Findings {
@@ -107,10 +156,11 @@ struct Findings {
 std::string Sentence(FindingKind kind, const Tally& tally);
 
 // `pattern` with its marks replaced, in one pass so that a value is never read as a mark:
-// {n} by `count`, {line} by `line`, {a}, {b} ... by `values` in turn, and "[one|many]" by the
-// form for `count`. Any other brace is the sentence's own.
+// {n} by `count`, {line} by `line`, {a}, {b} ... by `values` in turn, written, {a|one|many} by
+// value a and the noun's form for it, and "[one|many]" by the form for `count`. Any other brace
+// is the sentence's own.
 std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
-                   std::span<const std::string> values);
+                   std::span<const FindingValue> values);
 
 // "1 entry", "3 entries": the count with the noun's form for it.
 std::string Counted(uint64_t count, std::string_view one, std::string_view many);

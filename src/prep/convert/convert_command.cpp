@@ -181,7 +181,6 @@ void Report(const ConvertRequest& request, const DecodedText& decoded, const Con
            << "; ";
   report << FormatName(list.format) << ", " << DescribeEncoding(decoded.decision) << ", line ends "
          << LineEndsName(list.lineEnds) << "\n";
-  for (const std::string& line : conversion.timeline.timing) report << "  " << line << "\n";
   for (size_t kind = 0; kind < findingKinds; ++kind) {
     const Tally& tally = findings.tallies[kind];
     if (tally.count > 0) report << "  " << Sentence(static_cast<FindingKind>(kind), tally) << "\n";

@@ -1,6 +1,5 @@
 #include "prep/parse/cue_text.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 

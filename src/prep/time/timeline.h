@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "prep/common/frame_rate.h"
@@ -36,7 +35,6 @@ struct Entry {
 struct Timeline {
   std::vector<Entry> entries;
   int32_t readerRate = defaultFrameRate;
-  std::vector<std::string> timing;  // what was done to the times, for the report
 };
 
 // Lays the cues of `list` (their displayLines set by the layout; cue times become reader frames
