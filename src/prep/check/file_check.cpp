@@ -49,7 +49,7 @@ struct Finder {
   CheckFindings& found;
   uint64_t lineNumber = 0;
 
-  void Find(CheckKind kind, int column, FindingValues values) {
+  void Find(FindingKind kind, int column, FindingValues values) {
     found.push_back({kind, std::move(values), lineNumber, column});
   }
 };
@@ -74,7 +74,7 @@ struct RateHeaderCheck {
     Rate rate;
     if (!IsRateHeader(entry.startFrame, entry.endFrame, EntryText(entry), rate)) return;
     headerRate = rate;
-    finder.Find(CheckKind::rateHeader, 1,
+    finder.Find(FindingKind::rateHeaderShown, 1,
                 {RateName(rate), Number(entry.startFrame), Number(ReaderRateFor(rate))});
   }
 };
@@ -82,7 +82,7 @@ struct RateHeaderCheck {
 void CheckStyle(std::string_view text, int textColumn, Finder& finder) {
   const StyleMark mark = FindStyleMark(text);
   if (mark.position == std::string_view::npos) return;
-  finder.Find(CheckKind::styleMark, textColumn + static_cast<int>(mark.position),
+  finder.Find(FindingKind::styleMark, textColumn + static_cast<int>(mark.position),
               {std::string(text.substr(mark.position, mark.length))});
 }
 
@@ -94,12 +94,12 @@ struct TextCheck {
   void CheckDisplayLine(std::string_view which, std::string_view line, int column,
                         Finder& finder) const {
     if (line.size() > subtitleLineCapacity)
-      finder.Find(CheckKind::cutLine, column + static_cast<int>(subtitleLineCapacity),
+      finder.Find(FindingKind::cutLine, column + static_cast<int>(subtitleLineCapacity),
                   {std::string(which), Number(line.size()), Number(subtitleLineCapacity)});
     if (!measure) return;
     const int width = MeasuredWidth(line.substr(0, subtitleLineCapacity));
     if (width > readerWidth)
-      finder.Find(CheckKind::wideLine, column,
+      finder.Find(FindingKind::wideLine, column,
                   {std::string(which), Number(width), Number(readerWidth)});
   }
 
@@ -107,7 +107,7 @@ struct TextCheck {
              Finder& finder) const {
     const std::string_view fullText = line.substr(textColumn - 1);
     if (fullText.size() > subtitleTextCapacity)
-      finder.Find(CheckKind::cutText, textColumn + static_cast<int>(subtitleTextCapacity),
+      finder.Find(FindingKind::cutText, textColumn + static_cast<int>(subtitleTextCapacity),
                   {Number(fullText.size()), Number(subtitleTextCapacity)});
     const std::string_view text = EntryText(entry);
     CheckStyle(text, textColumn, finder);
@@ -129,8 +129,9 @@ struct OrderCheck {
     if (holder && entry.startFrame < holder->end) {
       const bool flashes = entry.endFrame <= holder->end;
       const bool early = entry.startFrame < holder->start;
-      const CheckKind kind = early ? (flashes ? CheckKind::earlyAndFlashes : CheckKind::earlyLate)
-                                   : (flashes ? CheckKind::waitsAndFlashes : CheckKind::waitsLate);
+      const FindingKind kind =
+          early ? (flashes ? FindingKind::earlyAndFlashes : FindingKind::earlyLate)
+                : (flashes ? FindingKind::waitsAndFlashes : FindingKind::waitsLate);
       finder.Find(kind, 2,
                   {Number(entry.startFrame), Number(holder->line), Number(holder->start),
                    Number(holder->end)});
@@ -205,7 +206,7 @@ void FindForeignBytes(const EncodingCheck& encoding, std::string_view looksLike,
   for (size_t i = 0; i < count; ++i) AppendUtf8(drawn, characters[i]);
   const std::string_view locale = LocaleName();
   found.push_back(
-      {.kind = looksLike.empty() ? CheckKind::foreignBytesUnguessed : CheckKind::foreignBytes,
+      {.kind = looksLike.empty() ? FindingKind::foreignBytesUnguessed : FindingKind::foreignBytes,
        .values = {std::string(looksLike), locale.empty() ? "none" : std::string(locale),
                   std::string(DrawingCodePage()), drawn},
        .line = first.line,
@@ -229,14 +230,14 @@ void FindDrift(const LineWalk& walk, CheckFindings& found) {
   const Rate made = *header;
   const int32_t lastFrame = walk.span.lastFrame;
   const int64_t anHour = Scaled(3600, made.frames, made.seconds);
-  found.push_back({CheckKind::drift,
+  found.push_back({FindingKind::drift,
                    {RateName(made), Number(walk.frameRate), Offset(anHour, made, walk.frameRate),
                     Number(lastFrame), Offset(lastFrame, made, walk.frameRate)}});
 }
 
 void FindNeverRead(const LineWalk& walk, CheckFindings& found) {
   if (walk.neverRead == 0) return;
-  found.push_back({.kind = CheckKind::neverRead,
+  found.push_back({.kind = FindingKind::neverRead,
                    .values = {Number(subtitleSlotCount + 1), Number(subtitleSlotCount)},
                    .count = walk.neverRead});
 }
@@ -250,11 +251,11 @@ std::string RunningTime(int32_t lastFrame, int32_t frameRate) {
 }
 
 void FindSummary(const EntrySpan& span, int32_t frameRate, bool refused, CheckFindings& found) {
-  CheckFinding summary{refused ? CheckKind::summaryRefused : CheckKind::summaryOpens,
+  CheckFinding summary{refused ? FindingKind::summaryRefused : FindingKind::summaryOpens,
                        {Number(span.firstFrame), Number(span.lastFrame),
                         RunningTime(span.lastFrame, frameRate), Number(frameRate)}};
   if (span.entries == 0)
-    summary = {refused ? CheckKind::summaryRefusedEmpty : CheckKind::summaryOpensEmpty};
+    summary = {refused ? FindingKind::summaryRefusedEmpty : FindingKind::summaryOpensEmpty};
   summary.count = span.entries;
   found.push_back(summary);
 }
@@ -262,7 +263,7 @@ void FindSummary(const EntrySpan& span, int32_t frameRate, bool refused, CheckFi
 void FindRateFault(std::optional<std::string_view> rate, int32_t frameRate, CheckFindings& found) {
   if (!rate || Number(frameRate) == *rate) return;
   if (!ReaderFrameRate(*rate))
-    found.push_back({CheckKind::unusableRate,
+    found.push_back({FindingKind::unusableRate,
                      {std::string(*rate), Number(lowestFrameRate), Number(highestFrameRate),
                       Number(defaultFrameRate)}});
 }
@@ -284,20 +285,20 @@ WholeFile LookAtWholeFile(std::string_view name) {
   LineCursor lines(bytes.View());
   for (std::string_view line; lines.Next(line);) {
     if (!whole.ignored && line.starts_with('\x1A'))
-      whole.ignored = CheckFinding{.kind = CheckKind::ctrlZ, .line = lines.Number(), .column = 1};
+      whole.ignored = CheckFinding{.kind = FindingKind::ctrlZ, .line = lines.Number(), .column = 1};
     if (whole.ignored) ++whole.ignored->count;
   }
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(bytes.View(), "", decoded, failure)) {
     if (failure.kind == DecodeFailureKind::notText)
-      whole.instead = CheckFinding{CheckKind::notText};
+      whole.instead = CheckFinding{FindingKind::notText};
     return whole;
   }
   whole.encoding = EncodingName(decoded.decision.encoding);
   const SubtitleFormat format = DecideFormat(decoded.text).format;
   if (format == SubtitleFormat::subRip || format == SubtitleFormat::webVtt)
-    whole.instead = CheckFinding{CheckKind::otherFormat, {std::string(FormatName(format))}};
+    whole.instead = CheckFinding{FindingKind::otherFormat, {std::string(FormatName(format))}};
   return whole;
 }
 
@@ -311,16 +312,17 @@ bool AnyRefused(const CheckFindings& found) {
 void FindAll(const CheckRequest& request, CheckFindings& found) {
   const int32_t frameRate = FrameRateOf(request.rate.value_or(""));
   const std::string nameFailure = NameTestFailure(request.name);
-  if (!nameFailure.empty()) found.push_back({CheckKind::badName, {nameFailure}});
+  if (!nameFailure.empty()) found.push_back({FindingKind::badName, {nameFailure}});
   FindRateFault(request.rate, frameRate, found);
   const WholeFile whole = LookAtWholeFile(request.name);
   if (!FileOpen(request.name))
-    return found.push_back({CheckKind::cannotOpen, {UnopenedReason(request.name)}});
+    return found.push_back({FindingKind::cannotOpen, {UnopenedReason(request.name)}});
   LineWalk walk{{found}, frameRate, whole.instead.has_value(), {request.measureWidths}};
   bool& measure = walk.text.measure;
   if (measure && !OpenMeasureFont(subtitleFont, subtitleSize)) {
     measure = false;
-    found.push_back({CheckKind::noFace, {std::string(readerFaceNames[FontOf(subtitleFont).slot])}});
+    found.push_back(
+        {FindingKind::noFace, {std::string(readerFaceNames[FontOf(subtitleFont).slot])}});
   }
   walk.ReadLines();
   if (walk.refusals > 0 && whole.instead) found.push_back(*whole.instead);

@@ -4,16 +4,23 @@
 
 namespace {
 
-struct Wording {
+struct KindRow {
+  Severity severity;
+  CheckList list;
   std::string_view one;
-  std::string_view many;
+  std::string_view many;  // empty: as for one
 };
 
-constexpr Wording wordings[] = {
-#define KESTROVA_PREP_FINDING_WORDING(name, one, many) {one, many},
-    KESTROVA_PREP_FINDINGS(KESTROVA_PREP_FINDING_WORDING)
-#undef KESTROVA_PREP_FINDING_WORDING
+constexpr KindRow kinds[] = {
+#define KESTROVA_PREP_FINDING_ROW(name, severity, list, one, many) \
+  {Severity::severity, CheckList::list, one, many},
+    KESTROVA_PREP_FINDINGS(KESTROVA_PREP_FINDING_ROW)
+#undef KESTROVA_PREP_FINDING_ROW
 };
+
+const KindRow& RowOf(FindingKind kind) {
+  return kinds[static_cast<size_t>(kind)];
+}
 
 // A value's mark: "{a}", or "{a|one|many}" for the value with its noun.
 size_t ValueMark(std::string_view rest, std::span<const FindingValue> values, std::string& value) {
@@ -96,10 +103,22 @@ std::string Written(const FindingValue& value) {
   return Escaped(value.text);
 }
 
+Severity SeverityOf(FindingKind kind) {
+  return RowOf(kind).severity;
+}
+
+CheckList ListOf(FindingKind kind) {
+  return RowOf(kind).list;
+}
+
+std::string Sentence(FindingKind kind, uint64_t count, uint64_t line,
+                     std::span<const FindingValue> values) {
+  const KindRow& row = RowOf(kind);
+  return Filled(count == 1 || row.many.empty() ? row.one : row.many, count, line, values);
+}
+
 std::string Sentence(FindingKind kind, const Tally& tally) {
-  const Wording& wording = wordings[static_cast<size_t>(kind)];
-  return Filled(tally.count == 1 ? wording.one : wording.many, tally.count, tally.firstLine,
-                tally.values);
+  return Sentence(kind, tally.count, tally.firstLine, tally.values);
 }
 
 std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
