@@ -114,26 +114,6 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
   return text;
 }
 
-bool Write(const std::string& output, const WriteSource& source, bool force, Findings& findings,
-           uint64_t& lines, std::string& reason) {
-  if (!OutputOpen(output, reason)) return false;
-  const auto write = [&reason](std::string_view block) { return OutputWrite(block, reason); };
-  if (!WriteEntries(source, write, lines, &findings)) {
-    OutputDiscard();
-    return false;
-  }
-  switch (OutputFinish(force, reason)) {
-    case OutputEnd::written:
-      return true;
-    case OutputEnd::exists:
-      reason = "was created by someone else while this was written; --force replaces it";
-      return false;
-    case OutputEnd::failed:
-      break;
-  }
-  return false;
-}
-
 }  // namespace
 
 void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion) {
@@ -150,18 +130,93 @@ struct Destination {
   std::string* memory;
 };
 
-bool WriteTo(const Destination& destination, const WriteSource& source, bool force,
-             Findings& findings, uint64_t& lines, std::string& reason) {
-  if (destination.memory == nullptr)
-    return Write(destination.output, source, force, findings, lines, reason);
-  destination.memory->clear();
-  return WriteEntries(
-      source,
-      [&destination](std::string_view block) {
-        *destination.memory += block;
+// The destination, opened once lines are to be written and finished once all are; a failure
+// gives the reason.
+class Output {
+ public:
+  Output(const Destination& destination, bool force) : destination_(destination), force_(force) {}
+
+  bool Write(std::string_view block, std::string& reason) {
+    if (!open_ && !Open(reason)) return false;
+    if (destination_.memory) return *destination_.memory += block, true;
+    return OutputWrite(block, reason);
+  }
+
+  bool Finish(std::string& reason) {
+    if (!open_ && !Open(reason)) return false;
+    open_ = false;
+    if (destination_.memory) return true;
+    switch (OutputFinish(force_, reason)) {
+      case OutputEnd::written:
         return true;
-      },
-      lines, &findings);
+      case OutputEnd::exists:
+        reason = "was created by someone else while this was written; --force replaces it";
+        return false;
+      case OutputEnd::failed:
+        break;
+    }
+    return false;
+  }
+
+  // Drops an unfinished file.
+  void Discard() {
+    if (open_ && !destination_.memory) OutputDiscard();
+    open_ = false;
+  }
+
+ private:
+  bool Open(std::string& reason) {
+    if (destination_.memory) destination_.memory->clear();
+    open_ = destination_.memory || OutputOpen(destination_.output, reason);
+    return open_;
+  }
+
+  const Destination& destination_;
+  const bool force_;
+  bool open_ = false;  // and not finished
+};
+
+// The lines as the writer makes them, held back while the file may still be refused for them (no
+// line at all, or more lines than the reader reads without --all-entries): nothing is written in
+// vain, and each entry is laid out once. Past the reader's count they are passed on, or, when
+// they will be refused, only counted.
+class HeldLines {
+ public:
+  HeldLines(Output& output, bool allEntries, bool holding)
+      : output_(output), allEntries_(allEntries), state_(holding ? holding_ : passing_) {}
+
+  bool Take(std::string_view block, uint64_t lines, std::string& reason) {
+    lines_ += lines;
+    if (state_ == holding_ && lines_ > subtitleSlotCount) {
+      state_ = allEntries_ ? passing_ : counting_;
+      if (state_ == counting_) held_ = {};
+    }
+    if (state_ == holding_) return held_ += block, true;
+    return state_ == counting_ || (PassHeld(reason) && output_.Write(block, reason));
+  }
+
+  // What was held, written now that it is known to be wanted.
+  bool PassHeld(std::string& reason) {
+    const bool passed = held_.empty() || output_.Write(held_, reason);
+    held_ = {};
+    return passed;
+  }
+
+  uint64_t Lines() const { return lines_; }
+
+ private:
+  enum State : uint8_t { holding_, passing_, counting_ };
+  Output& output_;
+  const bool allEntries_;
+  State state_;
+  std::string held_;
+  uint64_t lines_ = 0;
+};
+
+std::string TooManyEntries(uint64_t entries) {
+  return Counted(entries, "entry", "entries") + ", more than the " +
+         std::to_string(subtitleSlotCount) +
+         " the reader reads: nothing written; --all-entries writes them all";
 }
 
 // Each kind as the stages before the writing found it, or else as the writing did.
@@ -218,28 +273,35 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
                   "no subtitle found: no line holds a SubRip or WebVTT time \"… --> …\" or a "
                   "MicroDVD \"{…}{…}\""),
            1;
+  const size_t entries = conversion.timeline.entries.size();
+  if (entries > subtitleSlotCount && !request.allEntries)
+    return Refuse(report, request.input, TooManyEntries(entries)), 1;
   const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};
+  Output output(destination, request.force);
+  // A file of more entries than the reader reads is written as it is laid out.
+  HeldLines held(output, request.allEntries, entries <= subtitleSlotCount);
+  Findings written;
+  std::string reason;
   uint64_t lines = 0;
-  // Small enough for the reader: counted first, so that nothing is written in vain.
-  if (conversion.timeline.entries.size() <= subtitleSlotCount)
-    WriteEntries(source, nullptr, lines, nullptr);
-  else
-    lines = conversion.timeline.entries.size();
+  const bool laidOut = WriteEntries(
+      source,
+      [&](std::string_view block, uint64_t count) { return held.Take(block, count, reason); },
+      lines, written);
+  if (!laidOut) {
+    output.Discard();
+    return Refuse(report, destination.output, reason), 1;
+  }
   if (lines == 0)
     return Refuse(report, request.input,
                   "no subtitle found: the " + std::string(FormatName(list.format)) +
                       " file holds no cue with text and time that the reader can show"),
            1;
   if (lines > subtitleSlotCount && !request.allEntries)
-    return Refuse(report, request.input,
-                  Counted(lines, "entry", "entries") + ", more than the " +
-                      std::to_string(subtitleSlotCount) +
-                      " the reader reads: nothing written; --all-entries writes them all"),
-           1;
-  Findings written;
-  std::string reason;
-  if (!WriteTo(destination, source, request.force, written, lines, reason))
+    return Refuse(report, request.input, TooManyEntries(lines)), 1;
+  if (!held.PassHeld(reason) || !output.Finish(reason)) {
+    output.Discard();
     return Refuse(report, destination.output, reason), 1;
+  }
   reported = Reported(list.findings, written);
   Report(request, decoded, conversion, reported, lines, report);
   report << "wrote " << Escaped(destination.output) << ": " << Counted(lines, "entry", "entries")

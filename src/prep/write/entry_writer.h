@@ -17,8 +17,11 @@ struct WriteSource {
   const LineMeasure& measure;
 };
 
-// Hands the lines to `write` in blocks; false as soon as it fails. `lines` is set to the number
-// of lines, also when `write` is null, which only counts them. Findings of the layout (wrapped,
-// split, parts lost) go to `findings` when it is given.
-bool WriteEntries(const WriteSource& source, const std::function<bool(std::string_view)>& write,
-                  uint64_t& lines, Findings* findings);
+// Takes a block of whole lines and how many they are; false when it cannot.
+using LineWrite = std::function<bool(std::string_view block, uint64_t lines)>;
+
+// Lays out each entry's cues once and hands the lines to `write` in blocks, in order; false as
+// soon as it fails. `lines` is set to the number of lines. Findings of the layout (wrapped,
+// split, parts lost) go to `findings`.
+bool WriteEntries(const WriteSource& source, const LineWrite& write, uint64_t& lines,
+                  Findings& findings);
