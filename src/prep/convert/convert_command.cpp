@@ -11,6 +11,7 @@
 #include "prep/read/file_path.h"
 #include "prep/read/input_file.h"
 #include "prep/write/entry_writer.h"
+#include "prep/write/held_output.h"
 #include "subtitles/subtitle_table.h"
 
 namespace {
@@ -124,95 +125,6 @@ void ConvertText(std::string_view text, const TimingOptions& timing, Conversion&
 
 namespace {
 
-// Where the lines go: the output file, or a string.
-struct Destination {
-  const std::string& output;
-  std::string* memory;
-};
-
-// The destination, opened once lines are to be written and finished once all are; a failure
-// gives the reason.
-class Output {
- public:
-  Output(const Destination& destination, bool force) : destination_(destination), force_(force) {}
-
-  bool Write(std::string_view block, std::string& reason) {
-    if (!open_ && !Open(reason)) return false;
-    if (destination_.memory) return *destination_.memory += block, true;
-    return OutputWrite(block, reason);
-  }
-
-  bool Finish(std::string& reason) {
-    if (!open_ && !Open(reason)) return false;
-    open_ = false;
-    if (destination_.memory) return true;
-    switch (OutputFinish(force_, reason)) {
-      case OutputEnd::written:
-        return true;
-      case OutputEnd::exists:
-        reason = "was created by someone else while this was written; --force replaces it";
-        return false;
-      case OutputEnd::failed:
-        break;
-    }
-    return false;
-  }
-
-  // Drops an unfinished file.
-  void Discard() {
-    if (open_ && !destination_.memory) OutputDiscard();
-    open_ = false;
-  }
-
- private:
-  bool Open(std::string& reason) {
-    if (destination_.memory) destination_.memory->clear();
-    open_ = destination_.memory || OutputOpen(destination_.output, reason);
-    return open_;
-  }
-
-  const Destination& destination_;
-  const bool force_;
-  bool open_ = false;  // and not finished
-};
-
-// The lines as the writer makes them, held back while the file may still be refused for them (no
-// line at all, or more lines than the reader reads without --all-entries): nothing is written in
-// vain, and each entry is laid out once. Past the reader's count they are passed on, or, when
-// they will be refused, only counted.
-class HeldLines {
- public:
-  HeldLines(Output& output, bool allEntries, bool holding)
-      : output_(output), allEntries_(allEntries), state_(holding ? holding_ : passing_) {}
-
-  bool Take(std::string_view block, uint64_t lines, std::string& reason) {
-    lines_ += lines;
-    if (state_ == holding_ && lines_ > subtitleSlotCount) {
-      state_ = allEntries_ ? passing_ : counting_;
-      if (state_ == counting_) held_ = {};
-    }
-    if (state_ == holding_) return held_ += block, true;
-    return state_ == counting_ || (PassHeld(reason) && output_.Write(block, reason));
-  }
-
-  // What was held, written now that it is known to be wanted.
-  bool PassHeld(std::string& reason) {
-    const bool passed = held_.empty() || output_.Write(held_, reason);
-    held_ = {};
-    return passed;
-  }
-
-  uint64_t Lines() const { return lines_; }
-
- private:
-  enum State : uint8_t { holding_, passing_, counting_ };
-  Output& output_;
-  const bool allEntries_;
-  State state_;
-  std::string held_;
-  uint64_t lines_ = 0;
-};
-
 std::string TooManyEntries(uint64_t entries) {
   return Counted(entries, "entry", "entries") + ", more than the " +
          std::to_string(subtitleSlotCount) +
@@ -277,35 +189,24 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   if (entries > subtitleSlotCount && !request.allEntries)
     return Refuse(report, request.input, TooManyEntries(entries)), 1;
   const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};
-  Output output(destination, request.force);
-  // A file of more entries than the reader reads is written as it is laid out.
-  HeldLines held(output, request.allEntries, entries <= subtitleSlotCount);
-  Findings written;
-  std::string reason;
-  uint64_t lines = 0;
-  const bool laidOut = WriteEntries(
-      source,
-      [&](std::string_view block, uint64_t count) { return held.Take(block, count, reason); },
-      lines, written);
-  if (!laidOut) {
-    output.Discard();
-    return Refuse(report, destination.output, reason), 1;
+  const WriteOutcome written = WriteFile(source, destination, request.force, request.allEntries);
+  switch (written.end) {
+    case WriteEnd::written:
+      break;
+    case WriteEnd::noLines:
+      return Refuse(report, request.input,
+                    "no subtitle found: the " + std::string(FormatName(list.format)) +
+                        " file holds no cue with text and time that the reader can show"),
+             1;
+    case WriteEnd::tooManyLines:
+      return Refuse(report, request.input, TooManyEntries(written.lines)), 1;
+    case WriteEnd::failed:
+      return Refuse(report, destination.output, written.reason), 1;
   }
-  if (lines == 0)
-    return Refuse(report, request.input,
-                  "no subtitle found: the " + std::string(FormatName(list.format)) +
-                      " file holds no cue with text and time that the reader can show"),
-           1;
-  if (lines > subtitleSlotCount && !request.allEntries)
-    return Refuse(report, request.input, TooManyEntries(lines)), 1;
-  if (!held.PassHeld(reason) || !output.Finish(reason)) {
-    output.Discard();
-    return Refuse(report, destination.output, reason), 1;
-  }
-  reported = Reported(list.findings, written);
-  Report(request, decoded, conversion, reported, lines, report);
-  report << "wrote " << Escaped(destination.output) << ": " << Counted(lines, "entry", "entries")
-         << "\n";
+  reported = Reported(list.findings, written.findings);
+  Report(request, decoded, conversion, reported, written.lines, report);
+  report << "wrote " << Escaped(destination.output) << ": "
+         << Counted(written.lines, "entry", "entries") << "\n";
   report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "prep/common/workers.h"
 #include "prep/parse/cue_text.h"
+#include "subtitles/subtitle_table.h"
 
 namespace {
 
@@ -140,13 +141,12 @@ class ChunkWriter {
 // cue's counted at its first layout.
 class Gatherer {
  public:
-  Gatherer(const WriteSource& source, const LineWrite& write, Findings& findings)
-      : source_(source), write_(write), findings_(findings) {
+  Gatherer(const WriteSource& source, HeldLines& held, std::string& reason, Findings& findings)
+      : source_(source), held_(held), reason_(reason), findings_(findings) {
     laidOut_.assign(source.list.cues.size(), false);
   }
 
   bool Take(Chunk& chunk) {
-    lines_ += chunk.count;
     for (const LaidOutCue& cue : chunk.laidOut) {
       if (laidOut_[cue.index]) continue;
       laidOut_[cue.index] = true;
@@ -157,7 +157,7 @@ class Gatherer {
     // No entry of a cue starts after its end: the cues that end by this chunk's last entry have
     // had all theirs.
     Finish(chunk.lastStart);
-    const bool written = chunk.count == 0 || write_(chunk.lines, chunk.count);
+    const bool written = chunk.count == 0 || held_.Take(chunk.lines, chunk.count, reason_);
     chunk.lines.clear();
     chunk.count = 0;
     chunk.findings = {};
@@ -168,8 +168,6 @@ class Gatherer {
 
   // The split cues that are still to be counted, once every entry is gathered.
   void Finish() { Finish(std::numeric_limits<int64_t>::max()); }
-
-  uint64_t Lines() const { return lines_; }
 
  private:
   // The parts of a split cue shown so far: its entries come in time order, and so do the parts
@@ -207,11 +205,11 @@ class Gatherer {
   }
 
   const WriteSource& source_;
-  const LineWrite& write_;
+  HeldLines& held_;
+  std::string& reason_;
   Findings& findings_;
   std::vector<bool> laidOut_;
   std::map<uint32_t, Coverage> covered_;  // split cues, until their end
-  uint64_t lines_ = 0;
 };
 
 std::span<const Entry> ChunkOf(const std::vector<Entry>& entries, size_t chunk) {
@@ -321,15 +319,31 @@ bool WriteHere(const WriteSource& source, Gatherer& gatherer) {
 
 }  // namespace
 
-bool WriteEntries(const WriteSource& source, const LineWrite& write, uint64_t& lines,
-                  Findings& findings) {
-  Gatherer gatherer(source, write, findings);
+WriteOutcome WriteFile(const WriteSource& source, const Destination& destination, bool force,
+                       bool allEntries) {
+  WriteOutcome outcome;
+  Output output(destination, force);
+  // A file of more entries than the reader reads is written as it is laid out.
+  HeldLines held(output, allEntries, source.timeline.entries.size() <= subtitleSlotCount);
+  Gatherer gatherer(source, held, outcome.reason, outcome.findings);
   const size_t workers = WorkerCount(Ring::ChunkCount(source));
-  std::optional<bool> written;
-  if (workers > 0) written = Ring(source, workers).Run(gatherer);
+  std::optional<bool> laidOut;
+  if (workers > 0) laidOut = Ring(source, workers).Run(gatherer);
   // Where no thread could be started, nothing was gathered: all of it on this thread.
-  if (!written) written = WriteHere(source, gatherer);
+  if (!laidOut) laidOut = WriteHere(source, gatherer);
   gatherer.Finish();
-  lines = gatherer.Lines();
-  return *written;
+  outcome.lines = held.Lines();
+  if (!*laidOut) {
+    output.Discard();
+    return outcome;
+  }
+  if (outcome.lines == 0) return outcome.end = WriteEnd::noLines, outcome;
+  if (outcome.lines > subtitleSlotCount && !allEntries)
+    return outcome.end = WriteEnd::tooManyLines, outcome;
+  if (!held.PassHeld(outcome.reason) || !output.Finish(outcome.reason)) {
+    output.Discard();
+    return outcome;
+  }
+  outcome.end = WriteEnd::written;
+  return outcome;
 }
