@@ -68,6 +68,8 @@ enum class CheckList : uint8_t {
   X(retimedForCopy, note, convertReport,                                                          \
     "every time × {a}/{b}, for a copy of the film at {b} fps: the last entry's end moves by {c}", \
     "")                                                                                           \
+  X(nulByte, note, convertReport, "dropped 1 NUL byte, at line {line} (offset {a})",              \
+    "dropped {n} NUL bytes, the first at line {line} (offset {a})")                               \
   X(blankLine, note, convertReport, "dropped 1 blank line, at line {line}",                       \
     "dropped {n} blank lines, the first at line {line}")                                          \
   X(headerLine, note, convertReport, "dropped 1 header line, at line {line}",                     \
@@ -191,6 +193,12 @@ enum class CheckList : uint8_t {
     "reads it",                                                                                   \
     "")                                                                                           \
   X(notText, refused, wholeFile, "not a text file", "")                                           \
+  X(notTextNul, refused, wholeFile,                                                               \
+    "not a text file: it holds NUL bytes, the first here, at offset {a}", "")                     \
+  X(nulBytes, note, wholeFile,                                                                    \
+    "{n} NUL [byte|bytes], the first here, at offset {a}; kestrova-prep convert drops "           \
+    "[it|them]",                                                                                  \
+    "")                                                                                           \
   X(ctrlZ, note, wholeFile,                                                                       \
     "the line begins with Ctrl-Z (byte 26): the reader ignores it and everything after it, "      \
     "{n} [line|lines] in all",                                                                    \
@@ -221,7 +229,10 @@ enum class CheckList : uint8_t {
     "convert writes a file that the reader opens",                                                \
     "")                                                                                           \
   X(summaryRefusedEmpty, refused, closing,                                                        \
-    "{n} [entry|entries]; kestrova-prep convert writes a file that the reader opens", "")
+    "{n} [entry|entries]; kestrova-prep convert writes a file that the reader opens", "")         \
+  X(summaryUnconvertible, refused, closing,                                                       \
+    "{n} [entry|entries], frames {a} to {b}, running time {c} at {d} fps", "")                    \
+  X(summaryUnconvertibleEmpty, refused, closing, "{n} [entry|entries]", "")
 
 enum class FindingKind : uint8_t {
 #define KESTROVA_PREP_FINDING_ENUM(name, severity, list, one, many) name,
@@ -298,7 +309,3 @@ std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
 
 // "1 entry", "3 entries": the count with the noun's form for it.
 std::string Counted(uint64_t count, std::string_view one, std::string_view many);
-
-// `text` quoted for a terminal: control bytes and DEL as \xNN, so that a file cannot move the
-// cursor, retitle the window or clear the screen.
-std::string Escaped(std::string_view text);
