@@ -16,7 +16,8 @@ enum class Severity : uint8_t { refused, note, opens };
 
 // The lists findings are said in: a list says its first `listed` findings and then how many more
 // there are, with the first said carrying `first` after its sentence. The counts of what went
-// unsaid come just before the closing findings. convert says each of its kinds once, counted.
+// unsaid come just before the closing findings. convert says each kind of its report once,
+// counted, and a refusal on its own.
 #define KESTROVA_CHECK_LISTS(X)                                                 \
   X(refusedLines, 21, "; the reader stops here", "more line that would refuse", \
     "more lines that would refuse")                                             \
@@ -30,7 +31,8 @@ enum class Severity : uint8_t { refused, note, opens };
     "more entries out of order or overlapping")                                 \
   X(wholeFile, std::numeric_limits<uint64_t>::max(), "", "", "")                \
   X(closing, std::numeric_limits<uint64_t>::max(), "", "", "")                  \
-  X(convertReport, std::numeric_limits<uint64_t>::max(), "", "", "")
+  X(convertReport, std::numeric_limits<uint64_t>::max(), "", "", "")            \
+  X(convertRefusal, std::numeric_limits<uint64_t>::max(), "", "", "")
 
 // An entry that starts while another holds the screen, and what the reader then does with it.
 #define KESTROVA_CHECK_WAITS \
@@ -232,7 +234,32 @@ enum class CheckList : uint8_t {
     "{n} [entry|entries]; kestrova-prep convert writes a file that the reader opens", "")         \
   X(summaryUnconvertible, refused, closing,                                                       \
     "{n} [entry|entries], frames {a} to {b}, running time {c} at {d} fps", "")                    \
-  X(summaryUnconvertibleEmpty, refused, closing, "{n} [entry|entries]", "")
+  X(summaryUnconvertibleEmpty, refused, closing, "{n} [entry|entries]", "")                       \
+  X(noSubtitleFormat, refused, convertRefusal,                                                    \
+    "no subtitle found: no line holds a SubRip or WebVTT time \"… --> …\" or a MicroDVD "     \
+    "\"{…}{…}\"",                                                                                 \
+    "")                                                                                           \
+  X(noShownCue, refused, convertRefusal,                                                          \
+    "no subtitle found: the {a} file holds no cue with text and time that the reader can show",   \
+    "")                                                                                           \
+  X(tooManyEntries, refused, convertRefusal,                                                      \
+    "{n} [entry|entries], more than the {a} the reader reads: nothing written; --all-entries "    \
+    "writes them all",                                                                            \
+    "")                                                                                           \
+  X(notTextNulAt, refused, convertRefusal,                                                        \
+    "not a text file: it holds NUL bytes, the first at offset {a}, line {b}", "")                 \
+  X(unknownEncoding, refused, convertRefusal,                                                     \
+    "--from {a} names no encoding that kestrova-prep reads (try CP1250, CP1252, GBK, UTF-16LE)",  \
+    "")                                                                                           \
+  X(unreadableByte, refused, convertRefusal,                                                      \
+    "the byte at offset {a} cannot be read as {b}; name the encoding with --from", "")            \
+  X(outputNameRefused, refused, convertRefusal,                                                   \
+    "the reader would refuse this name: {a}; name the output with -o", "")                        \
+  X(outputIsInput, refused, convertRefusal,                                                       \
+    "is the input, which is never changed; name another with -o", "")                             \
+  X(outputExists, refused, convertRefusal, "exists already; --force replaces it", "")             \
+  X(outputTakenMeanwhile, refused, convertRefusal,                                                \
+    "was created by someone else while this was written; --force replaces it", "")
 
 enum class FindingKind : uint8_t {
 #define KESTROVA_PREP_FINDING_ENUM(name, severity, list, one, many) name,

@@ -21,9 +21,15 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view program = "kestrova-prep: ";
 
+// A refusal in the system's own words.
 bool Refuse(std::ostream& report, std::string_view name, std::string_view why) {
   report << program << Escaped(name) << ": " << why << "\n";
   return false;
+}
+
+bool Refuse(std::ostream& report, std::string_view name, FindingKind kind,
+            const FindingValues& values = {}, uint64_t count = 0) {
+  return Refuse(report, name, Sentence(kind, count, 0, values));
 }
 
 // The output may be written: the reader would open its name, it is not the input and, unless
@@ -31,14 +37,12 @@ bool Refuse(std::ostream& report, std::string_view name, std::string_view why) {
 bool OutputAllowed(const ConvertRequest& request, const std::string& output, std::ostream& report) {
   const std::string nameFailure = NameTestFailure(output);
   if (!nameFailure.empty())
-    return Refuse(
-        report, output,
-        "the reader would refuse this name: " + nameFailure + "; name the output with -o");
+    return Refuse(report, output, FindingKind::outputNameRefused, {nameFailure});
   std::error_code code;
   if (fs::equivalent(PathOf(request.input), PathOf(output), code))
-    return Refuse(report, output, "is the input, which is never changed; name another with -o");
+    return Refuse(report, output, FindingKind::outputIsInput);
   if (OutputNameTaken(output) && !request.force)
-    return Refuse(report, output, "exists already; --force replaces it");
+    return Refuse(report, output, FindingKind::outputExists);
   return true;
 }
 
@@ -77,24 +81,26 @@ std::string ReaderCommand(std::string_view file, int32_t frameRate) {
 
 // A file with NUL bytes that is not text without them either, or is text of no subtitle format:
 // a binary file, told by where its first NUL byte is.
-std::string NotTextReason(const NulBytes& nuls) {
-  if (nuls.count == 0) return "not a text file";
-  return "not a text file: it holds NUL bytes, the first at offset " +
-         std::to_string(nuls.firstOffset) + ", line " + std::to_string(nuls.firstLine);
+bool RefuseNotText(std::ostream& report, std::string_view name, const NulBytes& nuls) {
+  if (nuls.count == 0) return Refuse(report, name, FindingKind::notText);
+  return Refuse(report, name, FindingKind::notTextNulAt,
+                {FindingValue::Number(static_cast<int64_t>(nuls.firstOffset)),
+                 FindingValue::Number(static_cast<int64_t>(nuls.firstLine))});
 }
 
-std::string DecodeFailureReason(const DecodeFailure& failure, std::string_view fromName) {
+bool RefuseUndecoded(std::ostream& report, std::string_view name, const DecodeFailure& failure,
+                     std::string_view fromName) {
   switch (failure.kind) {
     case DecodeFailureKind::unknownName:
-      return "--from " + Escaped(fromName) +
-             " names no encoding that kestrova-prep reads (try CP1250, CP1252, GBK, UTF-16LE)";
+      return Refuse(report, name, FindingKind::unknownEncoding, {fromName});
     case DecodeFailureKind::notText:
-      return NotTextReason(failure.nuls);
+      return RefuseNotText(report, name, failure.nuls);
     case DecodeFailureKind::invalidBytes:
       break;
   }
-  return "the byte at offset " + std::to_string(failure.offset) + " cannot be read as " +
-         std::string(EncodingName(failure.encoding)) + "; name the encoding with --from";
+  return Refuse(
+      report, name, FindingKind::unreadableByte,
+      {FindingValue::Number(static_cast<int64_t>(failure.offset)), EncodingName(failure.encoding)});
 }
 
 std::string DescribeEncoding(const EncodingDecision& decision) {
@@ -141,10 +147,9 @@ void ConvertText(std::string_view text, const TimingOptions& timing, Conversion&
 
 namespace {
 
-std::string TooManyEntries(uint64_t entries) {
-  return Counted(entries, "entry", "entries") + ", more than the " +
-         std::to_string(subtitleSlotCount) +
-         " the reader reads: nothing written; --all-entries writes them all";
+bool RefuseTooMany(std::ostream& report, std::string_view name, uint64_t entries) {
+  return Refuse(report, name, FindingKind::tooManyEntries,
+                {FindingValue::Number(subtitleSlotCount)}, entries);
 }
 
 // Each kind as the stages before the writing found it, or else as the writing did.
@@ -191,34 +196,28 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(bytes, request.fromName, decoded, failure))
-    return Refuse(report, request.input, DecodeFailureReason(failure, request.fromName)), 1;
+    return RefuseUndecoded(report, request.input, failure, request.fromName), 1;
   Conversion conversion;
   const Measuring measuring(conversion.measure, request.measureWidths);
   ConvertText(decoded.text, request.timing, conversion);
   NoteDroppedNuls(decoded.decision.droppedNuls, conversion.list.findings);
   const CueList& list = conversion.list;
   if (list.format == SubtitleFormat::none && decoded.decision.droppedNuls.count > 0)
-    return Refuse(report, request.input, NotTextReason(decoded.decision.droppedNuls)), 1;
+    return RefuseNotText(report, request.input, decoded.decision.droppedNuls), 1;
   if (list.format == SubtitleFormat::none)
-    return Refuse(report, request.input,
-                  "no subtitle found: no line holds a SubRip or WebVTT time \"… --> …\" or a "
-                  "MicroDVD \"{…}{…}\""),
-           1;
+    return Refuse(report, request.input, FindingKind::noSubtitleFormat), 1;
   const size_t entries = conversion.timeline.entries.size();
   if (entries > subtitleSlotCount && !request.allEntries)
-    return Refuse(report, request.input, TooManyEntries(entries)), 1;
+    return RefuseTooMany(report, request.input, entries), 1;
   const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};
   const WriteOutcome written = WriteFile(source, destination, request.force, request.allEntries);
   switch (written.end) {
     case WriteEnd::written:
       break;
     case WriteEnd::noLines:
-      return Refuse(report, request.input,
-                    "no subtitle found: the " + std::string(FormatName(list.format)) +
-                        " file holds no cue with text and time that the reader can show"),
-             1;
+      return Refuse(report, request.input, FindingKind::noShownCue, {FormatName(list.format)}), 1;
     case WriteEnd::tooManyLines:
-      return Refuse(report, request.input, TooManyEntries(written.lines)), 1;
+      return RefuseTooMany(report, request.input, written.lines), 1;
     case WriteEnd::failed:
       return Refuse(report, destination.output, written.reason), 1;
   }

@@ -1,6 +1,7 @@
 #include "prep/write/held_output.h"
 
 #include "platform/output_file.h"
+#include "prep/common/findings.h"
 #include "subtitles/subtitle_table.h"
 
 bool Output::Write(std::string_view block, std::string& reason) {
@@ -17,7 +18,7 @@ bool Output::Finish(std::string& reason) {
     case OutputEnd::written:
       return true;
     case OutputEnd::exists:
-      reason = "was created by someone else while this was written; --force replaces it";
+      reason = Sentence(FindingKind::outputTakenMeanwhile, 1, 0, {});
       return false;
     case OutputEnd::failed:
       break;
