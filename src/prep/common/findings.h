@@ -17,7 +17,7 @@ enum class Severity : uint8_t { refused, note, opens };
 // The lists findings are said in: a list says its first `listed` findings and then how many more
 // there are, with the first said carrying `first` after its sentence. The counts of what went
 // unsaid come just before the closing findings. convert says each kind of its report once,
-// counted, and a refusal on its own.
+// counted, and a refusal on its own; a phrase is said within another finding.
 #define KESTROVA_CHECK_LISTS(X)                                                 \
   X(refusedLines, 21, "; the reader stops here", "more line that would refuse", \
     "more lines that would refuse")                                             \
@@ -32,7 +32,8 @@ enum class Severity : uint8_t { refused, note, opens };
   X(wholeFile, std::numeric_limits<uint64_t>::max(), "", "", "")                \
   X(closing, std::numeric_limits<uint64_t>::max(), "", "", "")                  \
   X(convertReport, std::numeric_limits<uint64_t>::max(), "", "", "")            \
-  X(convertRefusal, std::numeric_limits<uint64_t>::max(), "", "", "")
+  X(convertRefusal, std::numeric_limits<uint64_t>::max(), "", "", "")           \
+  X(phrase, std::numeric_limits<uint64_t>::max(), "", "", "")
 
 // An entry that starts while another holds the screen, and what the reader then does with it.
 #define KESTROVA_CHECK_WAITS \
@@ -49,6 +50,11 @@ enum class CheckList : uint8_t {
   KESTROVA_CHECK_LISTS(KESTROVA_CHECK_LIST_ENUM)
 #undef KESTROVA_CHECK_LIST_ENUM
 };
+
+// Why a name fails the reader's name test: which of ".SUB" and ".TIT" stands too early.
+#define KESTROVA_NAME_TOO_EARLY                                                                \
+  ": the reader takes the first \".SUB\" or \".TIT\" (in any case) for the name's ending, so " \
+  "it may occur nowhere before"
 
 // Each kind of both commands in one table: its severity and the list check counts it in, and
 // its sentence for one and for several ("" for the same), in the order convert's report says
@@ -259,7 +265,23 @@ enum class CheckList : uint8_t {
     "is the input, which is never changed; name another with -o", "")                             \
   X(outputExists, refused, convertRefusal, "exists already; --force replaces it", "")             \
   X(outputTakenMeanwhile, refused, convertRefusal,                                                \
-    "was created by someone else while this was written; --force replaces it", "")
+    "was created by someone else while this was written; --force replaces it", "")                \
+  X(nameTooShort, refused, phrase, "a name of fewer than 3 characters never passes", "")          \
+  X(nameWithoutEnding, refused, phrase,                                                           \
+    "the name must end in \".sub\" or \".tit\" (in any case){a}", "")                             \
+  X(nameBothEarly, refused, phrase,                                                               \
+    "\".TIT\" first occurs at position {a} and \".SUB\" at {b}; the reader needs the two "        \
+    "positions to add up to the name's length less 3, {c}{d}",                                    \
+    "")                                                                                           \
+  X(nameEarlyInFolder, refused, phrase,                                                           \
+    "\"{a}\" first occurs at position {b}, in the folder name \"{c}\"" KESTROVA_NAME_TOO_EARLY    \
+    "{d}",                                                                                        \
+    "")                                                                                           \
+  X(nameEarly, refused, phrase,                                                                   \
+    "\"{a}\" first occurs at position {b}, before the end of the name" KESTROVA_NAME_TOO_EARLY    \
+    "{c}",                                                                                        \
+    "")                                                                                           \
+  X(nameCut, refused, phrase, " (the reader uses only its first {a} characters)", "")
 
 enum class FindingKind : uint8_t {
 #define KESTROVA_PREP_FINDING_ENUM(name, severity, list, one, many) name,
