@@ -6,7 +6,7 @@
 //     character, and holds no C1 control, nor a U+FFFD that the decoded text did not hold;
 //   - the viewer, replaying the reader's own scheduler over what convert wrote (for files of
 //     plain words), sees no entry on screen for a single pass; and where it can tell the cues
-//     apart by their words, it sees each cue on screen for 90 % of its span, on time, drawn
+//     apart by their words, it sees each cue on screen for its share of its span, on time, drawn
 //     whole and in its own letters, or names the limit that keeps it from being held to that,
 //     unless convert reports that a cue too short for all its parts is not shown whole;
 //   - check says the reader opens a file exactly when the loader does.
@@ -146,7 +146,8 @@ void CheckScreen(std::string_view file, std::string_view written, std::string_vi
   if (!CuesApart(cues) || ReportsTextNotShown(report)) return;
   const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
   for (const std::string& fault : verdict.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-  Require(verdict.holds, "each cue on screen for 90 % of its span, on time, whole, in its letters");
+  Require(verdict.holds,
+          "each cue on screen for its share of its span, on time, whole, in its letters");
 }
 
 void CheckConvert(std::string_view file, int32_t frameRate) {

@@ -15,6 +15,7 @@
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
 #include "playback/subtitle_scheduler.h"
+#include "prep/screen_share.h"
 #include "presentation/reader_layout.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int64_t passMs = 2;
 constexpr int64_t millisecondsPerHundredth = 10;
 constexpr int64_t hundredthsPerDay = 24 * 3600 * 100;
-// The share of its span a cue must be on screen for, in tenths.
-constexpr int64_t shareTenths = 9;
 // How many entries on either side of a cue's span are looked at for its text when it was not on
 // screen during its span: enough for any drift a real file shows, and a bound on the work.
 constexpr size_t nearbyEntries = 64;
@@ -36,6 +35,11 @@ constexpr char32_t firstNonAscii = 0x80;
 
 // Times from a source file may be anything: their differences are taken without overflow.
 using Wide = __int128;
+
+// Whether `onScreenMs` of a span of `spanMs` is the share every cue is to be seen for.
+bool WithinShare(int64_t onScreenMs, int64_t spanMs) {
+  return Wide{onScreenMs} * shareOnScreen.denominator >= Wide{shareOnScreen.numerator} * spanMs;
+}
 
 int64_t Difference(int64_t a, int64_t b) {
   const Wide difference = Wide{a} - b;
@@ -676,8 +680,8 @@ class CueReader {
     const int64_t frameMs = (1000 + view_.frameRate - 1) / view_.frameRate;
     const int64_t spared = crowding.ms + static_cast<int64_t>(crowding.stretches) * frameMs;
     if (crowding.ms > 0 && crowding.atStart) return Limit::crowdedFromStart;
-    if (crowding.ms > 0 && (best - spared) * 10 < shareTenths * sight.spanMs) return Limit::crowded;
-    if (best * 10 < shareTenths * sight.spanMs) return Limit::tooShortForShare;
+    if (crowding.ms > 0 && !WithinShare(best - spared, sight.spanMs)) return Limit::crowded;
+    if (!WithinShare(best, sight.spanMs)) return Limit::tooShortForShare;
     return Limit::none;
   }
 
@@ -819,7 +823,7 @@ std::string_view LimitName(Limit limit) {
     case Limit::beyondTable:
       return "ends after the reader used up its 8191 entries";
     case Limit::tooShortForShare:
-      return "too short for 90 % on screen even from its nearest frames";
+      return "too short for its share of time on screen even from its nearest frames";
     case Limit::crowded:
       return "on screen with more cues than the reader's two lines hold, for more than it can "
              "spare";
@@ -896,7 +900,7 @@ bool HeldToLetters(Limit limit) {
 }
 
 bool OnScreenLongEnough(const CueSight& cue) {
-  return Wide{cue.onScreenMs} * 10 >= Wide{shareTenths} * cue.spanMs;
+  return WithinShare(cue.onScreenMs, cue.spanMs);
 }
 
 bool OnTime(const CueSight& cue) {

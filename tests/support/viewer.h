@@ -10,8 +10,8 @@
 //
 // Crowded cues: the source may have more cues on screen at once than the reader's two lines
 // hold. A cue is held to its share of time on screen where what it shares with too many others,
-// with a frame for the rounding of each such stretch, leaves it 90 % all the same: whichever of
-// them gives way, it gives way only while they are too many. The time it is the newest of them
+// with a frame for the rounding of each such stretch, leaves it its share all the same: whichever
+// of them gives way, it gives way only while they are too many. The time it is the newest of them
 // does not count, if no other starts within a frame of it: the reader shows the newest cue. Between
 // two entries that both show a cue, the pass with neither on screen counts as on screen: no one
 // sees a 2 ms blink.
@@ -52,7 +52,7 @@ enum class Limit : uint8_t {
   beforeZero,           // starts before the clock's 0: not held to anything
   pastWrap,             // ends past the reader's wrap of its frame count, or past midnight
   beyondTable,          // ends after the reader used up its 8191 entries and stopped
-  tooShortForShare,     // even its entry rounded to the nearest frames is under 90 % on screen
+  tooShortForShare,     // even its entry rounded to the nearest frames is short of its share
   // On screen in the source with more cues than the reader's two lines hold (three at once, or
   // two where one of them needs both lines) for more of its span than it can spare: held to
   // appearing on time and to its letters.
@@ -105,10 +105,10 @@ ScreenView ViewScreen(std::span<const SourceCue> cues, std::string_view converte
                       int32_t frameRate);
 
 // The properties every converted file should have: each cue with text on screen for at least
-// 90 % of its span, first seen within half a reader frame of its start (late by no more than the
-// reader's clock needs to show that frame, plus one pass), drawn whole, in its own characters;
-// no entry on screen for a single pass; nothing drawn that shows no cue. A cue with a limit is
-// named among the notes instead of the faults.
+// its share of its span (`shareOnScreen`), first seen within half a reader frame of its start (late
+// by no more than the reader's clock needs to show that frame, plus one pass), drawn whole, in its
+// own characters; no entry on screen for a single pass; nothing drawn that shows no cue. A cue with
+// a limit is named among the notes instead of the faults.
 struct Verdict {
   bool holds = true;
   std::vector<std::string> faults;  // one sentence each, in cue order
@@ -135,7 +135,8 @@ struct Tally {
   int cues = 0;  // with text
   int heldToShare = 0, heldToAll = 0, heldToOnTime = 0, heldToLetters = 0;
   int onScreen = 0, onTime = 0, whole = 0, rightLetters = 0;
-  int crowded = 0, crowdedOnScreen = 0;  // of the crowded, those on screen for 90 % all the same
+  int crowded = 0,
+      crowdedOnScreen = 0;  // of the crowded, those on screen for their share all the same
 };
 
 Tally TallyCues(const ScreenView& view);
