@@ -29,10 +29,10 @@
 #include "prep/text_decoding.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
-#include "source_cues.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
 #include "support/fake_platform.h"
+#include "support/source_cues.h"
 #include "support/viewer.h"
 
 namespace {
@@ -135,7 +135,8 @@ void CheckScreen(std::string_view file, std::string_view written, std::string_vi
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(file, "", decoded, failure)) return;
-  const std::vector<viewer::SourceCue> cues = prep_test::SourceCuesOf(decoded.text, frameRate);
+  const viewer::SourceFile source = viewer::ReadSourceFile(decoded.text, frameRate);
+  const std::vector<viewer::SourceCue>& cues = source.cues;
   // The replay is slow beside the conversion: it serves the files of plain words.
   if (!std::all_of(cues.begin(), cues.end(),
                    [](const viewer::SourceCue& cue) { return IsPlainText(cue.text); }))
@@ -143,7 +144,7 @@ void CheckScreen(std::string_view file, std::string_view written, std::string_vi
   const viewer::ScreenView view = viewer::ViewScreen(cues, written, frameRate);
   Require(view.opens, "the viewer's reader opens what convert writes");
   Require(view.flashes.empty(), "no entry on screen for a single pass");
-  if (!CuesApart(cues) || ReportsTextNotShown(report)) return;
+  if (source.doubtfulLines > 0 || !CuesApart(cues) || ReportsTextNotShown(report)) return;
   const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
   for (const std::string& fault : verdict.faults) std::fprintf(stderr, "%s\n", fault.c_str());
   Require(verdict.holds,

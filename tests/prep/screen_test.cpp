@@ -14,8 +14,8 @@
 #include "fixture_texts.h"
 #include "prep/convert_command.h"
 #include "prep_fixtures.h"
-#include "source_cues.h"
 #include "support/row_name.h"
+#include "support/source_cues.h"
 #include "support/viewer.h"
 
 namespace {
@@ -74,7 +74,7 @@ std::vector<Screen> Screens() {
   }
   for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
     screens.push_back({std::string("Text_") + fixture.name, fixture.text,
-                       prep_test::SourceCuesOf(fixture.text, 25), fixture.crowded});
+                       viewer::ReadSourceFile(fixture.text, 25).cues, fixture.crowded});
   return screens;
 }
 
@@ -110,5 +110,31 @@ TEST_P(ConvertedScreens, ShowEveryCueOnTimeWholeAndInItsLetters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ConvertedScreens, testing::ValuesIn(Screens()), RowName());
+
+// The viewer reads its cues itself: of the files written in UTF-8, the cues it reads are those
+// that the file's .cues says a viewer should see.
+std::vector<Screen> Utf8Files() {
+  std::vector<Screen> files = Screens();
+  std::erase_if(files, [](const Screen& row) {
+    return !row.name.starts_with("File_") || row.name.find("_cp125") != std::string::npos;
+  });
+  return files;
+}
+
+class FixtureFiles : public testing::TestWithParam<Screen> {};
+
+TEST_P(FixtureFiles, AreReadByTheViewerAsTheirCueFilesSay) {
+  const viewer::SourceFile read = viewer::ReadSourceFile(GetParam().source, 25);
+  EXPECT_EQ(read.doubtfulLines, 0u);
+  ASSERT_EQ(read.cues.size(), GetParam().cues.size());
+  for (size_t i = 0; i < read.cues.size(); ++i) {
+    const viewer::SourceCue& expected = GetParam().cues[i];
+    EXPECT_EQ(read.cues[i].startMs, expected.startMs) << "cue " << i + 1;
+    EXPECT_EQ(read.cues[i].endMs, expected.endMs) << "cue " << i + 1;
+    EXPECT_EQ(read.cues[i].text, expected.text) << "cue " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, FixtureFiles, testing::ValuesIn(Utf8Files()), RowName());
 
 }  // namespace
