@@ -94,18 +94,27 @@ bool ReadTime(std::string_view text, int64_t& ms) {
   return true;
 }
 
-enum class TimeLineReading { none, read, doubtful };
+// Written in the characters of a time, a colon among them, whether or not it is one.
+bool LooksLikeTime(std::string_view text) {
+  return text.find(':') != std::string_view::npos &&
+         text.find_first_not_of("0123456789:.,-") == std::string_view::npos;
+}
+
+// A line with "-->" is a time line when both its times read; one whose times are written in the
+// characters of times but do not read is doubtful; any other is text.
+enum class TimeLineReading { text, read, doubtful };
 
 // "START --> END", anything after END past a blank.
 TimeLineReading ReadTimeLine(std::string_view line, SourceCue& cue) {
   constexpr std::string_view arrow = "-->";
   const size_t at = line.find(arrow);
-  if (at == std::string_view::npos) return TimeLineReading::none;
+  if (at == std::string_view::npos) return TimeLineReading::text;
+  const std::string_view start = Trim(line.substr(0, at));
   std::string_view end = Trim(line.substr(at + arrow.size()));
   end = end.substr(0, std::min(end.find_first_of(" \t"), end.size()));
-  return ReadTime(Trim(line.substr(0, at)), cue.startMs) && ReadTime(end, cue.endMs)
-             ? TimeLineReading::read
-             : TimeLineReading::doubtful;
+  if (ReadTime(start, cue.startMs) && ReadTime(end, cue.endMs)) return TimeLineReading::read;
+  return LooksLikeTime(start) && LooksLikeTime(end) ? TimeLineReading::doubtful
+                                                    : TimeLineReading::text;
 }
 
 // ---- Text as a viewer sees it ----------------------------------------------------------------
@@ -288,6 +297,13 @@ bool SplitGroups(std::string_view line, Groups& groups) {
   return true;
 }
 
+// A number written otherwise than in decimal digits: "$1F", "0x1F", "%101", "&17".
+bool InOtherNotation(std::string_view text) {
+  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+  return text.starts_with('$') || text.starts_with('%') || text.starts_with('&') ||
+         text.starts_with("0x") || text.starts_with("0X");
+}
+
 // A frame: a decimal number, maybe with a sign.
 bool ReadFrame(std::string_view text, int64_t& frame) {
   const bool negative = text.starts_with('-');
@@ -343,7 +359,7 @@ void ReadMicroDvd(const std::vector<std::string_view>& lines, int32_t frameRate,
     if (!SplitGroups(line, groups)) continue;
     int64_t start = 0, end = 0;
     if (!ReadFrame(groups.start, start) || !ReadFrame(groups.end, end)) {
-      ++file.doubtfulLines;
+      if (InOtherNotation(groups.start) || InOtherNotation(groups.end)) ++file.doubtfulLines;
       continue;
     }
     std::string_view rateText;
@@ -389,7 +405,6 @@ SourceFile ReadSourceFile(std::string_view text, int32_t frameRate) {
       ++groupLines;
   }
   SourceFile file;
-  file.doubtfulLines = std::min(timeLines, groupLines);
   if (groupLines > timeLines)
     ReadMicroDvd(lines, frameRate, file);
   else

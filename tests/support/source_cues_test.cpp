@@ -45,6 +45,11 @@ const SourceRow sourceRows[] = {
      25,
      {"5000 6000 Read"},
      2},
+    {"SubRip arrow in a line of text",
+     "00:00:01,000 --> 00:00:02,000\nGo --> there\nnow -->\n00:00:03 --> 00:0x:04\n2.5 --> 3\n",
+     25,
+     {"1000 2000 Go --> there|now -->|00:00:03 --> 00:0x:04|2.5 --> 3"},
+     0},
     {"SubRip bars, tabs and control characters",
      "00:00:01,000 --> 00:00:02,000\na|b\tc\x01"
      "d\xC2\x85"
@@ -57,7 +62,12 @@ const SourceRow sourceRows[] = {
      "00:00:01,000 --> 00:00:02,000\nOne\n{50}{75}Two\n",
      25,
      {"1000 2000 One|{50}{75}Two"},
-     1},
+     0},
+    {"MicroDVD with a SubRip line",
+     "{0}{25}One\n00:00:01,000 --> 00:00:02,000\n{50}{75}Two\n",
+     25,
+     {"0 1000 One", "2000 3000 Two"},
+     0},
     {"WebVTT header, blocks, identifiers and markup",
      "WEBVTT - film\nKind: captions\n\nNOTE a comment\nthat runs on\n\nintro\n"
      "00:01.000 --> 00:02.500 align:start\n<v Roger>Hello &amp; welcome</v>\n"
@@ -89,10 +99,11 @@ const SourceRow sourceRows[] = {
      {"2000 4000 First"},
      0},
     {"MicroDVD frames and rates not read",
-     "{1}{1}23.97\n{$10}{$20}Hex\n{10}{20}Ten\n",
+     "{1}{1}23.97\n{$10}{20}Hex\n{-0x10}{20}Hex\n{DEFAULT}{}Style\n{170}{}Empty end\n"
+     "{4029}{n8}Letters\n{10}{20}Ten\n",
      25,
      {"400 800 Ten"},
-     2},
+     3},
 };
 
 class SourceFiles : public testing::TestWithParam<SourceRow> {};
