@@ -62,14 +62,16 @@ void Seek(const KeyCommand& key) {
 
 // Running, the loop sleeps until the picture can next change. When the next tick acts already,
 // or a code waits, it takes the normal pause, so that drawing and retiring stay on separate
-// passes and queued codes are taken one a pause.
-void PauseWhileRunning() {
+// passes and queued codes are taken one a pause. False when it slept: the tick before the sleep
+// may be up to a wait old, so a code that ended it waits for the next pass's tick.
+bool PausedAfterTick() {
   const ChangeMoment next = NextChangeMoment();
   if (next.dueNow || KeyWaiting()) {
     PauseMs(passPauseMs);
-  } else {
-    WaitForKeyOrCloseUntil(next.moment);
+    return true;
   }
+  WaitForKeyOrCloseUntil(next.moment);
+  return false;
 }
 
 // A key pair acts by its second code.
@@ -98,15 +100,16 @@ bool DispatchKey(uint8_t code) {
 
 void RunCommandLoop() {
   while (true) {
+    bool keyMayBeTaken = true;
     if (playback.running) {
       if (UpdateElapsed() == ClockOutcome::dateChanged) return;
       ShowDueSubtitle();
-      PauseWhileRunning();
+      keyMayBeTaken = PausedAfterTick();
     } else {
       // Stopped, nothing can change until a key comes or the close is requested.
       WaitForKeyOrClose();
     }
-    if (KeyWaiting() && !DispatchKey(ReadCommandCode())) return;
+    if (keyMayBeTaken && KeyWaiting() && !DispatchKey(ReadCommandCode())) return;
     if (GraphCloseRequested()) return;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "support/reader_fixture.h"
 #include "support/row_name.h"
 
@@ -108,6 +109,53 @@ TEST(KeyCommands, RunningGuardsUseThePositionThisPassesTickLeft) {
   EXPECT_EQ(playback.elapsedFrames, 25);
   EXPECT_EQ(playback.adjustment, -25);
 }
+
+// A key that ends the running wait acts on the position of its own moment: the loop ticks
+// afresh, pauses and only then takes it, however long the wait had lasted.
+struct KeyAfterWaitCase {
+  const char* name;
+  uint32_t heldMs;  // how long the wait lasted before the key came
+  uint8_t code;
+  bool running;            // afterwards
+  int32_t position;        // afterwards, at the tick that took the key
+  std::string_view label;  // drawn by the key; empty when it draws nothing
+};
+
+const KeyAfterWaitCase keyAfterWaitCases[] = {
+    {"Enter stops at the moment of the key", 700, enterKey, false, 17, "000:00.17"},
+    {"minus at the edge of its guard", 40, '-', true, 0, ""},
+    {"star while running", 500, '*', true, 37, ""},
+    {"Enter in the last hundredth before a due frame", 990, enterKey, false, 24, "000:00.24"},
+};
+
+class KeyAfterWait : public testing::TestWithParam<KeyAfterWaitCase> {
+ protected:
+  void SetUp() override {
+    PutClockAt(true, 0);
+    subtitleTable = SubtitleTable{};
+    LoadEntries({{25, 1000, "due at a second"}});
+    playback.entryShown = false;
+    fake::OnPause([](int pause) {
+      if (pause != 1) return;
+      fake::AdvanceClock(GetParam().heldMs);
+      fake::QueueKeys({GetParam().code});
+    });
+  }
+};
+
+TEST_P(KeyAfterWait, TakesTheKeyAfterAFreshTick) {
+  const KeyAfterWaitCase& row = GetParam();
+  RunPasses(2);
+  EXPECT_EQ(fake::Calls({"ReadLocalTime", "PauseMs", "WaitForKeyOrCloseUntil", "ReadKeyCode"}),
+            (Calls{"ReadLocalTime()", "WaitForKeyOrCloseUntil(12:00:01.00)", "ReadLocalTime()",
+                   "PauseMs(2)", "ReadKeyCode(" + std::to_string(row.code) + ")"}));
+  EXPECT_EQ(playback.running, row.running);
+  EXPECT_EQ(currentPosition(), row.position);
+  const Calls drawn = fake::Calls({"GraphDrawTextAt"});
+  EXPECT_EQ(drawn, (row.label.empty() ? Calls{} : Calls{LabelDrawing(row.label)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeyAfterWait, testing::ValuesIn(keyAfterWaitCases), RowName());
 
 TEST(KeyCommands, SeekWhileStoppedReFindsTheEntry) {
   PutClockAt(false, 0);

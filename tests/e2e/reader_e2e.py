@@ -11,6 +11,7 @@ screenshots, sends the keys and runs the tests; each screenshot a test checks go
 
 import os
 import sys
+import time
 
 from Xlib import Xatom
 
@@ -142,6 +143,49 @@ def test_enter_shows_subtitles(s, scratch):
     stopped = s.wait_image(only_label, "Enter to stop and show the label", "stopped")
     left, top, right, bottom = label_box(stopped)
     check(top >= 48 and right <= WIDTH - 7, "label after the stop at %r" % (label_box(stopped),))
+    s.escape()
+
+
+# Frames at 25 a second, and a stop 0.7 s after the start.
+RATE = 25
+RUN_BEFORE_STOP = 0.7
+LATER_FRAME = 55
+
+
+@TESTS.case()
+def test_stop_keeps_the_moment_of_the_key(s, scratch):
+    path = subtitle_file(scratch, "moment.sub", "{%d}{%d}Later\n" % (LATER_FRAME, LATER_FRAME + 50))
+    s.start_at_label(path, label="fresh")
+    labels = s.labels_up_to(int(RUN_BEFORE_STOP * RATE) + 2)
+    s.escape()
+
+    s.start_at_label(path, expected=labels[0])
+    started = s.press("Return")
+    time.sleep(max(0.0, started + RUN_BEFORE_STOP - time.monotonic()))
+    stopped_at = s.press("Return")
+    stopped = s.wait_image(only_label, "Enter to stop the clock", "stopped")
+    ran = int((stopped_at - started) * RATE)
+    check(stopped in labels[ran - 1:ran + 2],
+          "stopped after %.3f s (frame %d), the label shows %s" %
+          (stopped_at - started, ran, "frame %d" % labels.index(stopped)
+           if stopped in labels else "none of the frames 0 to %d" % (len(labels) - 1)))
+    position = labels.index(stopped)
+
+    # Started again, the clock goes on from the stopped position: no time is lost over the stop.
+    restarted = s.press("Return")
+    due = restarted + (LATER_FRAME - position) / RATE
+    moments = []
+
+    def shown(image):
+        moments.append(time.monotonic())  # just after the grab
+        return shows_subtitle(image)
+    s.wait_image(shown, "the later subtitle", "later", timeout=5.0)
+    seen = moments[-1]
+    print("stopped after %.3f s at frame %d; the subtitle showed %+.3f s from its due moment" %
+          (stopped_at - started, position, seen - due))
+    check(abs(seen - due) <= 1 / RATE,
+          "the subtitle at frame %d, due %.3f s after the restart from frame %d, showed after "
+          "%.3f s" % (LATER_FRAME, due - restarted, position, seen - restarted))
     s.escape()
 
 

@@ -65,7 +65,7 @@ TESTS = TestTable()
 
 # Behaviour that the window layers share, tested as on Linux.
 for name in ("initial_label", "seek_relations", "ctrl_changes_only_letters",
-             "enter_shows_subtitles", "esc_while_running",
+             "enter_shows_subtitles", "stop_keeps_the_moment_of_the_key", "esc_while_running",
              "close_request", "close_request_while_running", "alt_f4_is_no_close"):
     test, screen, window_manager, timeout = reader_e2e.TESTS.tests[name]
     TESTS.tests[name] = (test, screen, window_manager, timeout)

@@ -58,12 +58,6 @@ def settled(s, quiet=0.3, timeout=20.0):
     return image
 
 
-def step(s, key, previous, label):
-    """Sends one key that must change the picture and returns the picture it leads to."""
-    s.keys(key)
-    return s.wait_image(lambda i: i != previous, "%s to change the window" % key, label)
-
-
 def all_threads_stopped(pid):
     def state(task):
         with open("/proc/%d/task/%s/stat" % (pid, task)) as f:
@@ -96,7 +90,7 @@ def known_sequence(s, start):
     """The picture after each key of the known sequence, from the label `start`."""
     image = start
     for key in KNOWN_SEQUENCE:
-        image = step(s, key, image, "known-" + key)
+        image = s.changed_by(key, image, "known-" + key)
     return image
 
 
@@ -104,10 +98,10 @@ def drop_references(s, start):
     """Labels for 20 frames plus k seconds, k = 0 to 30, reached one key at a time."""
     image = start
     for _ in range(20):
-        image = step(s, "plus", image, "ref-plus")
+        image = s.changed_by("plus", image, "ref-plus")
     references = [image]
     for _ in range(30):
-        image = step(s, "asterisk", image, "ref-second")
+        image = s.changed_by("asterisk", image, "ref-second")
         references.append(image)
     return references
 
@@ -184,11 +178,14 @@ class ShiftedClock:
             file.write(moment + "\n")
         os.replace(draft, self.path)  # the reader never reads half a file
 
-    def env(self, s):
+    def env(self, s, monotonic_too=False):
+        """The reader's environment; with `monotonic_too` the monotonic clock is held as well,
+        so that nothing but the wall clock's own waits tells the reader that time goes on."""
         # File times stay true: fontconfig would otherwise think its caches stale and rescan.
         env = dict(s.env, TZ="UTC", LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_TIMESTAMP_FILE=self.path,
-                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1",
-                   NO_FAKE_STAT="1")
+                   FAKETIME_NO_CACHE="1", NO_FAKE_STAT="1")
+        if not monotonic_too:
+            env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
         # The sanitizer runtimes want to come first; libfaketime only wraps the clock calls.
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
         return env
@@ -215,7 +212,7 @@ def test_midnight_while_stopped(s, scratch):
     start = s.start_at_label(night_file(scratch), env=clock.env(s))
     clock.set("2099-06-16 00:00:00")
     # Only a running clock looks at the date: stopped, the reader goes on answering keys.
-    moved = step(s, "plus", start, "moved")
+    moved = s.changed_by("plus", start, "moved")
     check(only_label(moved), "'+' after midnight did not show a label")
     s.keys("Return")
     s.wait_image(shows_subtitle, "the subtitle after midnight", "running")
@@ -224,11 +221,62 @@ def test_midnight_while_stopped(s, scratch):
     s.escape()
 
 
+def follows_the_held_clock(s, scratch, monotonic_too):
+    """The clock held still and moved by the test just before each key: every key acts on the
+    position of the time it came at, and a change of date ends the reader within a second."""
+    path = subtitle_file(scratch, "held.sub", "{0}{9999999}Held|clock\n")
+    zero = s.start_at_label(path, label="fresh-label")
+    two_seconds = s.changed_by("asterisk", s.changed_by("asterisk", zero, "fresh-1"), "fresh-2")
+    three_seconds = s.changed_by("asterisk", two_seconds, "fresh-3")
+    s.escape()
+
+    clock = ShiftedClock(scratch, "2099-06-15 10:00:00")
+    s.start_at_label(path, env=clock.env(s, monotonic_too), expected=zero)
+    s.press("Return")
+    running = s.wait_image(shows_two_lines, "the subtitle with the clock held", "running")
+    settled(s)
+    # A second later the position is 25: just enough for a second back.
+    clock.set("2099-06-15 10:00:01")
+    s.press("slash")
+    clock.set("2099-06-15 10:00:03")
+    s.press("Return")
+    stopped = s.wait_image(only_label, "Enter to stop the clock", "stopped")
+    check(stopped == two_seconds, "stopped at 10:00:03 after a second back at 10:00:01, the "
+          "label is not 000:02.00")
+    s.press("Return")
+    s.wait_image(lambda i: i == running, "the clock to start again", "again")
+    clock.set("2099-06-15 10:00:04")
+    s.press("Return")
+    stopped = s.wait_image(only_label, "Enter to stop the clock again", "stopped-again")
+    check(stopped == three_seconds, "started at 10:00:03 and stopped at 10:00:04, the label is "
+          "not 000:03.00")
+
+    s.press("Return")
+    s.wait_image(lambda i: i == running, "the clock to start for the night", "night")
+    settled(s)
+    clock.set("2099-06-16 00:00:00")
+    changed = time.monotonic()
+    s.expect_clean_exit("the date change", timeout=2.0)
+    took = time.monotonic() - changed
+    print("the date change ended the reader after %.2f s" % took)
+    check(took <= 1.2, "the date change ended the reader only after %.2f s" % took)
+
+
+@TESTS.case()
+def test_held_clock_followed(s, scratch):
+    follows_the_held_clock(s, scratch, monotonic_too=False)
+
+
+@TESTS.case()
+def test_held_clock_followed_with_monotonic_held(s, scratch):
+    follows_the_held_clock(s, scratch, monotonic_too=True)
+
+
 @TESTS.case()
 def test_four_hour_wrap(s, scratch):
     path = subtitle_file(scratch, "wrap.sub", "{0}{10}Before|the jump\n{20}{30}After\n")
     zero = s.start_at_label(path, label="fresh-label")
-    one_second = step(s, "asterisk", zero, "fresh-second")
+    one_second = s.changed_by("asterisk", zero, "fresh-second")
     s.escape()
 
     clock = ShiftedClock(scratch, "2099-06-15 08:00:00")

@@ -52,8 +52,9 @@ import time
 import traceback
 import zlib
 
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.error import XError
+from Xlib.ext import xtest
 
 WIDTH, HEIGHT = 470, 70
 BLACK, YELLOW, WHITE = (0, 0, 0), (252, 252, 0), (252, 252, 252)
@@ -374,6 +375,31 @@ class Session:
 
     def keys(self, *names):
         subprocess.run(["xdotool", "key", "--clearmodifiers", *names], env=self.env, check=True)
+
+    def press(self, name):
+        """Presses and releases the key `name` through the server's test extension, without
+        starting a process, and returns the moment the server has the press: for keys whose
+        moment counts."""
+        keycode = self.x.keysym_to_keycode(XK.string_to_keysym(name))
+        xtest.fake_input(self.x, X.KeyPress, keycode)
+        self.x.sync()
+        pressed = time.monotonic()
+        xtest.fake_input(self.x, X.KeyRelease, keycode)
+        self.x.sync()
+        return pressed
+
+    def labels_up_to(self, last):
+        """The stopped labels of positions 0 to `last`, reached one "+" at a time from the
+        fresh label on screen."""
+        labels = [self.image()]
+        for position in range(1, last + 1):
+            labels.append(self.changed_by("plus", labels[-1], "ref-%d" % position))
+        return labels
+
+    def changed_by(self, key, previous, label):
+        """Sends `key`, which must change the picture, and returns the picture it leads to."""
+        self.keys(key)
+        return self.wait_image(lambda i: i != previous, "%s to change the window" % key, label)
 
     def request_close(self):
         protocols = self.x.intern_atom("WM_PROTOCOLS")

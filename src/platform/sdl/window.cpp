@@ -342,13 +342,18 @@ uint64_t MonotonicNanoseconds() {
 }  // namespace
 
 void HandleWindowEventsWithin(bool (*done)(), uint32_t microseconds, bool clockSetEnds) {
-  // The time counts from the call: showing the picture is part of it.
-  const uint64_t deadline = MonotonicNanoseconds() + uint64_t{microseconds} * 1000;
+  // The time counts from the call: showing the picture is part of it. Sleeps that ran out count
+  // as well, so that the wait ends even where the monotonic clock stands still.
+  const uint64_t length = uint64_t{microseconds} * 1000;
+  const uint64_t deadline = MonotonicNanoseconds() + length;
   PresentIfChanged();
   ReadyCurrentFont();
-  for (uint64_t now = MonotonicNanoseconds(); now < deadline && !done();
+  uint64_t slept = 0;
+  for (uint64_t now = MonotonicNanoseconds(); now < deadline && slept < length && !done();
        now = MonotonicNanoseconds()) {
-    const Woken woken = WaitForWindowSystem(FirstStretch(deadline - now));
+    const uint64_t stretch = FirstStretch(std::min(deadline - now, length - slept));
+    const Woken woken = WaitForWindowSystem(stretch);
+    if (woken == Woken::byTime) slept += stretch;
     if (woken == Woken::byClockSet && clockSetEnds) return;
     if (woken == Woken::byWindowSystem) HandleArrivedEvents();
   }
