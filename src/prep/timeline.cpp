@@ -7,7 +7,7 @@
 #include <queue>
 #include <set>
 
-#include "prep/screen_share.h"
+#include "prep/time/screen_share.h"
 #include "subtitles/subtitle_loader.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
 #include "playback/subtitle_scheduler.h"
-#include "prep/screen_share.h"
+#include "prep/time/screen_share.h"
 #include "presentation/reader_layout.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
