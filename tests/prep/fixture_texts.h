@@ -14,7 +14,7 @@ struct FixtureText {
   std::vector<std::string> report;   // lines convert's report must hold
   int readerRate = 25;
   // The cues the viewer notes as crowded: more on screen at once than the reader's two lines
-  // hold, for longer than all of them can spare.
+  // hold, for longer than a fair share of the screen leaves them.
   size_t crowded = 0;
 };
 

@@ -9,12 +9,13 @@
 // reaches the frame the scheduler awaits; the real ShowDueSubtitle decides at every step.
 //
 // Crowded cues: the source may have more cues on screen at once than the reader's two lines
-// hold. A cue is held to its share of time on screen where what it shares with too many others,
-// with a frame for the rounding of each such stretch, leaves it its share all the same: whichever
-// of them gives way, it gives way only while they are too many. The time it is the newest of them
-// does not count, if no other starts within a frame of it: the reader shows the newest cue. Between
-// two entries that both show a cue, the pass with neither on screen counts as on screen: no one
-// sees a 2 ms blink.
+// hold. What a crowded cue can fairly be given follows from the source alone: where the cues on
+// screen need more than the two lines, they share the screen's time alike (one that needs both
+// lines has the screen to itself for its part, two of one line share it), and each gives way for
+// the rest. A cue is held to its share of time on screen where what it gives way under that fair
+// share, with a frame for the rounding of each crowded stretch, leaves it its share all the same.
+// Between two entries that both show a cue, the pass with neither on screen counts as on screen:
+// no one sees a 2 ms blink.
 //
 // Words: the runs of characters between blanks; a CJK ideograph or kana is a word by itself,
 // since such text breaks between any two of them. A drawn line shows a cue when its words are
@@ -54,8 +55,8 @@ enum class Limit : uint8_t {
   beyondTable,          // ends after the reader used up its 8191 entries and stopped
   tooShortForShare,     // even its entry rounded to the nearest frames is short of its share
   // On screen in the source with more cues than the reader's two lines hold (three at once, or
-  // two where one of them needs both lines) for more of its span than it can spare: held to
-  // appearing on time and to its letters.
+  // two where one of them needs both lines), where a fair share of those stretches leaves it less
+  // than its share: held to appearing on time and to its letters.
   crowded,
   // Crowded from its start, beside another that starts within a frame of it, so that one of them
   // can only appear late: held only to its letters.
