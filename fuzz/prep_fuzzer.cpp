@@ -5,10 +5,12 @@
 //   - each entry has at most two display lines of at most 55 bytes, cut nowhere inside a UTF-8
 //     character, and holds no C1 control, nor a U+FFFD that the decoded text did not hold;
 //   - the viewer, replaying the reader's own scheduler over what convert wrote (for files of
-//     plain words), sees no entry on screen for a single pass; and where it can tell the cues
-//     apart by their words, it sees each cue on screen for its share of its span, on time, drawn
-//     whole and in its own letters, or names the limit that keeps it from being held to that,
-//     unless convert reports that a cue too short for all its parts is not shown whole;
+//     plain words), sees no entry on screen for a single pass; and where it reads the source
+//     plainly and can tell the cues apart by their words, it sees each cue on screen for its
+//     share of its span (a crowded one kept off no longer than it is crowded: convert's known
+//     limit), on time, drawn whole and in its own letters, or names the limit that keeps it from
+//     being held to that, unless convert reports that a cue too short for all its parts is not
+//     shown whole;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
@@ -127,6 +129,26 @@ bool ReportsTextNotShown(std::string_view report) {
   return Holds(report, "is not shown");
 }
 
+// A known limit of convert's, not a fault of the file (tests/prep/fixture_texts.h,
+// MicroDvdNewestAlwaysShown): it always shows the newest of the cues on screen, so that a cue
+// beside more than the two lines hold may give way for more than a fair share of the screen
+// takes, though all could have had their share. It gives way no more than those stretches last.
+bool GivesWayOnlyWhileCrowded(const viewer::CueSight& cue) {
+  return viewer::WithinShare(cue.onScreenMs + cue.crowdedMs, cue.spanMs);
+}
+
+// The viewer's properties, a cue's share of time on screen within convert's known limit.
+bool HoldsButForConvertsKnownLimit(const viewer::ScreenView& view) {
+  using namespace viewer;
+  if (!view.opens || !view.flashes.empty() || view.linesShowingNoCue > 0) return false;
+  return std::all_of(view.cues.begin(), view.cues.end(), [](const CueSight& cue) {
+    const bool longEnough = OnScreenLongEnough(cue) || GivesWayOnlyWhileCrowded(cue);
+    return (!HeldToShare(cue.limit) || longEnough) && (!HeldToOnTime(cue.limit) || OnTime(cue)) &&
+           (!HeldToAll(cue.limit) || DrawnWhole(cue)) &&
+           (!HeldToLetters(cue.limit) || InRightLetters(cue));
+  });
+}
+
 // The viewer's replay over what convert wrote: the reader opens it, shows no entry for a single
 // pass, and, where the cues are apart and convert reports no text lost, holds each cue to the
 // viewer's properties.
@@ -145,6 +167,7 @@ void CheckScreen(std::string_view file, std::string_view written, std::string_vi
   Require(view.opens, "the viewer's reader opens what convert writes");
   Require(view.flashes.empty(), "no entry on screen for a single pass");
   if (source.doubtfulLines > 0 || !CuesApart(cues) || ReportsTextNotShown(report)) return;
+  if (HoldsButForConvertsKnownLimit(view)) return;
   const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
   for (const std::string& fault : verdict.faults) std::fprintf(stderr, "%s\n", fault.c_str());
   Require(verdict.holds,

@@ -34,11 +34,6 @@ constexpr char32_t firstNonAscii = 0x80;
 // Times from a source file may be anything: their differences are taken without overflow.
 using Wide = __int128;
 
-// Whether `onScreenMs` of a span of `spanMs` is the share every cue is to be seen for.
-bool WithinShare(int64_t onScreenMs, int64_t spanMs) {
-  return Wide{onScreenMs} * shareOnScreen.denominator >= Wide{shareOnScreen.numerator} * spanMs;
-}
-
 int64_t Difference(int64_t a, int64_t b) {
   const Wide difference = Wide{a} - b;
   return static_cast<int64_t>(std::clamp<Wide>(difference, INT64_MIN, INT64_MAX));
@@ -416,6 +411,11 @@ struct Crowding {
   bool atStart = false;    // crowded within a frame of its start, and another starts that near
 };
 
+// A reader frame, rounded up to whole ms.
+int64_t FrameMs(int32_t frameRate) {
+  return (1000 + frameRate - 1) / frameRate;
+}
+
 // Times far outside the reader's day, where no cue is held, brought near enough for sums.
 int64_t Near(int64_t ms) {
   constexpr int64_t far = int64_t{1} << 52;
@@ -501,7 +501,7 @@ class CrowdedStretches {
     crowding.fairLossMs = lossBefore_[to] - lossBefore_[from];
     const bool goesOn = from > 0 && crowded_[from] && crowded_[from - 1];
     crowding.stretches = stretchesBefore_[to] - stretchesBefore_[from] + (goesOn ? 1 : 0);
-    const int64_t frameMs = (1000 + frameRate - 1) / frameRate;
+    const int64_t frameMs = FrameMs(frameRate);
     const auto near = std::lower_bound(starts_.begin(), starts_.end(), start - frameMs);
     const auto past = std::upper_bound(starts_.begin(), starts_.end(), start + frameMs);
     const bool startsAlone = past - near == 1;
@@ -572,6 +572,9 @@ class CueReader {
     CueSight sight;
     sight.words = cue.words.size();
     sight.spanMs = std::max<int64_t>(0, Difference(source.endMs, source.startMs));
+    sight.crowdedMs = crowding.ms > 0 ? crowding.ms + static_cast<int64_t>(crowding.stretches) *
+                                                          FrameMs(view_.frameRate)
+                                      : 0;
     sight.limit = LimitOf(source, cue, crowding, sight);
     if (HeldToOnTime(sight.limit)) SetOnTimeBounds(source, sight);
     WordCoverage coverage(cue.words);
@@ -669,9 +672,8 @@ class CueReader {
     // From here on the span lies within the day the reader runs.
     if (view_.tableUsedUp && source.endMs > usedUpMs_) return Limit::beyondTable;
     const int64_t best = BestOnScreenMs(source);
-    const int64_t frameMs = (1000 + view_.frameRate - 1) / view_.frameRate;
     const int64_t givenWay =
-        crowding.fairLossMs + static_cast<int64_t>(crowding.stretches) * frameMs;
+        crowding.fairLossMs + static_cast<int64_t>(crowding.stretches) * FrameMs(view_.frameRate);
     if (crowding.ms > 0 && crowding.atStart) return Limit::crowdedFromStart;
     if (crowding.ms > 0 && !WithinShare(best - givenWay, sight.spanMs)) return Limit::crowded;
     if (!WithinShare(best, sight.spanMs)) return Limit::tooShortForShare;
@@ -890,6 +892,10 @@ bool HeldToOnTime(Limit limit) {
 
 bool HeldToLetters(Limit limit) {
   return HeldToOnTime(limit) || limit == Limit::crowdedFromStart;
+}
+
+bool WithinShare(int64_t onScreenMs, int64_t spanMs) {
+  return Wide{onScreenMs} * shareOnScreen.denominator >= Wide{shareOnScreen.numerator} * spanMs;
 }
 
 bool OnScreenLongEnough(const CueSight& cue) {

@@ -68,8 +68,11 @@ std::string_view LimitName(Limit limit);
 // What the viewer saw of one cue.
 struct CueSight {
   Limit limit = Limit::none;
-  int64_t spanMs = 0;            // end less start, 0 when the end lies before the start
-  int64_t onScreenMs = 0;        // of its span, with some of its text on screen
+  int64_t spanMs = 0;      // end less start, 0 when the end lies before the start
+  int64_t onScreenMs = 0;  // of its span, with some of its text on screen
+  // Of its span, on screen in the source beside more cues than the two lines hold, with a frame
+  // for the rounding of each such stretch: the most it may give way to them.
+  int64_t crowdedMs = 0;
   bool appeared = false;         // its text was seen during its span or near it
   int64_t appearanceMs = 0;      // when it was first seen, less its start (negative: early)
   int64_t earliestOnTimeMs = 0;  // the appearances that count as on time, less its start
@@ -124,6 +127,9 @@ bool HeldToShare(Limit limit);
 bool HeldToAll(Limit limit);
 bool HeldToOnTime(Limit limit);
 bool HeldToLetters(Limit limit);
+
+// Whether `onScreenMs` of a span of `spanMs` is the share every cue is to be seen for.
+bool WithinShare(int64_t onScreenMs, int64_t spanMs);
 
 // Each property on its own, for a cue that is held to it.
 bool OnScreenLongEnough(const CueSight& cue);
