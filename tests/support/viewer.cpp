@@ -446,7 +446,10 @@ int64_t HalvesNeeded(int64_t onScreen, int64_t wide) {
 // stretches.
 class CrowdedStretches {
  public:
-  explicit CrowdedStretches(std::span<const SourceCue> cues) {
+  // A cue shorter than a frame needs one all the same, where it is on time: it may take the
+  // screen from half a frame before its span to half a frame after it.
+  CrowdedStretches(std::span<const SourceCue> cues, int32_t frameRate) {
+    const int64_t halfFrame = (FrameMs(frameRate) + 1) / 2;
     struct Change {
       int64_t ms;
       int delta;
@@ -457,8 +460,10 @@ class CrowdedStretches {
       takesScreen_.push_back(TakesScreen(cue));
       if (!takesScreen_.back()) continue;
       const bool wide = NeedsBothLines(cue);
-      changes.push_back({Near(cue.startMs), 1, wide});
-      changes.push_back({Near(cue.endMs), -1, wide});
+      const bool shorterThanFrame = Wide{cue.endMs - cue.startMs} * frameRate < 1000;
+      const int64_t margin = shorterThanFrame ? halfFrame : 0;
+      changes.push_back({Near(cue.startMs) - margin, 1, wide});
+      changes.push_back({Near(cue.endMs) + margin, -1, wide});
       starts_.push_back(Near(cue.startMs));
     }
     std::sort(changes.begin(), changes.end(),
@@ -864,7 +869,7 @@ ScreenView ViewScreen(std::span<const SourceCue> cues, std::string_view converte
   }
 
   CueReader reader(showings, view, replay.reachableMs / millisecondsPerHundredth, replay.usedUpMs);
-  const CrowdedStretches crowded(cues);
+  const CrowdedStretches crowded(cues, view.frameRate);
   for (size_t i = 0; i < cues.size(); ++i)
     view.cues.push_back(reader.Read(cues[i], crowded.Of(i, cues[i], view.frameRate)));
   for (const DrawnShowing& showing : showings) {

@@ -14,6 +14,7 @@
 // lines has the screen to itself for its part, two of one line share it), and each gives way for
 // the rest. A cue is held to its share of time on screen where what it gives way under that fair
 // share, with a frame for the rounding of each crowded stretch, leaves it its share all the same.
+// A cue shorter than a frame takes a frame all the same, one within half a frame of its span.
 // Between two entries that both show a cue, the pass with neither on screen counts as on screen:
 // no one sees a 2 ms blink.
 //

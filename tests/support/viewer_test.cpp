@@ -247,6 +247,15 @@ const ViewerCase viewerCases[] = {
      {Limit::none, 7598, true, 0, 2, "", 0, 0},
      0,
      false},
+    // At 1 fps a cue of 200 ms takes a whole frame, which may be one that two others share.
+    {"cue that one shorter than a frame may crowd within a frame of its start is held to letters",
+     {{1000, 3000, "green"}, {1800, 10000, "blue"}, {1500, 1700, "white"}},
+     "{1}{2}green\n{2}{3}blue|white\n{3}{10}blue\n",
+     1,
+     0,
+     {Limit::crowdedFromStart, 1000, true, 0, 1, "", 0, 0},
+     0,
+     true},
     // Two that cannot share start together: one of them can only appear late.
     {"cue crowded from its start, beside one starting then, is held only to its letters",
      {{1000, 4000, "A line too long to share the screen with any other line|so it waits."},
