@@ -297,21 +297,24 @@ bool SplitGroups(std::string_view line, Groups& groups) {
   return true;
 }
 
-// A number written otherwise than in decimal digits: "$1F", "0x1F", "%101", "&17".
-bool InOtherNotation(std::string_view text) {
-  if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
-  return text.starts_with('$') || text.starts_with('%') || text.starts_with('&') ||
-         text.starts_with("0x") || text.starts_with("0X");
-}
+// How a MicroDVD group reads as a frame: a decimal number, maybe with a sign; doubtful where it
+// may be a number all the same, written in another notation ("$1F", "0x1F", "%101", "&17") or in
+// more digits than the viewer reads ("0000000000000000088"); else no frame.
+enum class FrameReading { read, none, doubtful };
 
-// A frame: a decimal number, maybe with a sign.
-bool ReadFrame(std::string_view text, int64_t& frame) {
+FrameReading ReadFrame(std::string_view text, int64_t& frame) {
   const bool negative = text.starts_with('-');
   if (negative || text.starts_with('+')) text.remove_prefix(1);
   constexpr size_t mostFrameDigits = 15;
-  if (!ReadDigits(text, mostFrameDigits, frame)) return false;
-  if (negative) frame = -frame;
-  return true;
+  if (ReadDigits(text, mostFrameDigits, frame)) {
+    if (negative) frame = -frame;
+    return FrameReading::read;
+  }
+  const bool otherNotation = text.starts_with('$') || text.starts_with('%') ||
+                             text.starts_with('&') || text.starts_with("0x") ||
+                             text.starts_with("0X");
+  const bool allDigits = !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+  return otherNotation || allDigits ? FrameReading::doubtful : FrameReading::none;
 }
 
 struct Rate {
@@ -358,8 +361,11 @@ void ReadMicroDvd(const std::vector<std::string_view>& lines, int32_t frameRate,
     Groups groups;
     if (!SplitGroups(line, groups)) continue;
     int64_t start = 0, end = 0;
-    if (!ReadFrame(groups.start, start) || !ReadFrame(groups.end, end)) {
-      if (InOtherNotation(groups.start) || InOtherNotation(groups.end)) ++file.doubtfulLines;
+    const FrameReading startReading = ReadFrame(groups.start, start);
+    const FrameReading endReading = ReadFrame(groups.end, end);
+    if (startReading != FrameReading::read || endReading != FrameReading::read) {
+      if (startReading == FrameReading::doubtful || endReading == FrameReading::doubtful)
+        ++file.doubtfulLines;
       continue;
     }
     std::string_view rateText;

@@ -24,8 +24,8 @@ struct SourceFile {
   std::vector<SourceCue> cues;
   // Lines that may be cues but that the viewer does not read plainly: a time line whose times,
   // written in the characters of times, it cannot read ("1:02.5", "00:75:00,000"), MicroDVD
-  // frames in another notation than decimal ("$1F", "0x1F", "%101", "&17"), a rate it does not
-  // know ("23.97"). Where there are any, what the file's cues are is not the viewer's to say. A
+  // frames in another notation than decimal ("$1F", "0x1F", "%101", "&17") or of more than 15
+  // digits, a rate it does not know ("23.97"). Where there are any, what the file's cues are is not the viewer's to say. A
   // line whose arrow stands between words is text; a group of other characters is no frame.
   size_t doubtfulLines = 0;
 };

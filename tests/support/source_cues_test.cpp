@@ -100,10 +100,10 @@ const SourceRow sourceRows[] = {
      0},
     {"MicroDVD frames and rates not read",
      "{1}{1}23.97\n{$10}{20}Hex\n{-0x10}{20}Hex\n{DEFAULT}{}Style\n{170}{}Empty end\n"
-     "{4029}{n8}Letters\n{10}{20}Ten\n",
+     "{4029}{n8}Letters\n{88}{0000000000000000000}Zeros\n{10}{20}Ten\n",
      25,
      {"400 800 Ten"},
-     3},
+     4},
 };
 
 class SourceFiles : public testing::TestWithParam<SourceRow> {};
