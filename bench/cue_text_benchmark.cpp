@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "prep/cue_text.h"
+#include "prep/parse/cue_text.h"
 
 namespace {
 

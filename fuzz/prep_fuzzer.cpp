@@ -14,7 +14,7 @@
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
-//   [rate] convert's reader rate is 1 + rate % 30 frames a second
+//   [rate] convert's reader rate: the reader's lowest plus rate modulo the count of its rates
 
 #include <algorithm>
 #include <cstdint>
@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "platform/common/utf8.h"
-#include "prep/convert_command.h"
-#include "prep/file_check.h"
-#include "prep/text_decoding.h"
+#include "prep/check/file_check.h"
+#include "prep/convert/convert_command.h"
+#include "prep/decode/text_decoding.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
 #include "subtitles/subtitle_loader.h"
@@ -205,7 +205,7 @@ void CheckAgreement(std::string_view file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
-  CheckConvert(file, 1 + data[0] % 30);
+  CheckConvert(file, lowestFrameRate + data[0] % (highestFrameRate - lowestFrameRate + 1));
   CheckAgreement(file);
   return 0;
 }

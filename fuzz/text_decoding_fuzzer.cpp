@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/common/utf8.h"
-#include "prep/text_decoding.h"
+#include "prep/decode/text_decoding.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ bool HoldsC1OrReplacement(std::string_view utf8) {
   return utf8.find("\xEF\xBF\xBD") != std::string_view::npos;
 }
 
-constexpr std::string_view fromNames[] = {
-    "",       "UTF-8",  "UTF-16LE", "UTF-16BE", "UTF-32LE",  "UTF-32BE", "CP1250",
-    "CP1251", "CP1252", "CP1255",   "CP1258",   "KOI8-U",    "GBK",      "GB18030",
-    "BIG5",   "CP932",  "EUC-KR",   "UTF-16",   "ISO-8859-2"};
+constexpr std::string_view fromNames[] = {"",         "UTF-8",  "UTF-16LE", "UTF-16BE",  "UTF-32LE",
+                                          "UTF-32BE", "CP1250", "CP1251",   "CP1252",    "CP1255",
+                                          "CP1258",   "KOI8-U", "GBK",      "GB18030",   "BIG5",
+                                          "CP932",    "EUC-KR", "UTF-16",   "ISO-8859-2"};
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "prep/layout.h"
+#include "prep/layout/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
-#include "prep/cue_text.h"
+#include "prep/parse/cue_text.h"
 #include "presentation/reader_layout.h"
 #include "support/row_name.h"
 

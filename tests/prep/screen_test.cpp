@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fixture_texts.h"
-#include "prep/convert_command.h"
+#include "prep/convert/convert_command.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
 #include "support/source_cues.h"
