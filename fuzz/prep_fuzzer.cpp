@@ -9,8 +9,8 @@
 //     plainly and can tell the cues apart by their words, it sees each cue on screen for its
 //     share of its span (a crowded one kept off no longer than it is crowded: convert's known
 //     limit), on time, drawn whole and in its own letters, or names the limit that keeps it from
-//     being held to that, unless convert reports that a cue too short for all its parts is not
-//     shown whole;
+//     being held to that, unless convert finds (FindingKind::partLost, partHidden) that some
+//     cue's parts are not all shown;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
@@ -123,10 +123,11 @@ bool CuesApart(const std::vector<viewer::SourceCue>& cues) {
   return true;
 }
 
-// Whether convert's report says that some cue's text is not shown: a cue too short for all the
-// entries its text needs loses the last of them, and says so.
-bool ReportsTextNotShown(std::string_view report) {
-  return Holds(report, "is not shown");
+// Whether convert found that some cue's text is not shown, and said so: a cue too short for all
+// the entries its text needs loses the last of them, and one split over successive entries may
+// give way to a later cue before all its parts are shown.
+bool TextNotShown(const Findings& found) {
+  return found[FindingKind::partLost].count > 0 || found[FindingKind::partHidden].count > 0;
 }
 
 // A known limit of convert's, not a fault of the file (tests/prep/fixture_texts.h,
@@ -150,9 +151,9 @@ bool HoldsButForConvertsKnownLimit(const viewer::ScreenView& view) {
 }
 
 // The viewer's replay over what convert wrote: the reader opens it, shows no entry for a single
-// pass, and, where the cues are apart and convert reports no text lost, holds each cue to the
+// pass, and, where the cues are apart and convert found no text lost, holds each cue to the
 // viewer's properties.
-void CheckScreen(std::string_view file, std::string_view written, std::string_view report,
+void CheckScreen(std::string_view file, std::string_view written, const Findings& found,
                  int32_t frameRate) {
   DecodedText decoded;
   DecodeFailure failure;
@@ -166,7 +167,7 @@ void CheckScreen(std::string_view file, std::string_view written, std::string_vi
   const viewer::ScreenView view = viewer::ViewScreen(cues, written, frameRate);
   Require(view.opens, "the viewer's reader opens what convert writes");
   Require(view.flashes.empty(), "no entry on screen for a single pass");
-  if (source.doubtfulLines > 0 || !CuesApart(cues) || ReportsTextNotShown(report)) return;
+  if (source.doubtfulLines > 0 || !CuesApart(cues) || TextNotShown(found)) return;
   if (HoldsButForConvertsKnownLimit(view)) return;
   const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
   for (const std::string& fault : verdict.faults) std::fprintf(stderr, "%s\n", fault.c_str());
@@ -180,15 +181,16 @@ void CheckConvert(std::string_view file, int32_t frameRate) {
   request.timing.readerRate = frameRate;
   request.measureWidths = false;  // the viewer cuts lines by bytes, as the reader does
   std::string written;
+  Findings found;
   std::ostringstream report;
-  if (ConvertInMemory(file, request, written, report) != 0) return;
+  if (ConvertInMemory(file, request, written, found, report) != 0) return;
   size_t lines = 0;
   for (const char c : written) lines += c == '\n';
   Require(lines > 0 && lines <= subtitleSlotCount, "an entry at least, and no more than are read");
   Require(ReaderOpens("film.sub", written), "the reader opens what convert writes");
   Require(subtitleTable.entryCount == lines, "one entry for each line written");
   CheckLines(file);
-  CheckScreen(file, written, report.str(), frameRate);
+  CheckScreen(file, written, found, frameRate);
 }
 
 void CheckAgreement(std::string_view file) {
