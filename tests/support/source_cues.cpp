@@ -177,9 +177,10 @@ size_t EntityLength(std::string_view line, size_t i, std::string& out) {
     out += text;
     return semicolon - i + 1;
   }
+  if (!name.starts_with('#')) return 0;
   const bool hex = name.starts_with("#x") || name.starts_with("#X");
   const std::string_view digits = name.substr(hex ? 2 : 1);
-  if (!name.starts_with('#') || digits.empty() || digits.size() > 7) return 0;
+  if (digits.empty() || digits.size() > 7) return 0;
   uint32_t code = 0;
   for (const char c : digits) {
     const size_t digit =

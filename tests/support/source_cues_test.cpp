@@ -73,9 +73,11 @@ const SourceRow sourceRows[] = {
      "00:01.000 --> 00:02.500 align:start\n<v Roger>Hello &amp; welcome</v>\n"
      "<c.yellow>to the</c> <ruby>漢<rt>kan</rt></ruby>字\nword\n"
      "00:00:03.000 --> 00:00:04.000\nKaraoke <00:00:03.500>word &lt;3 "
-     "&#233;&#x263A;&#x85;&#xD800;\n",
+     "&#233;&#x263A;&#x85;&#xD800;\n00:00:05.000 --> 00:00:06.000\n&; &#; &#x; &bogus; "
+     "&#12345678;\n",
      25,
-     {"1000 2500 Hello & welcome|to the 漢字|word", "3000 4000 Karaoke word <3 é☺\xEF\xBF\xBD"},
+     {"1000 2500 Hello & welcome|to the 漢字|word", "3000 4000 Karaoke word <3 é☺\xEF\xBF\xBD",
+      "5000 6000 &; &#; &#x; &bogus; &#12345678;"},
      0},
     {"WebVTT time line in the header block",
      "WEBVTT\n00:00:01.000 --> 00:00:02.000\nEarly\n",
