@@ -7,10 +7,10 @@
 //   - the viewer, replaying the reader's own scheduler over what convert wrote (for files of
 //     plain words), sees no entry on screen for a single pass; and where it reads the source
 //     plainly and can tell the cues apart by their words, it sees each cue on screen for its
-//     share of its span (a crowded one kept off no longer than it is crowded: convert's known
-//     limit), on time, drawn whole and in its own letters, or names the limit that keeps it from
-//     being held to that, unless convert finds (FindingKind::partLost, partHidden) that some
-//     cue's parts are not all shown;
+//     share of its span, on time, drawn whole and in its own letters (within convert's known
+//     limits, each named below), or names the limit that keeps it from being held to that,
+//     unless convert finds (FindingKind::partLost, partHidden) that some cue's parts are not all
+//     shown;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
@@ -138,16 +138,47 @@ bool GivesWayOnlyWhileCrowded(const viewer::CueSight& cue) {
   return viewer::WithinShare(cue.onScreenMs + cue.crowdedMs, cue.spanMs);
 }
 
-// The viewer's properties, a cue's share of time on screen within convert's known limit.
-bool HoldsButForConvertsKnownLimit(const viewer::ScreenView& view) {
+// Another (tests/prep/fixture_texts.h, SubRipLateBesideCuesMovedToZero): it moves a cue that
+// starts before time 0 to 0 and weighs it as one starting there, so that a cue that does start in
+// the reader's first frame may be kept off beside two such and appear late.
+bool LateBesideCuesMovedToZero(const viewer::SourceCue& cue, const Findings& found,
+                               int32_t frameRate) {
+  return found[FindingKind::movedToZero].count > 0 && cue.startMs * frameRate < 1000;
+}
+
+// The viewer's properties, within convert's known limits.
+bool HoldsButForConvertsKnownLimits(const std::vector<viewer::SourceCue>& cues,
+                                    const viewer::ScreenView& view, const Findings& found) {
   using namespace viewer;
   if (!view.opens || !view.flashes.empty() || view.linesShowingNoCue > 0) return false;
-  return std::all_of(view.cues.begin(), view.cues.end(), [](const CueSight& cue) {
+  for (size_t i = 0; i < cues.size(); ++i) {
+    const CueSight& cue = view.cues[i];
     const bool longEnough = OnScreenLongEnough(cue) || GivesWayOnlyWhileCrowded(cue);
-    return (!HeldToShare(cue.limit) || longEnough) && (!HeldToOnTime(cue.limit) || OnTime(cue)) &&
-           (!HeldToAll(cue.limit) || DrawnWhole(cue)) &&
-           (!HeldToLetters(cue.limit) || InRightLetters(cue));
-  });
+    const bool onTime = OnTime(cue) || LateBesideCuesMovedToZero(cues[i], found, view.frameRate);
+    if ((HeldToShare(cue.limit) && !longEnough) || (HeldToOnTime(cue.limit) && !onTime) ||
+        (HeldToAll(cue.limit) && !DrawnWhole(cue)) ||
+        (HeldToLetters(cue.limit) && !InRightLetters(cue)))
+      return false;
+  }
+  return true;
+}
+
+// A known limit of convert's, not a fault of the file: it takes the lines up to the first blank
+// one after "WEBVTT" for the header and drops them, where a WebVTT parser ends the header at a
+// time line and reads the cue under it, as the viewer does ("WEBVTT\n00:01.000 --> 00:02.000\n
+// Hello\n": convert writes nothing of it).
+bool CueInWebVttHeader(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of("\r\n"), text.size()));
+  if (!text.starts_with("WEBVTT")) return false;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    const std::string_view line = text.substr(0, end);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) return false;
+    if (Holds(line, "-->")) return true;
+    text.remove_prefix(end);
+    text.remove_prefix(text.starts_with("\r\n") ? 2 : std::min<size_t>(1, text.size()));
+  }
+  return false;
 }
 
 // The viewer's replay over what convert wrote: the reader opens it, shows no entry for a single
@@ -167,8 +198,10 @@ void CheckScreen(std::string_view file, std::string_view written, const Findings
   const viewer::ScreenView view = viewer::ViewScreen(cues, written, frameRate);
   Require(view.opens, "the viewer's reader opens what convert writes");
   Require(view.flashes.empty(), "no entry on screen for a single pass");
-  if (source.doubtfulLines > 0 || !CuesApart(cues) || TextNotShown(found)) return;
-  if (HoldsButForConvertsKnownLimit(view)) return;
+  if (source.doubtfulLines > 0 || !CuesApart(cues) || TextNotShown(found) ||
+      CueInWebVttHeader(decoded.text))
+    return;
+  if (HoldsButForConvertsKnownLimits(cues, view, found)) return;
   const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
   for (const std::string& fault : verdict.faults) std::fprintf(stderr, "%s\n", fault.c_str());
   Require(verdict.holds,

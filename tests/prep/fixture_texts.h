@@ -21,6 +21,10 @@ struct FixtureText {
   // fair share of the screen takes from it, though all of them could have had their share. The
   // cues it keeps off the screen so, each a fault of the viewer's.
   size_t shortOfFairShare = 0;
+  // Another: it moves a cue that starts before time 0 to 0 and then weighs it as one starting
+  // there, so that a cue that does start at 0 beside two such may be the one kept off and appear
+  // late. The cues late so.
+  size_t lateBesideCuesMovedToZero = 0;
 };
 
 inline const std::vector<FixtureText>& FixtureTexts() {
@@ -175,6 +179,15 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "gives way to them for part of its span, at line 2"},
        25,
        2,
+       1},
+      {"SubRipLateBesideCuesMovedToZero",
+       "1\n-00:00:04,000 --> 00:00:05,960\nAlpha\n\n2\n00:00:00,000 --> 00:00:06,000\nBravo\n\n"
+       "3\n-00:00:04,000 --> 00:00:06,000\nCharlie\n",
+       {"{0}{14}Alpha|Charlie", "{14}{150}Bravo|Charlie"},
+       {"moved 2 cues that start before time 0 to 0, the first at line 2"},
+       25,
+       1,
+       0,
        1},
       {"SubRipThreeLinesLongAndChinese",
        "1\n00:00:01,000 --> 00:00:05,000\nOne line\nTwo line\nThree line\n\n"

@@ -28,6 +28,7 @@ struct Screen {
   std::vector<viewer::SourceCue> cues;  // as a viewer should see them
   size_t crowded;                       // cues with more on screen at once than two lines hold
   size_t shortOfFairShare;              // kept off by a known limit of convert's
+  size_t lateBesideCuesMovedToZero;     // late by another
 };
 
 void PrintTo(const Screen& row, std::ostream* out) {
@@ -72,12 +73,12 @@ std::vector<Screen> Screens() {
     screens.push_back({"File_" + TestName(entry.path().filename().string()),
                        prep_test::ReadFile(entry.path()),
                        ReadCueFile(fs::path(entry.path()).replace_extension(".cues")),
-                       CrowdedIn(entry.path()), 0});
+                       CrowdedIn(entry.path()), 0, 0});
   }
   for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
     screens.push_back({std::string("Text_") + fixture.name, fixture.text,
                        viewer::ReadSourceFile(fixture.text, 25).cues, fixture.crowded,
-                       fixture.shortOfFairShare});
+                       fixture.shortOfFairShare, fixture.lateBesideCuesMovedToZero});
   return screens;
 }
 
@@ -103,9 +104,13 @@ TEST_P(ConvertedScreens, ShowEveryCueOnTimeWholeAndInItsLetters) {
   const viewer::Verdict verdict = viewer::CheckProperties(row.cues, view);
   std::string faults;
   for (const std::string& fault : verdict.faults) faults += fault + "\n";
-  // The faults of convert's known limit are time short on screen, and no other.
-  EXPECT_EQ(verdict.faults.size(), row.shortOfFairShare) << faults << report.str();
+  // The faults of convert's known limits are time short on screen and a late appearance, and
+  // no other.
+  EXPECT_EQ(verdict.faults.size(), row.shortOfFairShare + row.lateBesideCuesMovedToZero)
+      << faults << report.str();
   EXPECT_EQ(CountOf(verdict.faults, ": on screen for "), row.shortOfFairShare) << faults;
+  EXPECT_EQ(CountOf(verdict.faults, " ms after its start"), row.lateBesideCuesMovedToZero)
+      << faults;
   // What the two lines cannot hold is said, never passed over.
   const auto crowded = std::count_if(view.cues.begin(), view.cues.end(), [](const auto& cue) {
     return cue.limit == viewer::Limit::crowded || cue.limit == viewer::Limit::crowdedFromStart;
