@@ -285,16 +285,20 @@ struct Groups {
   std::string_view start, end, rest;
 };
 
-// "{start}{end}rest", blanks allowed around and between the groups.
-bool SplitGroups(std::string_view line, Groups& groups) {
+// Takes "{…}" from the front of `line`, blanks allowed before it: what it holds, trimmed.
+bool TakeGroup(std::string_view& line, std::string_view& group) {
   line = Trim(line);
-  const size_t firstClose = line.find('}');
-  if (!line.starts_with('{') || firstClose == std::string_view::npos) return false;
-  const std::string_view after = Trim(line.substr(firstClose + 1));
-  const size_t secondClose = after.find('}');
-  if (!after.starts_with('{') || secondClose == std::string_view::npos) return false;
-  groups = {Trim(line.substr(1, firstClose - 1)), Trim(after.substr(1, secondClose - 1)),
-            after.substr(secondClose + 1)};
+  const size_t close = line.find('}');
+  if (!line.starts_with('{') || close == std::string_view::npos) return false;
+  group = Trim(line.substr(1, close - 1));
+  line.remove_prefix(close + 1);
+  return true;
+}
+
+// "{start}{end}rest".
+bool SplitGroups(std::string_view line, Groups& groups) {
+  if (!TakeGroup(line, groups.start) || !TakeGroup(line, groups.end)) return false;
+  groups.rest = line;
   return true;
 }
 
