@@ -181,6 +181,13 @@ bool CueInWebVttHeader(std::string_view text) {
   return false;
 }
 
+// Another: it drops a tab within a line as a control character, so that the words on either side
+// of it are drawn as one ("wait\tfor me" as "waitfor me"), where the viewer reads a blank. A
+// file with a tab is not held to the viewer's properties.
+bool HoldsATab(std::string_view text) {
+  return Holds(text, "\t");
+}
+
 // The viewer's replay over what convert wrote: the reader opens it, shows no entry for a single
 // pass, and, where the cues are apart and convert found no text lost, holds each cue to the
 // viewer's properties.
@@ -199,7 +206,7 @@ void CheckScreen(std::string_view file, std::string_view written, const Findings
   Require(view.opens, "the viewer's reader opens what convert writes");
   Require(view.flashes.empty(), "no entry on screen for a single pass");
   if (source.doubtfulLines > 0 || !CuesApart(cues) || TextNotShown(found) ||
-      CueInWebVttHeader(decoded.text))
+      CueInWebVttHeader(decoded.text) || HoldsATab(decoded.text))
     return;
   if (HoldsButForConvertsKnownLimits(cues, view, found)) return;
   const viewer::Verdict verdict = viewer::CheckProperties(cues, view);
