@@ -104,30 +104,23 @@ bool RefuseUndecoded(std::ostream& report, std::string_view name, const DecodeFa
 }
 
 std::string DescribeEncoding(const EncodingDecision& decision) {
-  std::string text(EncodingName(decision.encoding));
+  const std::string_view name = EncodingName(decision.encoding);
   switch (decision.basis) {
     case EncodingBasis::byteOrderMark:
-      text += " (by its byte-order mark)";
-      break;
+      return Sentence(FindingKind::encodingByMark, 1, 0, {{name}});
     case EncodingBasis::validUtf8:
       break;
     case EncodingBasis::bytePattern:
-      text += " (by the pattern of its bytes)";
-      break;
+      return Sentence(FindingKind::encodingByPattern, 1, 0, {{name}});
     case EncodingBasis::named:
-      text += " (as given)";
-      break;
+      return Sentence(FindingKind::encodingAsGiven, 1, 0, {{name}});
     case EncodingBasis::guessed:
-      text += " (guessed";
-      if (decision.thinEvidence)
-        text += " on thin evidence: \"" + Escaped(decision.evidence) + "\"; read as " +
-                std::string(EncodingName(decision.runnerUp)) + " it would be \"" +
-                Escaped(decision.runnerUpEvidence) + "\"; --from " +
-                std::string(FromName(decision.runnerUp)) + " reads it so";
-      text += ")";
-      break;
+      if (!decision.thinEvidence) return Sentence(FindingKind::encodingGuessed, 1, 0, {{name}});
+      return Sentence(FindingKind::encodingGuessedThinly, 1, 0,
+                      FindingValues{name, decision.evidence, EncodingName(decision.runnerUp),
+                                    decision.runnerUpEvidence, FromName(decision.runnerUp)});
   }
-  return text;
+  return std::string(name);
 }
 
 void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
@@ -163,12 +156,16 @@ Findings Reported(const Findings& found, const Findings& written) {
 void Report(const ConvertRequest& request, const DecodedText& decoded, const Conversion& conversion,
             const Findings& findings, uint64_t lines, std::ostream& report) {
   const CueList& list = conversion.list;
-  report << Escaped(request.input) << ": ";
+  const FindingValue input(request.input), format(FormatName(list.format)),
+      encoding(DescribeEncoding(decoded.decision)), lineEnds(LineEndsName(list.lineEnds));
   if (lines > subtitleSlotCount)
-    report << lines << " entries, of which the reader reads only the first " << subtitleSlotCount
-           << "; ";
-  report << FormatName(list.format) << ", " << DescribeEncoding(decoded.decision) << ", line ends "
-         << LineEndsName(list.lineEnds) << "\n";
+    report << Sentence(
+        FindingKind::reportHeadingUnread, lines, 0,
+        FindingValues{input, FindingValue::Number(subtitleSlotCount), format, encoding, lineEnds});
+  else
+    report << Sentence(FindingKind::reportHeading, 1, 0,
+                       FindingValues{input, format, encoding, lineEnds});
+  report << "\n";
   for (size_t kind = 0; kind < findingKinds; ++kind) {
     const Tally& tally = findings.tallies[kind];
     if (tally.count > 0) report << "  " << Sentence(static_cast<FindingKind>(kind), tally) << "\n";
@@ -223,8 +220,7 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   }
   reported = Reported(list.findings, written.findings);
   Report(request, decoded, conversion, reported, written.lines, report);
-  report << "wrote " << Escaped(destination.output) << ": "
-         << Counted(written.lines, "entry", "entries") << "\n";
+  report << Sentence(FindingKind::wroteEntries, written.lines, 0, {{destination.output}}) << "\n";
   report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
   return 0;
 }
