@@ -342,9 +342,11 @@ bool ReadRate(std::string_view text, Rate& rate) {
   int64_t whole = 0, tenths = 0;
   const bool tenth = point + 2 == text.size() && ReadDigits(text.substr(point + 1), 1, tenths);
   if (!ReadDigits(text.substr(0, point), 4, whole) || (point < text.size() && !tenth)) return false;
-  rate = tenth ? Rate{whole * 10 + tenths, 10} : Rate{whole, 1};
+  const Rate read = tenth ? Rate{whole * 10 + tenths, 10} : Rate{whole, 1};
   constexpr int64_t fastestFilm = 1000;
-  return rate.frames > 0 && rate.frames <= fastestFilm * rate.seconds;
+  if (read.frames <= 0 || read.frames > fastestFilm * read.seconds) return false;
+  rate = read;
+  return true;
 }
 
 // The rate named by "{1}{1}25" (frames 0 or 1, stray "}" allowed before the rate) heading the
