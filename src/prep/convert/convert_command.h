@@ -1,0 +1,42 @@
+#pragma once
+// `kestrova-prep convert`: the stages in order, bytes → text → cues → timeline → layout →
+// written file, and the report of what each changed.
+
+#include <ostream>
+#include <string>
+
+#include "prep/layout/layout.h"
+#include "prep/time/timeline.h"
+
+struct ConvertRequest {
+  std::string input;
+  std::string output;    // empty: the input's name with ".sub" for its extension
+  std::string fromName;  // --from: the encoding; empty: decided from the file
+  TimingOptions timing;
+  bool force = false;
+  bool allEntries = false;    // --all-entries: write more than the reader reads
+  bool measureWidths = true;  // in the reader's face, where it is installed
+};
+
+// The input's name with its extension replaced by ".sub", or "-fixed.sub" in place of a ".sub"
+// of its own: where convert writes when no output is named.
+std::string DefaultOutputName(std::string_view input);
+
+// Converts; the report goes to `report`. 0 on success, 1 when nothing was written.
+int RunConvert(const ConvertRequest& request, std::ostream& report);
+
+// The same on `bytes` as the input's, the lines going to `written` instead of the output file,
+// for the tests and the fuzz target; with `found`, what the report says, kind by kind.
+int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
+                    std::ostream& report);
+int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
+                    Findings& found, std::ostream& report);
+
+// The decoded file's cues laid onto the reader's timeline, for convert, the tests and the fuzz
+// target: everything but the writing.
+struct Conversion {
+  CueList list;
+  Timeline timeline;
+  LineMeasure measure;
+};
+void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion);
