@@ -170,6 +170,18 @@ TEST(Timeline, RetimesForACopyOfTheFilmAtAnotherSpeed) {
             "by -147.48 s");
 }
 
+// Three rates of six decimals: their product in lowest terms lies past 64 bits.
+TEST(Timeline, RetimesExactlyByRatesOfSixDecimals) {
+  CueList list = MicroDvdCues({{100, 300}, {86400, 1000000}}, std::nullopt);
+  TimingOptions options;
+  options.framesMadeAt = Rate{23456789, 1000000};
+  options.madeFor = Rate{24123457, 1000000};
+  options.shownFrom = Rate{25654321, 1000000};
+  const Timeline timeline = BuildTimeline(list, options);
+  EXPECT_EQ(timeline.readerRate, 23);
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"92-277:1", "79662-922016:5"}));
+}
+
 TEST(PartBoundaries, ShareTheSpanByLength) {
   const Cue cue{100, 200, 1, 0, 1, 4};
   EXPECT_EQ(PartBoundary(cue, 0, 40), 100);

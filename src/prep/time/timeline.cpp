@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <queue>
 #include <set>
 
@@ -14,27 +15,43 @@ namespace {
 constexpr int64_t millisecondsPerSecond = 1000;
 constexpr int64_t lastFrame = std::numeric_limits<int32_t>::max();
 
-// A scale of times: value × numerator / denominator.
+// A scale of times: value × numerator / denominator, in lowest terms. Three rates of six
+// decimals multiply past 64 bits, never past 128.
 struct Scale {
-  int64_t numerator = 1;
-  int64_t denominator = 1;
+  __int128 numerator = 1;
+  __int128 denominator = 1;
 };
+
+// The greatest common divisor of a scale's term and a rate's.
+int64_t Common(__int128 term, int64_t factor) {
+  return std::gcd(static_cast<int64_t>(term % factor), factor);
+}
+
+// `scale` × numerator / denominator, in lowest terms.
+Scale Times(Scale scale, int64_t numerator, int64_t denominator) {
+  const int64_t own = std::gcd(numerator, denominator);
+  numerator /= own;
+  denominator /= own;
+  const int64_t up = Common(scale.denominator, numerator);
+  const int64_t down = Common(scale.numerator, denominator);
+  return {scale.numerator / down * (numerator / up), scale.denominator / up * (denominator / down)};
+}
 
 // What the times of `list` are multiplied by to become reader frames at `readerRate`.
 Scale FrameScale(const CueList& list, const TimingOptions& options, int32_t readerRate) {
   Scale scale;
   if (list.format != SubtitleFormat::microDvd) {
-    scale = {readerRate, millisecondsPerSecond};
+    scale = Times(scale, readerRate, millisecondsPerSecond);
   } else {
     const std::optional<Rate> made =
         options.framesMadeAt
             ? options.framesMadeAt
             : (list.hasHeaderRate ? std::optional<Rate>(list.headerRate) : std::nullopt);
-    if (made) scale = {readerRate * made->seconds, made->frames};
+    if (made) scale = Times(Times(scale, readerRate, 1), made->seconds, made->frames);
   }
   if (options.madeFor && options.shownFrom) {
-    scale.numerator *= options.madeFor->frames * options.shownFrom->seconds;
-    scale.denominator *= options.madeFor->seconds * options.shownFrom->frames;
+    scale = Times(scale, options.madeFor->frames, options.madeFor->seconds);
+    scale = Times(scale, options.shownFrom->seconds, options.shownFrom->frames);
   }
   return scale;
 }
