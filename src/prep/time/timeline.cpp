@@ -128,8 +128,9 @@ constexpr size_t weighedCues = 8;
 // is spent while it is kept off is past helping, and yields the line to the others.
 class Sweep {
  public:
-  explicit Sweep(std::vector<Cue>& cues) : cues_(cues), shown_(cues.size()) {
-    entries_.reserve(cues.size());
+  Sweep(std::vector<Cue>& cues, uint64_t heldEntries)
+      : cues_(cues), shown_(cues.size()), heldEntries_(heldEntries) {
+    entries_.reserve(std::min<uint64_t>(cues.size(), heldEntries));
   }
 
   std::vector<Entry> Run() {
@@ -156,6 +157,8 @@ class Sweep {
     }
     return std::move(entries_);
   }
+
+  uint64_t EntryCount() const { return entryCount_; }
 
   void Report(Findings& findings) const {
     for (size_t i = 0; i < cues_.size(); ++i) {
@@ -253,12 +256,12 @@ class Sweep {
         shown_[cue] |= shownTogether;
       }
     }
-    if (!entries_.empty() && entries_.back().end == from && entries_.back().first == first &&
-        entries_.back().second == second) {
-      entries_.back().end = static_cast<int32_t>(to);
-      return;
+    if (entryCount_ == 0 || last_.end != from || last_.first != first || last_.second != second) {
+      last_ = Entry{static_cast<int32_t>(from), static_cast<int32_t>(from), first, second};
+      if (entryCount_++ < heldEntries_) entries_.push_back(last_);
     }
-    entries_.push_back(Entry{static_cast<int32_t>(from), static_cast<int32_t>(to), first, second});
+    last_.end = static_cast<int32_t>(to);
+    if (entryCount_ <= heldEntries_) entries_.back().end = last_.end;
   }
 
   // A cue's span is over: whether it was kept off the screen, crowded out by two one-line cues
@@ -283,7 +286,10 @@ class Sweep {
   std::set<uint32_t> oneLine_;  // the active cues that fit one line
   uint32_t beside_ = noCue;     // the cue last shown beside the newest
   std::vector<Entry> entries_;
+  uint64_t entryCount_ = 0;
+  Entry last_{};  // the entry that grows while the same cues stay on screen, held or not
   std::vector<uint8_t> shown_;
+  uint64_t heldEntries_;
   Frames shownFrames_;  // of all entries so far
 };
 
@@ -333,15 +339,16 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
 
 }  // namespace
 
-Timeline BuildTimeline(CueList& list, const TimingOptions& options) {
+Timeline BuildTimeline(CueList& list, const TimingOptions& options, uint64_t heldEntries) {
   Timeline timeline;
   timeline.readerRate = ChooseReaderRate(list, options);
   const Scale scale = FrameScale(list, options, timeline.readerRate);
   DescribeTiming(list, options, scale, timeline.readerRate);
   TimeCues(list, scale, timeline.readerRate);
   SortByStart(list);
-  Sweep sweep(list.cues);
+  Sweep sweep(list.cues, heldEntries);
   timeline.entries = sweep.Run();
+  timeline.entryCount = sweep.EntryCount();
   sweep.Report(list.findings);
   return timeline;
 }
