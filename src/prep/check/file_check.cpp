@@ -18,7 +18,7 @@
 #include "prep/decode/text_decoding.h"
 #include "prep/parse/cue_readers.h"
 #include "prep/parse/cue_text.h"
-#include "prep/parse/source_lines.h"
+#include "prep/common/source_lines.h"
 #include "prep/read/input_file.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"

@@ -7,7 +7,7 @@
 
 #include "prep/common/findings.h"
 #include "prep/common/frame_rate.h"
-#include "prep/parse/source_lines.h"
+#include "prep/common/source_lines.h"
 
 #define KESTROVA_PREP_FORMATS(X) \
   X(subRip, "SubRip")            \

@@ -5,7 +5,7 @@
 
 #include "prep/common/characters.h"
 #include "prep/parse/cue_readers.h"
-#include "prep/parse/source_lines.h"
+#include "prep/common/source_lines.h"
 #include "subtitles/number_syntax.h"
 
 namespace {

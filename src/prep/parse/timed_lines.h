@@ -9,7 +9,7 @@
 
 #include "prep/common/characters.h"
 #include "prep/parse/cues.h"
-#include "prep/parse/source_lines.h"
+#include "prep/common/source_lines.h"
 #include "prep/parse/timestamp.h"
 
 struct NumberedLine {
