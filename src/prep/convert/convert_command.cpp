@@ -6,11 +6,11 @@
 
 #include "platform/output_file.h"
 #include "prep/common/name_advice.h"
+#include "prep/common/source_lines.h"
 #include "prep/common/workers.h"
 #include "prep/decode/text_decoding.h"
 #include "prep/parse/cue_readers.h"
 #include "prep/parse/cue_text.h"
-#include "prep/parse/source_lines.h"
 #include "prep/read/file_path.h"
 #include "prep/read/input_file.h"
 #include "prep/write/entry_writer.h"
@@ -90,8 +90,27 @@ std::string DecodeFailureReason(const DecodeFailure& failure, std::string_view f
          std::string(EncodingName(failure.encoding)) + "; name the encoding with --from";
 }
 
+// "at line 9", "at lines 3, 9 and 12", "at lines 1, 2, … 10 and 5 more".
+std::string AtLines(const EncodingDecision& decision) {
+  const std::vector<uint64_t>& lines = decision.otherLines;
+  std::string text = lines.size() == 1 ? "at line " : "at lines ";
+  const uint64_t more = decision.otherLineCount - lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += i + 1 == lines.size() && more == 0 ? " and " : ", ";
+    text += std::to_string(lines[i]);
+  }
+  if (more > 0) text += " and " + std::to_string(more) + " more";
+  return text;
+}
+
+std::string LinesCounted(uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
 std::string DescribeEncoding(const EncodingDecision& decision) {
   std::string text(EncodingName(decision.encoding));
+  if (decision.mixedLines)
+    text = "UTF-8 but for " + LinesCounted(decision.otherLineCount) + " in " + text;
   switch (decision.basis) {
     case EncodingBasis::byteOrderMark:
       text += " (by its byte-order mark)";
@@ -106,15 +125,23 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
       break;
     case EncodingBasis::guessed:
       text += " (guessed";
-      if (decision.thinEvidence)
-        text += " on thin evidence: \"" + decision.evidence + "\"; read as " +
-                std::string(EncodingName(decision.runnerUp)) + " it would be \"" +
-                decision.runnerUpEvidence + "\"; --from " +
-                std::string(FromName(decision.runnerUp)) + " reads it so";
+      if (decision.thinEvidence) text += " on thin evidence: \"" + decision.evidence + "\"";
+      if (decision.thinEvidence && decision.runnerUp)
+        text += "; read as " + std::string(EncodingName(*decision.runnerUp)) + " it would be \"" +
+                decision.runnerUpEvidence + "\"";
+      // --from names the encoding of the whole file, which lines in two cannot take.
+      if (decision.thinEvidence && decision.runnerUp && !decision.mixedLines)
+        text += "; --from " + std::string(FromName(*decision.runnerUp)) + " reads it so";
       text += ")";
       break;
   }
-  return text;
+  if (decision.otherLineCount == 0) return text;
+  if (!decision.mixedLines) {
+    const bool one = decision.otherLineCount == 1;
+    text += ", " + LinesCounted(decision.otherLineCount) + (one ? " that is" : " that are") +
+            " valid UTF-8 read in it too";
+  }
+  return text + ", " + AtLines(decision);
 }
 
 uint8_t CountDisplayLines(std::string_view text, const Conversion& conversion, const Cue& cue,
