@@ -33,6 +33,10 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        {"{25}{50}No milliseconds", "{88}{106}One and two fraction digits",
         "{128}{150}A point for the comma"},
        {"frames from the times at 25 fps (the default; --fps to change)"}},
+      {"SubRipOneDigitFields",
+       "1\n0:0:1,5 --> 0:0:2,0\nShort fields\n\n2\n00:00:03,000 --> 00:00:04,000\nUsual\n",
+       {"{38}{50}Short fields", "{75}{100}Usual"},
+       {"read 1 time line whose minutes or seconds have one digit, at line 2"}},
       {"SubRipCueNumbers",
        "00:00:01,000 --> 00:00:02,000\nNo number\n\n"
        "5\n00:00:03,000 --> 00:00:04,000\nNumber five\n\n"

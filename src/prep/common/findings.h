@@ -25,6 +25,8 @@
     "dropped {n} cues without text, the first at line {line}")                                    \
   X(unreadableLine, "dropped 1 line that cannot be read as a cue, at line {line}",                \
     "dropped {n} lines that cannot be read as a cue, the first at line {line}")                   \
+  X(shortTimeFields, "read 1 time line whose minutes or seconds have one digit, at line {line}",  \
+    "read {n} time lines whose minutes or seconds have one digit, the first at line {line}")      \
   X(outOfRange, "dropped 1 cue whose time is out of range, at line {line}",                       \
     "dropped {n} cues whose times are out of range, the first at line {line}")                    \
   X(zeroLength, "dropped 1 cue of zero length, at line {line}",                                   \
