@@ -55,7 +55,7 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "{275}{300}Later first|Overlaps the first", "{300}{325}Overlaps the first"},
        {"dropped 1 cue of zero length, at line 6",
         "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "
-        "begins, at most 5 s after its start, at line 10",
+        "begins, at most 5 s after its start and no sooner than its text is read, at line 10",
         "sorted 1 cue that starts before the cue above it, at line 10",
         "2 cues on screen together with another: both shown in one two-line entry while they "
         "overlap, the first at line 2"}},
@@ -100,14 +100,16 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "{223d5}{300}Typo\n{4029}{3969}Start after end\n{170}{}Empty end\n\n{\n"
        "{5000}{5100}{c:$0000FF}Blue {f:Arial}{s:12}text{P:1}|two|three\n"
        "{6000} {6100}  Spaced groups\n{2147483648}{1}Out of range\n",
-       {"{100}{150}Hello|there", "{4033}{4153}Start after end", "{5005}{5105}Blue text two three",
-        "{6006}{6106}Spaced groups"},
+       {"{100}{150}Hello|there", "{170}{290}Empty end", "{4033}{4153}Start after end",
+        "{5005}{5105}Blue text two three", "{6006}{6106}Spaced groups"},
        {"read the {1}{1} frame-rate header (23.976 fps), at line 1",
         "dropped 1 cue without text, at line 3",
-        "dropped 4 lines that cannot be read as a cue, the first at line 4",
+        "dropped 3 lines that cannot be read as a cue, the first at line 4",
+        "1 cue holds no end frame (\"{}\"): it ends where the next cue begins, at most 5 s after "
+        "its start and no sooner than its text is read, at line 7",
         "dropped 1 blank line, at line 8", "dropped 1 cue whose time is out of range, at line 12",
         "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "
-        "begins, at most 5 s after its start, at line 6",
+        "begins, at most 5 s after its start and no sooner than its text is read, at line 6",
         "re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end "
         "moves from frame 6100 to 6106 (+0.25 s)"},
        24},

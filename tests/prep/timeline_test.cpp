@@ -88,6 +88,27 @@ TEST(Timeline, EndsAnInvertedCueAtTheNextOneOrAfterTheCap) {
   EXPECT_EQ(list.findings[FindingKind::inverted].a, std::to_string(invertedCueSeconds));
 }
 
+TEST(Timeline, EndsACueWithoutAnEndAtTheNextOneButNotBeforeItsTextIsRead) {
+  // The second follows the first 0.2 s later: the first keeps a second, beside it; the last,
+  // of 120 bytes, is read in 7 s and so keeps the 5 s cap.
+  CueList list = SubRipCues({{1000, 1000}, {1200, 3000}, {10000, 10000}});
+  list.cues[0].openEnd = true;
+  list.cues[2].openEnd = true;
+  list.cues[2].textSize = 120;
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline),
+            (std::vector<std::string>{"25-30:1", "30-50:1+5", "50-75:5", "250-375:9"}));
+  EXPECT_EQ(list.findings[FindingKind::noEndFrame].count, 2u);
+  EXPECT_EQ(list.findings[FindingKind::zeroLength].count, 0u);
+}
+
+TEST(ReadingFrames, AreASecondAtLeastAndTheTextAt17BytesASecondUpToTheCap) {
+  EXPECT_EQ(ReadingFrames(0, 25), 25);
+  EXPECT_EQ(ReadingFrames(17, 25), 25);
+  EXPECT_EQ(ReadingFrames(34, 25), 50);
+  EXPECT_EQ(ReadingFrames(1000, 25), invertedCueSeconds * 25);
+}
+
 TEST(Timeline, DropsZeroLengthAndPastCuesAndMovesEarlyOnesToZero) {
   CueList list = SubRipCues({{5000, 5000}, {-3000, -1000}, {-1000, 1000}, {2000, 2010}});
   const Timeline timeline = BuildTimeline(list, {});

@@ -62,7 +62,9 @@ enum class Severity : uint8_t { refused, note, opens };
     "the second group must follow the first directly, not \"{a}\"")                             \
   X(endGroupNotClosed, refused, refusedLines, "the second \"{\" is never closed by a \"}\"")    \
   X(emptyText, refused, refusedLines, "the entry has no text after its second group")           \
-  X(emptyEndGroup, refused, refusedLines, "the second group \"{}\" holds no end frame")         \
+  X(emptyEndGroup, refused, refusedLines,                                                       \
+    "the second group \"{}\" holds no end frame; kestrova-prep convert ends the cue where the " \
+    "next cue begins, at most {a} s after its start and no sooner than its text is read")       \
   X(startAfterEnd, refused, refusedLines,                                                       \
     "the start frame \"{a}\" comes after the end frame \"{b}\"")                                \
   X(rateHeader, note, rateHeaders,                                                              \

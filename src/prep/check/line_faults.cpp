@@ -5,6 +5,7 @@
 #include <string>
 
 #include "prep/common/characters.h"
+#include "prep/parse/cues.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ CheckFinding FaultOf(std::string_view line, uint64_t lineNumber, const LineCheck
     case LineFault::emptyText:
       return {CheckKind::emptyText};
     case LineFault::emptyEndGroup:
-      return {CheckKind::emptyEndGroup};
+      return {CheckKind::emptyEndGroup, {std::to_string(invertedCueSeconds)}};
     case LineFault::endNotANumber:
       return NotANumber("end", GroupText(line, check.column));
     case LineFault::startAfterEnd:

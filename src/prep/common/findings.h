@@ -37,9 +37,15 @@
     "moved {n} cues that start before time 0 to 0, the first at line {line}")                     \
   X(inverted,                                                                                     \
     "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "        \
-    "begins, at most {a} s after its start, at line {line}",                                      \
+    "begins, at most {a} s after its start and no sooner than its text is read, at line {line}",  \
     "{n} cues end before they start: taken as slips of their ends, each ends where the next cue " \
-    "begins, at most {a} s after its start, the first at line {line}")                            \
+    "begins, at most {a} s after its start and no sooner than its text is read, the first at "    \
+    "line {line}")                                                                                \
+  X(noEndFrame,                                                                                   \
+    "1 cue holds no end frame (\"{}\"): it ends where the next cue begins, at most {a} s after "  \
+    "its start and no sooner than its text is read, at line {line}",                              \
+    "{n} cues hold no end frame (\"{}\"): each ends where the next cue begins, at most {a} s "    \
+    "after its start and no sooner than its text is read, the first at line {line}")              \
   X(lengthened, "lengthened 1 cue shorter than a frame to one frame, at line {line}",             \
     "lengthened {n} cues shorter than a frame to one frame, the first at line {line}")            \
   X(sorted, "sorted 1 cue that starts before the cue above it, at line {line}",                   \

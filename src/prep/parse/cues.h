@@ -32,7 +32,12 @@ struct Cue {
   uint64_t textOffset;
   uint32_t textSize;
   uint8_t displayLines;  // set by the layout: 0 when nothing of the text is shown
+  bool openEnd = false;  // a MicroDVD cue whose end group is empty, "{6125}{}No."
 };
+
+// A cue without an end, or whose end lies before its start, ends where the next cue begins, at
+// most this long after its start.
+inline constexpr int64_t invertedCueSeconds = 5;
 
 // The display lines of a cue whose text shows, counted only once it shares the screen: most
 // cues never do, and are laid out only as they are written.

@@ -48,16 +48,25 @@ int32_t ChooseReaderRate(const CueList& list, const TimingOptions& options) {
   return defaultFrameRate;
 }
 
+// The end of a cue that has none, or one before its start, at `start` in reader frames: where
+// the next cue begins, at most `invertedCueSeconds` after its start and at least its reading time.
+int64_t SlipEnd(const Cue& cue, int64_t start, int64_t nextStart, int32_t readerRate) {
+  int64_t end = start + invertedCueSeconds * readerRate;
+  if (nextStart > start) end = std::min(end, nextStart);
+  return std::max(end, start + ReadingFrames(cue.textSize, readerRate));
+}
+
 // The cue's times as frames; false (with a finding) when it is not kept.
 bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, Findings& findings) {
   if (cue.displayLines == 0) return findings.Add(FindingKind::emptyCue, cue.line), false;
-  if (cue.end == cue.start) return findings.Add(FindingKind::zeroLength, cue.line), false;
+  if (cue.end == cue.start && !cue.openEnd)
+    return findings.Add(FindingKind::zeroLength, cue.line), false;
   const int64_t start = Scaled(cue.start, scale.numerator, scale.denominator);
   int64_t end = Scaled(cue.end, scale.numerator, scale.denominator);
-  if (cue.end < cue.start) {
-    findings.Add(FindingKind::inverted, cue.line).a = std::to_string(invertedCueSeconds);
-    end = start + invertedCueSeconds * readerRate;
-    if (nextStart > start) end = std::min(end, nextStart);
+  if (cue.openEnd || cue.end < cue.start) {
+    findings.Add(cue.openEnd ? FindingKind::noEndFrame : FindingKind::inverted, cue.line).a =
+        std::to_string(invertedCueSeconds);
+    end = SlipEnd(cue, start, nextStart, readerRate);
   }
   if (end <= 0) return findings.Add(FindingKind::beforeZero, cue.line), false;
   if (start > lastFrame - 1 || end > lastFrame)
@@ -326,6 +335,14 @@ void DescribeTiming(const CueList& list, const TimingOptions& options, Scale sca
 }
 
 }  // namespace
+
+int64_t ReadingFrames(uint64_t textBytes, int32_t readerRate) {
+  constexpr int64_t leastMilliseconds = 1000;
+  constexpr uint64_t bytesPerSecond = 17;
+  const auto textMilliseconds = static_cast<int64_t>(
+      std::min<uint64_t>(textBytes, bytesPerSecond * invertedCueSeconds) * 1000 / bytesPerSecond);
+  return Scaled(std::max(leastMilliseconds, textMilliseconds), readerRate, millisecondsPerSecond);
+}
 
 Timeline BuildTimeline(CueList& list, const TimingOptions& options, const LineCounter& countLines) {
   Timeline timeline;

@@ -12,10 +12,6 @@
 #include "prep/parse/cues.h"
 #include "subtitles/subtitle_loader.h"
 
-// A cue whose end lies before its start ends where the next cue begins, at most this long
-// after its start.
-inline constexpr int64_t invertedCueSeconds = 5;
-
 struct TimingOptions {
   std::optional<int32_t> readerRate;  // --fps
   std::optional<Rate> framesMadeAt;   // --from-fps, for MicroDVD files without a header
@@ -48,6 +44,10 @@ using LineCounter = std::function<uint8_t(const Cue&)>;
 // clock. Findings go to the list.
 Timeline BuildTimeline(CueList& list, const TimingOptions& options,
                        const LineCounter& countLines = {});
+
+// The least time, in frames at `readerRate`, that a text of `textBytes` takes to read: a second,
+// and 17 bytes a second for a longer one, up to `invertedCueSeconds`.
+int64_t ReadingFrames(uint64_t textBytes, int32_t readerRate);
 
 // Where a cue's `parts` parts begin within its span: part k covers [Boundary(k), Boundary(k+1)),
 // its share following `partBytes`' share of `totalBytes` before it.
