@@ -53,27 +53,7 @@ TEST_P(PlainText, KeepsOnlyWhatTheViewerReads) {
   EXPECT_EQ(plain, GetParam().plain);
 }
 
-// The quick look never sees text that the plain lines do not hold.
-TEST_P(PlainText, IsSeenToShowOnlyWhereItHoldsText) {
-  std::string plain;
-  PlainLines(GetParam().block, GetParam().format, plain);
-  EXPECT_TRUE(!ShowsText(GetParam().block, GetParam().format) || !plain.empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(Table, PlainText, testing::ValuesIn(plainRows), RowName());
-
-TEST(ShowsText, SeesNoTextWhereNothingIsLeft) {
-  for (const auto& [format, block] : {std::pair{SubtitleFormat::subRip, "<i></i>\n  \t\n\x01\x7f"},
-                                      std::pair{SubtitleFormat::webVtt, "&lrm;\r\n\xC2\x85"},
-                                      std::pair{SubtitleFormat::microDvd, "{y:i}|/|  "}}) {
-    std::string plain;
-    PlainLines(block, format, plain);
-    EXPECT_TRUE(plain.empty()) << block;
-    EXPECT_FALSE(ShowsText(block, format)) << block;
-  }
-  EXPECT_TRUE(ShowsText("<i>Hi</i>\r\nthere", SubtitleFormat::subRip));
-  EXPECT_TRUE(ShowsText("{y:i}Hi|there", SubtitleFormat::microDvd));
-}
 
 // A line of a million unclosed tags takes as long as one of plain text, give or take: each
 // closer is searched for once.

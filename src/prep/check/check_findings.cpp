@@ -20,23 +20,6 @@ constexpr ListRow lists[] = {
 };
 constexpr size_t checkLists = std::size(lists);
 
-struct KindRow {
-  Severity severity;
-  CheckList list;
-  std::string_view sentence;
-};
-
-constexpr KindRow kinds[] = {
-#define KESTROVA_CHECK_KIND_ROW(name, severity, list, sentence) \
-  {Severity::severity, CheckList::list, sentence},
-    KESTROVA_CHECK_FINDINGS(KESTROVA_CHECK_KIND_ROW)
-#undef KESTROVA_CHECK_KIND_ROW
-};
-
-const KindRow& RowOf(CheckKind kind) {
-  return kinds[static_cast<size_t>(kind)];
-}
-
 constexpr std::string_view severityNames[] = {"refused", "note", "opens"};
 
 void Say(std::ostream& out, std::string_view name, uint64_t line, int column, Severity severity,
@@ -65,32 +48,25 @@ struct ListCounts {
 
 }  // namespace
 
-Severity SeverityOf(CheckKind kind) {
-  return RowOf(kind).severity;
-}
-
 std::string Sentence(const CheckFinding& finding) {
-  std::vector<std::string> escaped;
-  escaped.reserve(finding.values.size());
-  for (const std::string& value : finding.values) escaped.push_back(Escaped(value));
-  return Filled(RowOf(finding.kind).sentence, finding.count, finding.line, escaped);
+  return Sentence(finding.kind, finding.count, finding.line, finding.values);
 }
 
 void RenderFindings(std::string_view name, std::span<const CheckFinding> findings,
                     std::ostream& out) {
   ListCounts counts;
   for (const CheckFinding& finding : findings) {
-    const KindRow& row = RowOf(finding.kind);
-    const auto list = static_cast<size_t>(row.list);
-    if (row.list == CheckList::closing && !counts.unsaidTold) counts.TellUnsaid(out, name);
+    const CheckList listed = ListOf(finding.kind);
+    const Severity severity = SeverityOf(finding.kind);
+    const auto list = static_cast<size_t>(listed);
+    if (listed == CheckList::closing && !counts.unsaidTold) counts.TellUnsaid(out, name);
     if (counts.said[list] == lists[list].listed) {
       ++counts.unsaid[list];
-      counts.unsaidSeverity[list] = row.severity;
+      counts.unsaidSeverity[list] = severity;
       continue;
     }
     const std::string_view first = counts.said[list]++ == 0 ? lists[list].first : "";
-    Say(out, name, finding.line, finding.column, row.severity,
-        Sentence(finding) + std::string(first));
+    Say(out, name, finding.line, finding.column, severity, Sentence(finding) + std::string(first));
   }
   if (!counts.unsaidTold) counts.TellUnsaid(out, name);
 }

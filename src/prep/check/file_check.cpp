@@ -44,110 +44,147 @@ struct Placed {
   std::string text;
 };
 
-// The reader's lines, each examined as the reader reads it, and what they show: findings for the
-// line at once, and what the whole file adds up to for the findings at the end.
-struct LineWalk {
+// Where the checks of a line put what they find: the findings, at the line being read.
+struct Finder {
   CheckFindings& found;
-  int32_t frameRate;
-  bool measure;
-  bool quietRefusals;  // one sentence says why the whole file is refused
   uint64_t lineNumber = 0;
-  uint64_t refusals = 0;
-  uint64_t entries = 0;
-  int32_t firstFrame = 0, lastFrame = 0;
-  std::optional<ScreenHolder> holder{};
-  uint64_t neverRead = 0;
-  uint64_t foreignLines = 0;
-  std::optional<Placed> firstForeign{};
-  std::optional<Rate> headerRate{};
 
-  void Find(CheckKind kind, int column, std::vector<std::string> values) {
+  void Find(FindingKind kind, int column, FindingValues values) {
     found.push_back({kind, std::move(values), lineNumber, column});
   }
+};
 
-  void CheckRateHeader(const SubtitleEntry& entry) {
+// The entries read: how many, and the frames they span.
+struct EntrySpan {
+  uint64_t entries = 0;
+  int32_t firstFrame = 0, lastFrame = 0;
+
+  void Add(const SubtitleEntry& entry) {
+    firstFrame = entries == 0 ? entry.startFrame : std::min(firstFrame, entry.startFrame);
+    lastFrame = entries == 0 ? entry.endFrame : std::max(lastFrame, entry.endFrame);
+    ++entries;
+  }
+};
+
+// A {1}{1} frame-rate header, which only the first entry can be.
+struct RateHeaderCheck {
+  std::optional<Rate> headerRate{};
+
+  void Check(const SubtitleEntry& entry, Finder& finder) {
     Rate rate;
-    if (entries != 1 || !IsRateHeader(entry.startFrame, entry.endFrame, EntryText(entry), rate))
-      return;
+    if (!IsRateHeader(entry.startFrame, entry.endFrame, EntryText(entry), rate)) return;
     headerRate = rate;
-    Find(CheckKind::rateHeader, 1,
-         {RateName(rate), Number(entry.startFrame), Number(ReaderRateFor(rate))});
+    finder.Find(FindingKind::rateHeaderShown, 1,
+                {RateName(rate), Number(entry.startFrame), Number(ReaderRateFor(rate))});
   }
+};
 
-  void CheckStyle(std::string_view text, int textColumn) {
-    const StyleMark mark = FindStyleMark(text);
-    if (mark.position == std::string_view::npos) return;
-    Find(CheckKind::styleMark, textColumn + static_cast<int>(mark.position),
-         {std::string(text.substr(mark.position, mark.length))});
-  }
+void CheckStyle(std::string_view text, int textColumn, Finder& finder) {
+  const StyleMark mark = FindStyleMark(text);
+  if (mark.position == std::string_view::npos) return;
+  finder.Find(FindingKind::styleMark, textColumn + static_cast<int>(mark.position),
+              {std::string(text.substr(mark.position, mark.length))});
+}
 
-  void CheckDisplayLine(std::string_view which, std::string_view line, int column) {
+// What the reader cuts of an entry's text and of its display lines, and the lines wider than
+// the window where the subtitle face is there to measure them.
+struct TextCheck {
+  bool measure;
+
+  void CheckDisplayLine(std::string_view which, std::string_view line, int column,
+                        Finder& finder) const {
     if (line.size() > subtitleLineCapacity)
-      Find(CheckKind::cutLine, column + static_cast<int>(subtitleLineCapacity),
-           {std::string(which), Number(line.size()), Number(subtitleLineCapacity)});
+      finder.Find(FindingKind::cutLine, column + static_cast<int>(subtitleLineCapacity),
+                  {std::string(which), Number(line.size()), Number(subtitleLineCapacity)});
     if (!measure) return;
     const int width = MeasuredWidth(line.substr(0, subtitleLineCapacity));
     if (width > readerWidth)
-      Find(CheckKind::wideLine, column, {std::string(which), Number(width), Number(readerWidth)});
+      finder.Find(FindingKind::wideLine, column,
+                  {std::string(which), Number(width), Number(readerWidth)});
   }
 
-  void CheckText(std::string_view line, const SubtitleEntry& entry, int textColumn) {
+  void Check(std::string_view line, const SubtitleEntry& entry, int textColumn,
+             Finder& finder) const {
     const std::string_view fullText = line.substr(textColumn - 1);
     if (fullText.size() > subtitleTextCapacity)
-      Find(CheckKind::cutText, textColumn + static_cast<int>(subtitleTextCapacity),
-           {Number(fullText.size()), Number(subtitleTextCapacity)});
+      finder.Find(FindingKind::cutText, textColumn + static_cast<int>(subtitleTextCapacity),
+                  {Number(fullText.size()), Number(subtitleTextCapacity)});
     const std::string_view text = EntryText(entry);
-    CheckStyle(text, textColumn);
+    CheckStyle(text, textColumn, finder);
     const DisplayLines lines = SplitDisplayLines(text);
-    CheckDisplayLine("one", lines.one, textColumn);
+    CheckDisplayLine("one", lines.one, textColumn, finder);
     if (!lines.two.empty())
-      CheckDisplayLine("two", lines.two, textColumn + static_cast<int>(lines.one.size()) + 1);
+      CheckDisplayLine("two", lines.two, textColumn + static_cast<int>(lines.one.size()) + 1,
+                       finder);
   }
+};
 
-  // The reader shows one entry at a time, in table order: an entry that starts while an earlier
-  // one is still on screen waits for it, and flashes for a single pass when its own end has
-  // passed by then.
-  void CheckOrder(const SubtitleEntry& entry) {
+// The reader shows one entry at a time, in table order: an entry that starts while an earlier
+// one is still on screen waits for it, and flashes for a single pass when its own end has
+// passed by then.
+struct OrderCheck {
+  std::optional<ScreenHolder> holder{};
+
+  void Check(const SubtitleEntry& entry, Finder& finder) {
     if (holder && entry.startFrame < holder->end) {
       const bool flashes = entry.endFrame <= holder->end;
       const bool early = entry.startFrame < holder->start;
-      const CheckKind kind = early ? (flashes ? CheckKind::earlyAndFlashes : CheckKind::earlyLate)
-                                   : (flashes ? CheckKind::waitsAndFlashes : CheckKind::waitsLate);
-      Find(kind, 2,
-           {Number(entry.startFrame), Number(holder->line), Number(holder->start),
-            Number(holder->end)});
+      const FindingKind kind =
+          early ? (flashes ? FindingKind::earlyAndFlashes : FindingKind::earlyLate)
+                : (flashes ? FindingKind::waitsAndFlashes : FindingKind::waitsLate);
+      finder.Find(kind, 2,
+                  {Number(entry.startFrame), Number(holder->line), Number(holder->start),
+                   Number(holder->end)});
       if (flashes) return;
     }
-    holder = ScreenHolder{entry.startFrame, entry.endFrame, lineNumber};
+    holder = ScreenHolder{entry.startFrame, entry.endFrame, finder.lineNumber};
   }
+};
+
+// The lines that are not UTF-8: how many, and the first of them.
+struct EncodingCheck {
+  uint64_t foreignLines = 0;
+  std::optional<Placed> firstForeign{};
 
   // `shown` is what the reader would draw of the line: its text, when it is an entry.
-  void CheckEncoding(std::string_view line, std::string_view shown) {
+  void Check(std::string_view line, std::string_view shown, uint64_t lineNumber) {
     const size_t valid = ValidUtf8Length(line);
     if (valid == line.size()) return;
     if (foreignLines++ > 0) return;
     firstForeign = Placed{lineNumber, static_cast<int>(valid) + 1, std::string(shown)};
   }
+};
 
-  void CheckEntry(std::string_view line, const SubtitleEntry& entry, int textColumn) {
-    if (entries++ == 0) firstFrame = entry.startFrame;
-    firstFrame = std::min(firstFrame, entry.startFrame);
-    lastFrame = entries == 1 ? entry.endFrame : std::max(lastFrame, entry.endFrame);
-    CheckRateHeader(entry);
-    CheckText(line, entry, textColumn);
-    CheckOrder(entry);
-  }
+// The reader's lines, each examined as the reader reads it by each check in turn: findings for
+// the line at once, and what the whole file adds up to for the findings at the end.
+struct LineWalk {
+  Finder finder;
+  int32_t frameRate;
+  bool quietRefusals;  // one sentence says why the whole file is refused
+  TextCheck text;
+  uint64_t refusals = 0;
+  uint64_t neverRead = 0;
+  EntrySpan span{};
+  RateHeaderCheck rateHeader{};
+  OrderCheck order{};
+  EncodingCheck encoding{};
 
   void Line(std::string_view line) {
-    ++lineNumber;
+    const uint64_t lineNumber = ++finder.lineNumber;
     if (lineNumber > subtitleSlotCount) return void(++neverRead);
     SubtitleEntry entry{};
     const LineCheck check = ExamineLine(line, entry);
     const bool accepted = check.fault == LineFault::none;
-    CheckEncoding(line, accepted ? EntryText(entry) : line);
-    if (accepted) return CheckEntry(line, entry, check.column);
-    ++refusals;
-    if (!quietRefusals) found.push_back(LineFaultFinding(line, lineNumber, check));
+    encoding.Check(line, accepted ? EntryText(entry) : line, lineNumber);
+    if (!accepted) {
+      ++refusals;
+      if (!quietRefusals) finder.found.push_back(LineFaultFinding(line, lineNumber, check));
+      return;
+    }
+    span.Add(entry);
+    if (span.entries == 1) rateHeader.Check(entry, finder);
+    text.Check(line, entry, check.column, finder);
+    order.Check(entry, finder);
   }
 
   void ReadLines() {
@@ -158,31 +195,23 @@ struct LineWalk {
   }
 };
 
-// The encoding that convert decides for the whole file, the same decision.
-std::string WholeFileEncoding(std::string_view name) {
-  InputBytes bytes;
-  std::string reason;
-  DecodedText decoded;
-  DecodeFailure failure;
-  if (!ReadInput(name, bytes, reason) || !DecodeText(bytes.View(), "", decoded, failure)) return {};
-  return std::string(EncodingName(decoded.decision.encoding));
-}
-
-void FindForeignBytes(const LineWalk& walk, std::string_view name, CheckFindings& found) {
-  if (!walk.firstForeign) return;
+// `looksLike`: the encoding that convert decides for the whole file, empty when it decides none.
+void FindForeignBytes(const EncodingCheck& encoding, std::string_view looksLike,
+                      CheckFindings& found) {
+  if (!encoding.firstForeign) return;
+  const Placed& first = *encoding.firstForeign;
   char32_t characters[shortStringCapacity];
-  const size_t count = DecodeForDrawing(walk.firstForeign->text, characters, shortStringCapacity);
+  const size_t count = DecodeForDrawing(first.text, characters, shortStringCapacity);
   std::string drawn;
   for (size_t i = 0; i < count; ++i) AppendUtf8(drawn, characters[i]);
-  const std::string looksLike = WholeFileEncoding(name);
   const std::string_view locale = LocaleName();
   found.push_back(
-      {.kind = looksLike.empty() ? CheckKind::foreignBytesUnguessed : CheckKind::foreignBytes,
-       .values = {looksLike, locale.empty() ? "none" : std::string(locale),
+      {.kind = looksLike.empty() ? FindingKind::foreignBytesUnguessed : FindingKind::foreignBytes,
+       .values = {std::string(looksLike), locale.empty() ? "none" : std::string(locale),
                   std::string(DrawingCodePage()), drawn},
-       .line = walk.firstForeign->line,
-       .column = walk.firstForeign->column,
-       .count = walk.foreignLines});
+       .line = first.line,
+       .column = first.column,
+       .count = encoding.foreignLines});
 }
 
 // How far a frame's time is off when frames made at `made` run at the reader's `frameRate`:
@@ -196,17 +225,19 @@ std::string Offset(int64_t frame, Rate made, int32_t frameRate) {
 }
 
 void FindDrift(const LineWalk& walk, CheckFindings& found) {
-  if (!walk.headerRate || *walk.headerRate == Rate{walk.frameRate, 1}) return;
-  const Rate made = *walk.headerRate;
+  const std::optional<Rate>& header = walk.rateHeader.headerRate;
+  if (!header || *header == Rate{walk.frameRate, 1}) return;
+  const Rate made = *header;
+  const int32_t lastFrame = walk.span.lastFrame;
   const int64_t anHour = Scaled(3600, made.frames, made.seconds);
-  found.push_back({CheckKind::drift,
+  found.push_back({FindingKind::drift,
                    {RateName(made), Number(walk.frameRate), Offset(anHour, made, walk.frameRate),
-                    Number(walk.lastFrame), Offset(walk.lastFrame, made, walk.frameRate)}});
+                    Number(lastFrame), Offset(lastFrame, made, walk.frameRate)}});
 }
 
 void FindNeverRead(const LineWalk& walk, CheckFindings& found) {
   if (walk.neverRead == 0) return;
-  found.push_back({.kind = CheckKind::neverRead,
+  found.push_back({.kind = FindingKind::neverRead,
                    .values = {Number(subtitleSlotCount + 1), Number(subtitleSlotCount)},
                    .count = walk.neverRead});
 }
@@ -219,29 +250,31 @@ std::string RunningTime(int32_t lastFrame, int32_t frameRate) {
   return text;
 }
 
-void FindSummary(const LineWalk& walk, bool refused, CheckFindings& found) {
-  CheckFinding summary{refused ? CheckKind::summaryRefused : CheckKind::summaryOpens,
-                       {Number(walk.firstFrame), Number(walk.lastFrame),
-                        RunningTime(walk.lastFrame, walk.frameRate), Number(walk.frameRate)}};
-  if (walk.entries == 0)
-    summary = {refused ? CheckKind::summaryRefusedEmpty : CheckKind::summaryOpensEmpty};
-  summary.count = walk.entries;
+void FindSummary(const EntrySpan& span, int32_t frameRate, bool refused, CheckFindings& found) {
+  CheckFinding summary{refused ? FindingKind::summaryRefused : FindingKind::summaryOpens,
+                       {Number(span.firstFrame), Number(span.lastFrame),
+                        RunningTime(span.lastFrame, frameRate), Number(frameRate)}};
+  if (span.entries == 0)
+    summary = {refused ? FindingKind::summaryRefusedEmpty : FindingKind::summaryOpensEmpty};
+  summary.count = span.entries;
   found.push_back(summary);
 }
 
 void FindRateFault(std::optional<std::string_view> rate, int32_t frameRate, CheckFindings& found) {
   if (!rate || Number(frameRate) == *rate) return;
   if (!ReaderFrameRate(*rate))
-    found.push_back({CheckKind::unusableRate,
+    found.push_back({FindingKind::unusableRate,
                      {std::string(*rate), Number(lowestFrameRate), Number(highestFrameRate),
                       Number(defaultFrameRate)}});
 }
 
-// What the whole file is, beyond its lines: another format or no text at all (said once, in
-// place of a refusal per line), and where a Ctrl-Z ends what the reader reads.
+// What the whole file is, beyond its lines, read and decoded once: another format or no text at
+// all (said once, in place of a refusal per line), where a Ctrl-Z ends what the reader reads,
+// and the encoding convert decides for it.
 struct WholeFile {
   std::optional<CheckFinding> instead;
   std::optional<CheckFinding> ignored;
+  std::string_view encoding;
 };
 
 WholeFile LookAtWholeFile(std::string_view name) {
@@ -252,19 +285,20 @@ WholeFile LookAtWholeFile(std::string_view name) {
   LineCursor lines(bytes.View());
   for (std::string_view line; lines.Next(line);) {
     if (!whole.ignored && line.starts_with('\x1A'))
-      whole.ignored = CheckFinding{.kind = CheckKind::ctrlZ, .line = lines.Number(), .column = 1};
+      whole.ignored = CheckFinding{.kind = FindingKind::ctrlZ, .line = lines.Number(), .column = 1};
     if (whole.ignored) ++whole.ignored->count;
   }
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(bytes.View(), "", decoded, failure)) {
     if (failure.kind == DecodeFailureKind::notText)
-      whole.instead = CheckFinding{CheckKind::notText};
+      whole.instead = CheckFinding{FindingKind::notText};
     return whole;
   }
+  whole.encoding = EncodingName(decoded.decision.encoding);
   const SubtitleFormat format = DecideFormat(decoded.text).format;
   if (format == SubtitleFormat::subRip || format == SubtitleFormat::webVtt)
-    whole.instead = CheckFinding{CheckKind::otherFormat, {std::string(FormatName(format))}};
+    whole.instead = CheckFinding{FindingKind::otherFormat, {std::string(FormatName(format))}};
   return whole;
 }
 
@@ -278,24 +312,26 @@ bool AnyRefused(const CheckFindings& found) {
 void FindAll(const CheckRequest& request, CheckFindings& found) {
   const int32_t frameRate = FrameRateOf(request.rate.value_or(""));
   const std::string nameFailure = NameTestFailure(request.name);
-  if (!nameFailure.empty()) found.push_back({CheckKind::badName, {nameFailure}});
+  if (!nameFailure.empty()) found.push_back({FindingKind::badName, {nameFailure}});
   FindRateFault(request.rate, frameRate, found);
   const WholeFile whole = LookAtWholeFile(request.name);
   if (!FileOpen(request.name))
-    return found.push_back({CheckKind::cannotOpen, {UnopenedReason(request.name)}});
-  LineWalk walk{found, frameRate, request.measureWidths, whole.instead.has_value()};
-  if (walk.measure && !OpenMeasureFont(subtitleFont, subtitleSize)) {
-    walk.measure = false;
-    found.push_back({CheckKind::noFace, {std::string(readerFaceNames[FontOf(subtitleFont).slot])}});
+    return found.push_back({FindingKind::cannotOpen, {UnopenedReason(request.name)}});
+  LineWalk walk{{found}, frameRate, whole.instead.has_value(), {request.measureWidths}};
+  bool& measure = walk.text.measure;
+  if (measure && !OpenMeasureFont(subtitleFont, subtitleSize)) {
+    measure = false;
+    found.push_back(
+        {FindingKind::noFace, {std::string(readerFaceNames[FontOf(subtitleFont).slot])}});
   }
   walk.ReadLines();
   if (walk.refusals > 0 && whole.instead) found.push_back(*whole.instead);
   if (whole.ignored) found.push_back(*whole.ignored);
-  if (walk.measure) CloseMeasureFont();
-  FindForeignBytes(walk, request.name, found);
+  if (measure) CloseMeasureFont();
+  FindForeignBytes(walk.encoding, whole.encoding, found);
   FindDrift(walk, found);
   FindNeverRead(walk, found);
-  FindSummary(walk, AnyRefused(found), found);
+  FindSummary(walk.span, frameRate, AnyRefused(found), found);
 }
 
 }  // namespace

@@ -26,17 +26,17 @@ std::string_view GroupText(std::string_view line, uint16_t column) {
 
 CheckFinding NotANumber(std::string which, std::string_view number) {
   if (IsSignedDecimal(number))
-    return {CheckKind::frameOutOfRange,
+    return {FindingKind::frameOutOfRange,
             {std::move(which), Shown(number), std::to_string(std::numeric_limits<int32_t>::min()),
              std::to_string(std::numeric_limits<int32_t>::max())}};
-  return {CheckKind::frameNotANumber, {std::move(which), Shown(number)}};
+  return {FindingKind::frameNotANumber, {std::move(which), Shown(number)}};
 }
 
 CheckFinding NoStartGroup(std::string_view line, uint64_t lineNumber) {
-  if (line.empty()) return {CheckKind::emptyLine};
-  if (lineNumber == 1 && line.starts_with(byteOrderMark)) return {CheckKind::byteOrderMark};
-  if (line.find_first_not_of(" \t") == std::string_view::npos) return {CheckKind::onlyBlanks};
-  return {CheckKind::noStartGroup, {Shown(line)}};
+  if (line.empty()) return {FindingKind::emptyLine};
+  if (lineNumber == 1 && line.starts_with(byteOrderMark)) return {FindingKind::byteOrderMark};
+  if (line.find_first_not_of(" \t") == std::string_view::npos) return {FindingKind::onlyBlanks};
+  return {FindingKind::noStartGroup, {Shown(line)}};
 }
 
 CheckFinding FaultOf(std::string_view line, uint64_t lineNumber, const LineCheck& check) {
@@ -44,25 +44,25 @@ CheckFinding FaultOf(std::string_view line, uint64_t lineNumber, const LineCheck
     case LineFault::noStartGroup:
       return NoStartGroup(line, lineNumber);
     case LineFault::startGroupNotClosed:
-      return {CheckKind::startGroupNotClosed};
+      return {FindingKind::startGroupNotClosed};
     case LineFault::nothingAfterStart:
-      return {CheckKind::nothingAfterStart};
+      return {FindingKind::nothingAfterStart};
     case LineFault::emptyStartGroup:
-      return {CheckKind::emptyStartGroup};
+      return {FindingKind::emptyStartGroup};
     case LineFault::startNotANumber:
       return NotANumber("start", GroupText(line, check.column));
     case LineFault::noEndGroup:
-      return {CheckKind::noEndGroup, {Shown(line.substr(check.column - 1))}};
+      return {FindingKind::noEndGroup, {Shown(line.substr(check.column - 1))}};
     case LineFault::endGroupNotClosed:
-      return {CheckKind::endGroupNotClosed};
+      return {FindingKind::endGroupNotClosed};
     case LineFault::emptyText:
-      return {CheckKind::emptyText};
+      return {FindingKind::emptyText};
     case LineFault::emptyEndGroup:
-      return {CheckKind::emptyEndGroup, {std::to_string(invertedCueSeconds)}};
+      return {FindingKind::emptyEndGroup, {FindingValue::Number(invertedCueSeconds)}};
     case LineFault::endNotANumber:
       return NotANumber("end", GroupText(line, check.column));
     case LineFault::startAfterEnd:
-      return {CheckKind::startAfterEnd,
+      return {FindingKind::startAfterEnd,
               {Shown(GroupText(line, 2)),
                Shown(GroupText(line, static_cast<uint16_t>(line.find('}') + 3)))}};
     case LineFault::none:

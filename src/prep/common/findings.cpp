@@ -4,21 +4,50 @@
 
 namespace {
 
-struct Wording {
+struct KindRow {
+  Severity severity;
+  CheckList list;
   std::string_view one;
-  std::string_view many;
+  std::string_view many;  // empty: as for one
 };
 
-constexpr Wording wordings[] = {
-#define KESTROVA_PREP_FINDING_WORDING(name, one, many) {one, many},
-    KESTROVA_PREP_FINDINGS(KESTROVA_PREP_FINDING_WORDING)
-#undef KESTROVA_PREP_FINDING_WORDING
+constexpr KindRow kinds[] = {
+#define KESTROVA_PREP_FINDING_ROW(name, severity, list, one, many) \
+  {Severity::severity, CheckList::list, one, many},
+    KESTROVA_PREP_FINDINGS(KESTROVA_PREP_FINDING_ROW)
+#undef KESTROVA_PREP_FINDING_ROW
 };
+
+const KindRow& RowOf(FindingKind kind) {
+  return kinds[static_cast<size_t>(kind)];
+}
+
+// A value's mark: "{a}", or "{a|one|many}" for the value with its noun.
+size_t ValueMark(std::string_view rest, std::span<const FindingValue> values, std::string& value) {
+  if (rest.size() < 3 || rest[0] != '{' || rest[1] < 'a') return 0;
+  const auto index = static_cast<size_t>(rest[1] - 'a');
+  if (index >= values.size()) return 0;
+  const FindingValue& named = values[index];
+  if (rest[2] == '}') {
+    value = Written(named);
+    return 3;
+  }
+  const size_t end = rest.find('}');
+  const std::string_view nouns = rest.substr(2, end == std::string_view::npos ? 0 : end - 2);
+  const size_t bar = nouns.find('|', 1);
+  if (!nouns.starts_with('|') || bar == std::string_view::npos ||
+      named.type != FindingValue::Type::number)
+    return 0;
+  const std::string_view noun =
+      named.number == 1 ? nouns.substr(1, bar - 1) : nouns.substr(bar + 1);
+  value = Written(named) + " " + std::string(noun);
+  return end + 1;
+}
 
 // The value a "{...}" mark at the start of `rest` stands for, and the mark's length; 0 when
 // `rest` does not begin with a mark.
 size_t MarkValue(std::string_view rest, uint64_t count, uint64_t line,
-                 std::span<const std::string> values, std::string& value) {
+                 std::span<const FindingValue> values, std::string& value) {
   if (rest.starts_with("{n}")) {
     value = std::to_string(count);
     return 3;
@@ -27,11 +56,7 @@ size_t MarkValue(std::string_view rest, uint64_t count, uint64_t line,
     value = std::to_string(line);
     return 6;
   }
-  if (rest.size() < 3 || rest[0] != '{' || rest[2] != '}' || rest[1] < 'a') return 0;
-  const auto index = static_cast<size_t>(rest[1] - 'a');
-  if (index >= values.size()) return 0;
-  value = values[index];
-  return 3;
+  return ValueMark(rest, values, value);
 }
 
 // The form for `count` of a "[one|many]" choice at the start of `rest`, and the choice's
@@ -64,15 +89,40 @@ void Findings::Append(const Findings& later) {
   }
 }
 
+std::string Written(const FindingValue& value) {
+  switch (value.type) {
+    case FindingValue::Type::number:
+      return std::to_string(value.number);
+    case FindingValue::Type::rate:
+      return RateName(value.rate);
+    case FindingValue::Type::seconds:
+      return (value.number < 0 ? "-" : "+") + SecondsOfHundredths(value.number) + " s";
+    case FindingValue::Type::text:
+      break;
+  }
+  return Escaped(value.text);
+}
+
+Severity SeverityOf(FindingKind kind) {
+  return RowOf(kind).severity;
+}
+
+CheckList ListOf(FindingKind kind) {
+  return RowOf(kind).list;
+}
+
+std::string Sentence(FindingKind kind, uint64_t count, uint64_t line,
+                     std::span<const FindingValue> values) {
+  const KindRow& row = RowOf(kind);
+  return Filled(count == 1 || row.many.empty() ? row.one : row.many, count, line, values);
+}
+
 std::string Sentence(FindingKind kind, const Tally& tally) {
-  const Wording& wording = wordings[static_cast<size_t>(kind)];
-  const std::string values[] = {tally.a, tally.b};
-  return Filled(tally.count == 1 ? wording.one : wording.many, tally.count, tally.firstLine,
-                values);
+  return Sentence(kind, tally.count, tally.firstLine, tally.values);
 }
 
 std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
-                   std::span<const std::string> values) {
+                   std::span<const FindingValue> values) {
   std::string text;
   std::string value;
   std::string_view form;

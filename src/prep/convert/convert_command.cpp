@@ -1,16 +1,13 @@
 #include "prep/convert/convert_command.h"
 
 #include <filesystem>
-#include <span>
 #include <system_error>
 
 #include "platform/output_file.h"
 #include "prep/common/name_advice.h"
 #include "prep/common/source_lines.h"
-#include "prep/common/workers.h"
 #include "prep/decode/text_decoding.h"
 #include "prep/parse/cue_readers.h"
-#include "prep/parse/cue_text.h"
 #include "prep/read/file_path.h"
 #include "prep/read/input_file.h"
 #include "prep/write/entry_writer.h"
@@ -144,12 +141,6 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
   return text + ", " + AtLines(decision);
 }
 
-uint8_t CountDisplayLines(std::string_view text, const Conversion& conversion, const Cue& cue,
-                          std::string& plain) {
-  PlainLines(text.substr(cue.textOffset, cue.textSize), conversion.list.format, plain);
-  return DisplayLinesOf(plain, conversion.measure);
-}
-
 bool Write(const std::string& output, const WriteSource& source, bool force, Findings& findings,
            uint64_t& lines, std::string& reason) {
   if (!OutputOpen(output, reason)) return false;
@@ -173,22 +164,9 @@ bool Write(const std::string& output, const WriteSource& source, bool force, Fin
 }  // namespace
 
 void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion) {
-  constexpr size_t leastCuesShared = 16384;
   conversion.list = ReadCues(text, DecideFormat(text));
-  std::vector<Cue>& cues = conversion.list.cues;
-  InShares(cues.size(), leastCuesShared, [&](size_t from, size_t to) {
-    std::string plain;
-    for (Cue& cue : std::span(cues).subspan(from, to - from)) {
-      cue.displayLines =
-          ShowsText(text.substr(cue.textOffset, cue.textSize), conversion.list.format)
-              ? linesUncounted
-              : CountDisplayLines(text, conversion, cue, plain);
-    }
-  });
-  std::string plain;
-  conversion.timeline = BuildTimeline(conversion.list, timing, [&](const Cue& cue) {
-    return CountDisplayLines(text, conversion, cue, plain);
-  });
+  CountDisplayLines(text, conversion.list, conversion.measure);
+  conversion.timeline = BuildTimeline(conversion.list, timing);
 }
 
 namespace {
@@ -230,7 +208,6 @@ void Report(const ConvertRequest& request, const DecodedText& decoded, const Con
            << "; ";
   report << FormatName(list.format) << ", " << DescribeEncoding(decoded.decision) << ", line ends "
          << LineEndsName(list.lineEnds) << "\n";
-  for (const std::string& line : conversion.timeline.timing) report << "  " << line << "\n";
   for (size_t kind = 0; kind < findingKinds; ++kind) {
     const Tally& tally = findings.tallies[kind];
     if (tally.count > 0) report << "  " << Sentence(static_cast<FindingKind>(kind), tally) << "\n";

@@ -4,10 +4,12 @@
 #include <array>
 #include <iterator>
 #include <optional>
+#include <span>
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
-#include "prep/parse/cues.h"
+#include "prep/common/workers.h"
+#include "prep/parse/cue_text.h"
 #include "presentation/reader_layout.h"
 
 namespace {
@@ -191,7 +193,18 @@ uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure) {
 uint8_t DisplayLinesOf(const Layout& layout) {
   if (!layout.oneLine.empty()) return 1;
   // Past here a cue has no line to share: it needs two at least, or shows nothing.
-  return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, linesUncounted - 1));
+  return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, UINT8_MAX));
+}
+
+void CountDisplayLines(std::string_view text, CueList& list, const LineMeasure& measure) {
+  constexpr size_t leastCuesShared = 16384;
+  InShares(list.cues.size(), leastCuesShared, [&](size_t from, size_t to) {
+    std::string plain;
+    for (Cue& cue : std::span(list.cues).subspan(from, to - from)) {
+      PlainLines(text.substr(cue.textOffset, cue.textSize), list.format, plain);
+      cue.displayLines = DisplayLinesOf(plain, measure);
+    }
+  });
 }
 
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "prep/parse/cues.h"
+
 // Whether a display line fits: its bytes and, where the reader's subtitle face is installed,
 // its width measured in that face.
 struct LineMeasure {
@@ -46,10 +48,14 @@ struct Layout {
 };
 
 // The display lines a cue needs: 1 when it fits one line joined, so that it can share the screen
-// with another such cue; else those of its layout, at most 254.
+// with another such cue; else those of its layout, at most 255.
 uint8_t DisplayLinesOf(const Layout& layout);
 // The same for the plain lines of a cue, laid out only where they must be broken again.
 uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure);
+
+// What the timeline reads of the layout: the display lines of each cue of `list`, 0 where
+// nothing of its text shows, counted once, over the cores.
+void CountDisplayLines(std::string_view text, CueList& list, const LineMeasure& measure);
 
 // Lays out `plain` (lines each ended by "\n", as PlainLines gives them) into `layout`.
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout);

@@ -1,6 +1,5 @@
 #include "prep/parse/cue_text.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -242,42 +241,6 @@ void PlainLines(std::string_view block, SubtitleFormat format, std::string& plai
   LineCursor lines(block);
   std::string_view line;
   while (lines.Next(line)) AddLine(line, styling, plain);
-}
-
-namespace {
-
-// What a byte says of the line it stands in, for ShowsText.
-enum ByteRole : uint8_t { shows = 1, mayBeMarkup = 2, endsLine = 4 };
-
-constexpr std::array<uint8_t, 256> RolesEndingAt(char separator) {
-  std::array<uint8_t, 256> roles{};
-  // A leading "/" of MicroDVD is dropped, so it does not count.
-  for (int c = '!'; c < 0x7F; ++c) roles[c] = c == '/' ? 0 : shows;
-  for (const char c : {'<', '{', '&'}) roles[static_cast<uint8_t>(c)] = mayBeMarkup;
-  roles[static_cast<uint8_t>(separator)] = endsLine;
-  return roles;
-}
-
-}  // namespace
-
-bool ShowsText(std::string_view block, SubtitleFormat format) {
-  static constexpr std::array<uint8_t, 256> lineRoles = RolesEndingAt('\n');
-  static constexpr std::array<uint8_t, 256> partRoles = RolesEndingAt('|');
-  const std::array<uint8_t, 256>& roles =
-      format == SubtitleFormat::microDvd ? partRoles : lineRoles;
-  // A line that PlainLines keeps as it is, but for its blanks and control characters, and that
-  // holds a character that stays.
-  unsigned line = 0;
-  for (const char c : block) {
-    const uint8_t role = roles[static_cast<uint8_t>(c)];
-    if (role != endsLine) {
-      line |= role;
-    } else {
-      if (line == shows) return true;
-      line = 0;
-    }
-  }
-  return line == shows;
 }
 
 StyleMark FindStyleMark(std::string_view text) {

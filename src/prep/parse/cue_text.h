@@ -14,11 +14,6 @@
 // MicroDVD: the block is split at "|"; {y:…}, {c:…} and the like and a leading "/" removed.
 void PlainLines(std::string_view block, SubtitleFormat format, std::string& plain);
 
-// True where PlainLines would leave some text of `block` for certain, seen without making it:
-// a line that holds a letter, digit or sign and nothing that may begin markup. False says
-// nothing.
-bool ShowsText(std::string_view block, SubtitleFormat format);
-
 // The first styling mark in a loaded entry's text that the reader would show as text:
 // "{y:i}", "<i>", "{\an8}" or a leading "/"; npos when none.
 struct StyleMark {

@@ -39,10 +39,6 @@ struct Cue {
 // most this long after its start.
 inline constexpr int64_t invertedCueSeconds = 5;
 
-// The display lines of a cue whose text shows, counted only once it shares the screen: most
-// cues never do, and are laid out only as they are written.
-inline constexpr uint8_t linesUncounted = UINT8_MAX;
-
 struct CueList {
   SubtitleFormat format = SubtitleFormat::none;
   std::vector<Cue> cues;

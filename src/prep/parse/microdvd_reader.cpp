@@ -42,7 +42,7 @@ void ReadLine(std::string_view text, const LineCursor& cursor, std::string_view 
       IsRateHeader(cue.start, cue.end, parts.rest, rate)) {
     list.hasHeaderRate = true;
     list.headerRate = rate;
-    list.findings.Add(FindingKind::rateHeader, number).a = RateName(rate);
+    list.findings.Add(FindingKind::rateHeader, number).values = {FindingValue::OfRate(rate)};
     return;
   }
   if (Trimmed(parts.rest).empty()) return void(list.findings.Add(FindingKind::emptyCue, number));

@@ -64,8 +64,8 @@ bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, Findi
   const int64_t start = Scaled(cue.start, scale.numerator, scale.denominator);
   int64_t end = Scaled(cue.end, scale.numerator, scale.denominator);
   if (cue.openEnd || cue.end < cue.start) {
-    findings.Add(cue.openEnd ? FindingKind::noEndFrame : FindingKind::inverted, cue.line).a =
-        std::to_string(invertedCueSeconds);
+    findings.Add(cue.openEnd ? FindingKind::noEndFrame : FindingKind::inverted, cue.line).values = {
+        FindingValue::Number(invertedCueSeconds)};
     end = SlipEnd(cue, start, nextStart, readerRate);
   }
   if (end <= 0) return findings.Add(FindingKind::beforeZero, cue.line), false;
@@ -119,8 +119,7 @@ constexpr size_t weighedCues = 8;
 // is spent while it is kept off is past helping, and yields the line to the others.
 class Sweep {
  public:
-  Sweep(std::vector<Cue>& cues, const LineCounter& countLines)
-      : cues_(cues), countLines_(countLines), shown_(cues.size()) {
+  explicit Sweep(std::vector<Cue>& cues) : cues_(cues), shown_(cues.size()) {
     entries_.reserve(cues.size());
   }
 
@@ -265,50 +264,41 @@ class Sweep {
     oneLine_.erase(cue);
   }
 
-  // A cue begins: its lines are counted once it shares the screen, and then those of the one it
-  // shares it with, so that all are counted while more than one is on screen.
   void Enter(uint32_t cue) {
     active_.emplace(cue, OnScreen{{}, shownFrames_});
-    if (active_.size() < 2) return;
-    if (active_.size() == 2) CountLines(active_.begin()->first);
-    CountLines(cue);
-  }
-
-  void CountLines(uint32_t index) {
-    uint8_t& lines = cues_[index].displayLines;
-    if (lines == linesUncounted && countLines_) lines = countLines_(cues_[index]);
-    if (lines == 1) oneLine_.insert(index);
+    if (cues_[cue].displayLines == 1) oneLine_.insert(cue);
   }
 
   std::vector<Cue>& cues_;
-  const LineCounter& countLines_;
   std::map<uint32_t, OnScreen> active_;
-  std::set<uint32_t> oneLine_;  // of the active ones, once counted
+  std::set<uint32_t> oneLine_;  // the active cues that fit one line
   uint32_t beside_ = noCue;     // the cue last shown beside the newest
   std::vector<Entry> entries_;
   std::vector<uint8_t> shown_;
   Frames shownFrames_;  // of all entries so far
 };
 
-std::string Seconds(int64_t frames, int32_t rate) {
-  const int64_t hundredths = Scaled(frames, 100, rate);
-  return (hundredths < 0 ? "-" : "+") + SecondsOfHundredths(hundredths) + " s";
+// A count of frames at `rate` as the time it lasts.
+FindingValue Seconds(int64_t frames, int32_t rate) {
+  return FindingValue::Seconds(Scaled(frames, 100, rate));
 }
 
 // What the scale does to the times, told by the cue that ends last.
-void DescribeTiming(const CueList& list, const TimingOptions& options, Scale scale,
-                    Timeline& timeline) {
-  const std::string rate = std::to_string(timeline.readerRate) + " fps";
+void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, int32_t readerRate) {
+  Findings& findings = list.findings;
+  const FindingValue rate = FindingValue::Number(readerRate);
   const bool retimed = options.madeFor && options.shownFrom;
   if (list.format != SubtitleFormat::microDvd) {
-    timeline.timing.push_back("frames from the times at " + rate +
-                              (options.readerRate ? "" : " (the default; --fps to change)"));
+    findings
+        .Add(options.readerRate ? FindingKind::framesFromTimes
+                                : FindingKind::framesFromTimesByDefault,
+             0)
+        .values = {rate};
   }
   const bool madeAtRate =
       list.format == SubtitleFormat::microDvd && scale.numerator != scale.denominator;
   if (list.format == SubtitleFormat::microDvd && !madeAtRate && !retimed) {
-    timeline.timing.push_back("MicroDVD frames kept as they are, for the reader at " + rate +
-                              " (no rate in the file; --from-fps names the one they were made at)");
+    findings.Add(FindingKind::framesKept, 0).values = {rate};
     return;
   }
   if (list.cues.empty() || (!madeAtRate && !retimed)) return;
@@ -317,20 +307,18 @@ void DescribeTiming(const CueList& list, const TimingOptions& options, Scale sca
   if (list.format == SubtitleFormat::microDvd) {
     const Rate made = options.framesMadeAt ? *options.framesMadeAt : list.headerRate;
     const int64_t moved = Scaled(last.end, scale.numerator, scale.denominator);
-    timeline.timing.push_back(
-        "re-timed the frames made at " + RateName(made) + " fps for the reader at " + rate +
-        ": the last entry's end moves from frame " + std::to_string(last.end) + " to " +
-        std::to_string(moved) + " (" + Seconds(moved - last.end, timeline.readerRate) + ")");
+    findings.Add(FindingKind::retimedFrames, 0).values = {
+        FindingValue::OfRate(made), rate, FindingValue::Number(last.end),
+        FindingValue::Number(moved), Seconds(moved - last.end, readerRate)};
   }
   if (retimed) {
     const Scale plain = FrameScale(
-        list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, timeline.readerRate);
+        list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
     const int64_t before = Scaled(last.end, plain.numerator, plain.denominator);
     const int64_t after = Scaled(last.end, scale.numerator, scale.denominator);
-    timeline.timing.push_back(
-        "every time × " + RateName(*options.madeFor) + "/" + RateName(*options.shownFrom) +
-        ", for a copy of the film at " + RateName(*options.shownFrom) +
-        " fps: the last entry's end moves by " + Seconds(after - before, timeline.readerRate));
+    findings.Add(FindingKind::retimedForCopy, 0).values = {FindingValue::OfRate(*options.madeFor),
+                                                           FindingValue::OfRate(*options.shownFrom),
+                                                           Seconds(after - before, readerRate)};
   }
 }
 
@@ -344,14 +332,14 @@ int64_t ReadingFrames(uint64_t textBytes, int32_t readerRate) {
   return Scaled(std::max(leastMilliseconds, textMilliseconds), readerRate, millisecondsPerSecond);
 }
 
-Timeline BuildTimeline(CueList& list, const TimingOptions& options, const LineCounter& countLines) {
+Timeline BuildTimeline(CueList& list, const TimingOptions& options) {
   Timeline timeline;
   timeline.readerRate = ChooseReaderRate(list, options);
   const Scale scale = FrameScale(list, options, timeline.readerRate);
-  DescribeTiming(list, options, scale, timeline);
+  DescribeTiming(list, options, scale, timeline.readerRate);
   TimeCues(list, scale, timeline.readerRate);
   SortByStart(list);
-  Sweep sweep(list.cues, countLines);
+  Sweep sweep(list.cues);
   timeline.entries = sweep.Run();
   sweep.Report(list.findings);
   return timeline;

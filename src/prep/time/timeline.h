@@ -3,9 +3,7 @@
 // on its own or beside one other, never for a single pass.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "prep/common/frame_rate.h"
@@ -33,17 +31,11 @@ struct Entry {
 struct Timeline {
   std::vector<Entry> entries;
   int32_t readerRate = defaultFrameRate;
-  std::vector<std::string> timing;  // what was done to the times, for the report
 };
 
-// The display lines of a cue whose displayLines are `linesUncounted`.
-using LineCounter = std::function<uint8_t(const Cue&)>;
-
-// Lays the cues of `list` (their displayLines set by the layout, or counted by `countLines` when
-// needed; cue times become reader frames in place, dropped cues are removed) onto the reader's
-// clock. Findings go to the list.
-Timeline BuildTimeline(CueList& list, const TimingOptions& options,
-                       const LineCounter& countLines = {});
+// Lays the cues of `list` (their displayLines set by the layout; cue times become reader frames
+// in place, dropped cues are removed) onto the reader's clock. Findings go to the list.
+Timeline BuildTimeline(CueList& list, const TimingOptions& options);
 
 // The least time, in frames at `readerRate`, that a text of `textBytes` takes to read: a second,
 // and 17 bytes a second for a longer one, up to `invertedCueSeconds`.

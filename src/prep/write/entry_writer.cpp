@@ -119,7 +119,7 @@ class ChunkWriter {
     chunk_.partsShown.push_back(shown);
     if (lost > 0 && entry.start == cue.start) {
       Tally& tally = chunk_.findings.Add(FindingKind::partLost, cue.line);
-      if (tally.count == 1) tally.a = Counted(lost, "part", "parts");
+      if (tally.count == 1) tally.values = {FindingValue::Number(lost)};
     }
   }
 
@@ -208,7 +208,7 @@ class Gatherer {
       const uint32_t hidden = coverage.parts - coverage.shown;
       if (hidden > 0) {
         Tally& tally = findings_->Add(FindingKind::partHidden, cue.line);
-        if (tally.count == 1) tally.a = Counted(hidden, "part", "parts");
+        if (tally.count == 1) tally.values = {FindingValue::Number(hidden)};
       }
       it = covered_.erase(it);
     }
