@@ -15,10 +15,10 @@
 #include "prep/check/check_findings.h"
 #include "prep/check/line_faults.h"
 #include "prep/common/name_advice.h"
+#include "prep/common/source_lines.h"
 #include "prep/decode/text_decoding.h"
 #include "prep/parse/cue_readers.h"
 #include "prep/parse/cue_text.h"
-#include "prep/common/source_lines.h"
 #include "prep/read/input_file.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
@@ -66,6 +66,16 @@ struct EntrySpan {
   }
 };
 
+// How far a frame's time is off when frames made at `made` run at the reader's `frameRate`:
+// frame f is due at f / made but shown at f / frameRate.
+std::string Offset(int64_t frame, Rate made, int32_t frameRate) {
+  // Hundredths of a second: f × (1 / frameRate − seconds / frames).
+  const int64_t hundredths =
+      Scaled(frame, 100 * (made.frames - frameRate * made.seconds), made.frames * frameRate);
+  if (hundredths == 0) return "on time";
+  return SecondsOfHundredths(hundredths) + (hundredths < 0 ? " s early" : " s late");
+}
+
 // A {1}{1} frame-rate header, which only the first entry can be.
 struct RateHeaderCheck {
   std::optional<Rate> headerRate{};
@@ -74,8 +84,14 @@ struct RateHeaderCheck {
     Rate rate;
     if (!IsRateHeader(entry.startFrame, entry.endFrame, EntryText(entry), rate)) return;
     headerRate = rate;
-    finder.Find(FindingKind::rateHeaderShown, 1,
-                {RateName(rate), Number(entry.startFrame), Number(ReaderRateFor(rate))});
+    const int32_t nearest = NearestReaderRate(rate);
+    if (rate == Rate{nearest, 1})
+      return finder.Find(FindingKind::rateHeaderShown, 1,
+                         {RateName(rate), Number(entry.startFrame), Number(nearest)});
+    const int64_t anHour = Scaled(3600, rate.frames, rate.seconds);
+    finder.Find(
+        FindingKind::rateHeaderInexact, 1,
+        {RateName(rate), Number(entry.startFrame), Number(nearest), Offset(anHour, rate, nearest)});
   }
 };
 
@@ -212,16 +228,6 @@ void FindForeignBytes(const EncodingCheck& encoding, std::string_view looksLike,
        .line = first.line,
        .column = first.column,
        .count = encoding.foreignLines});
-}
-
-// How far a frame's time is off when frames made at `made` run at the reader's `frameRate`:
-// frame f is due at f / made but shown at f / frameRate.
-std::string Offset(int64_t frame, Rate made, int32_t frameRate) {
-  // Hundredths of a second: f × (1 / frameRate − seconds / frames).
-  const int64_t hundredths =
-      Scaled(frame, 100 * (made.frames - frameRate * made.seconds), made.frames * frameRate);
-  if (hundredths == 0) return "on time";
-  return SecondsOfHundredths(hundredths) + (hundredths < 0 ? " s early" : " s late");
 }
 
 void FindDrift(const LineWalk& walk, CheckFindings& found) {

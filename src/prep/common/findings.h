@@ -180,6 +180,11 @@ enum class CheckList : uint8_t {
     "a {1}{1} frame-rate header ({a} fps): the reader shows it as a subtitle at frame {b}; "      \
     "start the reader at {c} fps",                                                                \
     "")                                                                                           \
+  X(rateHeaderInexact, note, rateHeaders,                                                         \
+    "a {1}{1} frame-rate header ({a} fps): the reader shows it as a subtitle at frame {b}; "      \
+    "start the reader at {c} fps, the whole rate nearest to it, and its subtitles are {d} after " \
+    "an hour; kestrova-prep convert re-times the frames exactly",                                 \
+    "")                                                                                           \
   X(styleMark, note, styleMarks, "style mark \"{a}\" will show as text", "")                      \
   X(cutText, note, cutTexts, "the text is {a} bytes long; the reader keeps its first {b}", "")    \
   X(cutLine, note, cutLines,                                                                      \
