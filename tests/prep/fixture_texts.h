@@ -110,8 +110,8 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "dropped 1 blank line, at line 8", "dropped 1 cue whose time is out of range, at line 12",
         "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "
         "begins, at most 5 s after its start and no sooner than its text is read, at line 6",
-        "re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end "
-        "moves from frame 6100 to 6106 (+0.25 s)"},
+        "re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end, "
+        "frame 6100, is frame 6106, less than 0.01 s off by the rounding to whole frames"},
        24},
       {"MicroDvdBrokenRateHeader",
        "{1}{0}}25\n{25}{50}First\n",
@@ -121,13 +121,14 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "{1}{1}23.976\n{0}{48}Start\n{86313}{86400}After an hour\n"
        "{172627}{172700}After two hours\n",
        {"{0}{48}Start", "{86399}{86486}After an hour", "{172800}{172873}After two hours"},
-       {"re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end "
-        "moves from frame 172700 to 172873 (+7.21 s)"},
+       {"re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end, "
+        "frame 172700, is frame 172873, 0.01 s late by the rounding to whole frames"},
        24},
       {"MicroDvdHalfRate",
        "{1}{1}12.5\n{45000}{45025}After an hour\n",
        {"{90000}{90050}After an hour"},
-       {"re-timed the frames made at 12.5 fps for the reader at 25 fps"}},
+       {"re-timed the frames made at 12.5 fps for the reader at 25 fps: the last entry's end, "
+        "frame 45025, is frame 90050, at the same time"}},
       {"MicroDvdFirstLineWebVtt",
        "WEBVTT\n{0}{25}One\n{30}{50}Two\n{60}{80}Three\n",
        {"{0}{25}One", "{30}{50}Two", "{60}{80}Three"},

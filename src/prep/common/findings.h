@@ -62,8 +62,12 @@ enum class CheckList : uint8_t {
     "--from-fps names the one they were made at)",                                                \
     "")                                                                                           \
   X(retimedFrames, note, convertReport,                                                           \
-    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end moves "  \
-    "from frame {c} to {d} ({e})",                                                                \
+    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end, frame " \
+    "{c}, is frame {d}, {e} by the rounding to whole frames",                                     \
+    "")                                                                                           \
+  X(retimedFramesExactly, note, convertReport,                                                    \
+    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end, frame " \
+    "{c}, is frame {d}, at the same time",                                                        \
     "")                                                                                           \
   X(retimedForCopy, note, convertReport,                                                          \
     "every time × {a}/{b}, for a copy of the film at {b} fps: the last entry's end moves by {c}", \

@@ -304,16 +304,24 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
   if (list.cues.empty() || (!madeAtRate && !retimed)) return;
   const Cue& last = *std::max_element(list.cues.begin(), list.cues.end(),
                                       [](const Cue& a, const Cue& b) { return a.end < b.end; });
-  if (list.format == SubtitleFormat::microDvd) {
+  const Scale plain =
+      FrameScale(list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
+  if (madeAtRate) {
     const Rate made = options.framesMadeAt ? *options.framesMadeAt : list.headerRate;
-    const int64_t moved = Scaled(last.end, scale.numerator, scale.denominator);
-    findings.Add(FindingKind::retimedFrames, 0).values = {
-        FindingValue::OfRate(made), rate, FindingValue::Number(last.end),
-        FindingValue::Number(moved), Seconds(moved - last.end, readerRate)};
+    const int64_t moved = Scaled(last.end, plain.numerator, plain.denominator);
+    // The re-timed frame's time less the made frame's: moved / readerRate − end / made.
+    const int64_t off = moved * made.frames - last.end * made.seconds * readerRate;
+    const int64_t hundredths = Scaled(off, 100, readerRate * made.frames);
+    Tally& tally =
+        findings.Add(off == 0 ? FindingKind::retimedFramesExactly : FindingKind::retimedFrames, 0);
+    tally.values = {FindingValue::OfRate(made), rate, FindingValue::Number(last.end),
+                    FindingValue::Number(moved)};
+    if (off != 0)
+      tally.values.push_back(hundredths == 0 ? "less than 0.01 s off"
+                                             : SecondsOfHundredths(hundredths) +
+                                                   (off < 0 ? " s early" : " s late"));
   }
   if (retimed) {
-    const Scale plain = FrameScale(
-        list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
     const int64_t before = Scaled(last.end, plain.numerator, plain.denominator);
     const int64_t after = Scaled(last.end, scale.numerator, scale.denominator);
     findings.Add(FindingKind::retimedForCopy, 0).values = {FindingValue::OfRate(*options.madeFor),
