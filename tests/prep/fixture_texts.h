@@ -151,6 +151,19 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "each gives way to them for part of its span, the first at line 10"},
        25,
        2},
+      // Two-line cues with one span: the last of them shows, the others never do.
+      {"SubRipThreeWithOneSpan",
+       "1\n00:00:01,000 --> 00:00:03,000\nAlpha is long enough to fill the first of the two rows\n"
+       "and its second line fills the other one\n\n"
+       "2\n00:00:01,000 --> 00:00:03,000\nBravo is long enough to fill the first of the two rows\n"
+       "and its second line fills the other one\n\n"
+       "3\n00:00:01,000 --> 00:00:03,000\nCharlie is long enough to fill the first of the two "
+       "rows\nand its second line fills the other one\n",
+       {"{25}{75}Charlie is long enough to fill the first of the two|rows and its second line "
+        "fills the other one"},
+       {"2 cues are never shown: later cues cover their whole spans, the first at line 2"},
+       25,
+       3},
       {"SubRipSlipsAndTimeZero",
        "1\n00:03:10,790 --> 00:00:21,526\nSlipped end\n\n2\n00:03:12,000 --> 00:03:14,000\nNext\n\n"
        "3\n-00:00:01,000 --> 00:00:01,000\nBefore zero\n\n"

@@ -106,6 +106,7 @@ void SortByStart(CueList& list) {
 }
 
 enum Shown : uint8_t { shownAlone = 1, shownTogether = 2, gaveWay = 4, crowdedOut = 8 };
+constexpr uint8_t shownAtAll = shownAlone | shownTogether;
 
 // Of the one-line cues on screen with the newest, this many of the latest are weighed for the
 // line beside it; the older ones give way. A bound on the work where a file stacks up cues.
@@ -149,13 +150,17 @@ class Sweep {
   }
 
   void Report(Findings& findings) const {
+    // Leave marks what a cue gave way to whether it was shown or not: one never shown is said
+    // as such alone.
     for (size_t i = 0; i < cues_.size(); ++i) {
-      if (shown_[i] == 0) findings.Add(FindingKind::hidden, cues_[i].line);
-      if ((shown_[i] & shownTogether) != 0) findings.Add(FindingKind::sharedScreen, cues_[i].line);
-      if (shown_[i] != 0 && (shown_[i] & gaveWay) != 0)
-        findings.Add(FindingKind::endedEarly, cues_[i].line);
-      if (shown_[i] != 0 && (shown_[i] & crowdedOut) != 0)
-        findings.Add(FindingKind::crowded, cues_[i].line);
+      const uint64_t line = cues_[i].line;
+      if ((shown_[i] & shownAtAll) == 0) {
+        findings.Add(FindingKind::hidden, line);
+        continue;
+      }
+      if ((shown_[i] & shownTogether) != 0) findings.Add(FindingKind::sharedScreen, line);
+      if ((shown_[i] & gaveWay) != 0) findings.Add(FindingKind::endedEarly, line);
+      if ((shown_[i] & crowdedOut) != 0) findings.Add(FindingKind::crowded, line);
     }
   }
 
