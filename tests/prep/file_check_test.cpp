@@ -210,7 +210,7 @@ const CheckCase checkCases[] = {
      {},
      1,
      {"FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
-      "kestrova-prep convert reads it\n"}},
+      "kestrova-prep convert makes a reader file of it\n"}},
     {"BinaryFile",
      "film.sub",
      std::string("\x7f"
@@ -312,8 +312,18 @@ TEST(CheckingOtherFormats, SaysWhatTheFileIsInsteadOfCountingItsLines) {
   EXPECT_EQ(
       checked.output,
       "FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
-      "kestrova-prep convert reads it\n"
+      "kestrova-prep convert makes a reader file of it\n"
       "FILE: refused: 0 entries; kestrova-prep convert writes a file that the reader opens\n");
+}
+
+TEST(CheckingOtherFormats, SayWhatTheFileIsBeforeWhatIsWrongWithItsName) {
+  const Checked checked =
+      Check(WrittenFile("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello\n"), {}, false);
+  EXPECT_EQ(checked.exitCode, checkRefused);
+  EXPECT_TRUE(checked.output.starts_with(
+      "FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
+      "kestrova-prep convert makes a reader file of it\nFILE: refused: the name: "))
+      << checked.output;
 }
 
 // Nothing ever writes to the FIFO: a check that opened it to read would wait for ever.

@@ -317,10 +317,13 @@ bool AnyRefused(const CheckFindings& found) {
 // Everything check finds in the file, in the order it is said.
 void FindAll(const CheckRequest& request, CheckFindings& found) {
   const int32_t frameRate = FrameRateOf(request.rate.value_or(""));
+  const WholeFile whole = LookAtWholeFile(request.name);
+  // What a file of another format is comes first: its name is the least of what is wrong.
+  const bool otherFormat = whole.instead && whole.instead->kind == FindingKind::otherFormat;
+  if (otherFormat) found.push_back(*whole.instead);
   const std::string nameFailure = NameTestFailure(request.name);
   if (!nameFailure.empty()) found.push_back({FindingKind::badName, {nameFailure}});
   FindRateFault(request.rate, frameRate, found);
-  const WholeFile whole = LookAtWholeFile(request.name);
   if (!FileOpen(request.name))
     return found.push_back({FindingKind::cannotOpen, {UnopenedReason(request.name)}});
   LineWalk walk{{found}, frameRate, whole.instead.has_value(), {request.measureWidths}};
@@ -331,7 +334,7 @@ void FindAll(const CheckRequest& request, CheckFindings& found) {
         {FindingKind::noFace, {std::string(readerFaceNames[FontOf(subtitleFont).slot])}});
   }
   walk.ReadLines();
-  if (walk.refusals > 0 && whole.instead) found.push_back(*whole.instead);
+  if (walk.refusals > 0 && whole.instead && !otherFormat) found.push_back(*whole.instead);
   if (whole.ignored) found.push_back(*whole.ignored);
   if (measure) CloseMeasureFont();
   FindForeignBytes(walk.encoding, whole.encoding, found);

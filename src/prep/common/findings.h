@@ -209,7 +209,7 @@ enum class CheckList : uint8_t {
     "the subtitle face ({a} or its stand-in) is not installed: line widths are not checked", "")  \
   X(otherFormat, refused, wholeFile,                                                              \
     "this is a {a} file, not the reader's \"{start}{end}text\" lines; kestrova-prep convert "     \
-    "reads it",                                                                                   \
+    "makes a reader file of it",                                                                  \
     "")                                                                                           \
   X(notText, refused, wholeFile, "not a text file", "")                                           \
   X(ctrlZ, note, wholeFile,                                                                       \
