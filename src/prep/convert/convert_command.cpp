@@ -1,5 +1,6 @@
 #include "prep/convert/convert_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "prep/common/source_lines.h"
 #include "prep/decode/text_decoding.h"
 #include "prep/parse/cue_readers.h"
+#include "prep/parse/timestamp.h"
 #include "prep/read/file_path.h"
 #include "prep/read/input_file.h"
 #include "prep/write/entry_writer.h"
@@ -230,6 +232,41 @@ class Measuring {
   LineMeasure& measure_;
 };
 
+// The first bytes of `line`, whole UTF-8 characters, quoted for a terminal.
+std::string Quoted(std::string_view line) {
+  constexpr size_t shownBytes = 40;
+  size_t size = std::min(line.size(), shownBytes);
+  while (size < line.size() && size > 0 && (static_cast<uint8_t>(line[size]) & 0xC0) == 0x80)
+    --size;
+  return "\"" + Escaped(line.substr(0, size)) + (size < line.size() ? "…\"" : "\"");
+}
+
+// Why no cue of `list` can be shown: the first line that looks like a time line where its times
+// cannot be read, else the first of what became of the cues that were read.
+std::string WhyNoCue(std::string_view text, const CueList& list) {
+  if (list.format != SubtitleFormat::microDvd) {
+    LineCursor lines(text);
+    std::string_view line;
+    bool found = false;
+    while (!found && lines.Next(line)) found = IsTimeLineShape(line);
+    const TimeReading reading = found ? ReadTimeLine(line).reading : TimeReading::read;
+    const std::string at = "line " + std::to_string(lines.Number()) + ", " + Quoted(line);
+    if (reading == TimeReading::malformed)
+      return at + ", holds \"-->\" but no times of the form 00:01:02,500 or 01:02.500 around it";
+    if (reading == TimeReading::outOfRange) return at + ", holds a time out of range";
+  }
+  constexpr FindingKind dropped[] = {FindingKind::unreadableLine, FindingKind::outOfRange,
+                                     FindingKind::emptyCue,       FindingKind::zeroLength,
+                                     FindingKind::beforeZero,     FindingKind::hidden};
+  const FindingKind* first = nullptr;
+  for (const FindingKind& kind : dropped) {
+    const Tally& tally = list.findings[kind];
+    if (tally.count > 0 && (first == nullptr || tally.firstLine < list.findings[*first].firstLine))
+      first = &kind;
+  }
+  return first == nullptr ? "" : Sentence(*first, list.findings[*first]);
+}
+
 int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
                  const Destination& destination, Findings& reported, std::ostream& report) {
   DecodedText decoded;
@@ -252,11 +289,14 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
     WriteEntries(source, nullptr, lines, nullptr);
   else
     lines = conversion.timeline.entries.size();
-  if (lines == 0)
+  if (lines == 0) {
+    const std::string why = WhyNoCue(decoded.text, list);
     return Refuse(report, request.input,
                   "no subtitle found: the " + std::string(FormatName(list.format)) +
-                      " file holds no cue with text and time that the reader can show"),
+                      " file holds no cue with text and time that the reader can show" +
+                      (why.empty() ? "" : ": " + why)),
            1;
+  }
   if (lines > subtitleSlotCount && !request.allEntries)
     return Refuse(report, request.input,
                   Counted(lines, "entry", "entries") + ", more than the " +
