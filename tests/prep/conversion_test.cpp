@@ -149,7 +149,7 @@ TEST(ConvertingSplitCues, SayWhichPartsALaterCueKeepsOffTheScreen) {
       "the text of 2 parts is not shown, at line 2\n";
   for (const auto& [laterEnd, hides] : {std::pair("00:00:07,000", true), {"00:00:03,700", false}}) {
     const std::string file = "1\n00:00:00,000 --> 00:00:06,000\n" + words +
-                             "\n\n2\n00:00:03,500 --> " + laterEnd + "\nLater\n";
+                             "\n\n2\n00:00:02,500 --> " + laterEnd + "\nLater\n";
     ConvertRequest request;
     request.input = "film.srt";
     request.measureWidths = false;

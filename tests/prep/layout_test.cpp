@@ -35,6 +35,22 @@ const LayoutRow layoutRows[] = {
     {"Chinese broken between characters, never inside one",
      "你好世界这是一个很长的中文字幕用来测试换行的功能\n",
      "你好世界这是一个很长的中文字幕用来测|试换行的功能\n", true},
+    // Split at the cut, the last part would be the one word "k".
+    {"parts of near-equal length, no word left alone",
+     "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg hhhhhhhhh iiiiiiiii "
+     "jjjjjjjjj kkkkkkkkk\n",
+     "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee\n"
+     "fffffffff ggggggggg hhhhhhhhh|iiiiiiiii jjjjjjjjj kkkkkkkkk\n",
+     true},
+    {"parts split between the source's lines, then after a sentence",
+     "The first line of the source is a sentence. And then it goes on a while\n"
+     "The second line of the source goes on as long as the first did.\n",
+     "The first line of the source is a sentence.|And then it goes on a while\n"
+     "The second line of the source|goes on as long as the first did.\n",
+     true},
+    {"Chinese split into parts of near-equal length",
+     "来 咱们看看这个东西到底是做什么用的我觉得它应该有很多种不同的用途了\n",
+     "来 咱们看看这个东西到底是做什么用\n的我觉得它应该有很多种不同的用途了\n", true},
     {"a bar is no line break", "a|b\n",
      "a\xC2\xA6"
      "b\n",
