@@ -318,9 +318,6 @@ bool AnyRefused(const CheckFindings& found) {
 void FindAll(const CheckRequest& request, CheckFindings& found) {
   const int32_t frameRate = FrameRateOf(request.rate.value_or(""));
   const WholeFile whole = LookAtWholeFile(request.name);
-  // What a file of another format is comes first: its name is the least of what is wrong.
-  const bool otherFormat = whole.instead && whole.instead->kind == FindingKind::otherFormat;
-  if (otherFormat) found.push_back(*whole.instead);
   const std::string nameFailure = NameTestFailure(request.name);
   if (!nameFailure.empty()) found.push_back({FindingKind::badName, {nameFailure}});
   FindRateFault(request.rate, frameRate, found);
@@ -334,7 +331,11 @@ void FindAll(const CheckRequest& request, CheckFindings& found) {
         {FindingKind::noFace, {std::string(readerFaceNames[FontOf(subtitleFont).slot])}});
   }
   walk.ReadLines();
-  if (walk.refusals > 0 && whole.instead && !otherFormat) found.push_back(*whole.instead);
+  // What a refused file of another format is comes first: its name is the least of what is wrong.
+  if (walk.refusals > 0 && whole.instead) {
+    const bool otherFormat = whole.instead->kind == FindingKind::otherFormat;
+    found.insert(otherFormat ? found.begin() : found.end(), *whole.instead);
+  }
   if (whole.ignored) found.push_back(*whole.ignored);
   if (measure) CloseMeasureFont();
   FindForeignBytes(walk.encoding, whole.encoding, found);
