@@ -187,8 +187,8 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "1\n00:00:01,000 --> 00:00:07,000\nЯ не знаю, что ты хочешь от меня услышать, но я скажу "
        "тебе правду: мы опоздали на поезд, и теперь нам придётся ждать до утра\n",
        {"{25}{75}Я не знаю, что ты хочешь|от меня услышать,",
-        "{75}{130}но я скажу тебе правду:|мы опоздали на поезд,",
-        "{130}{175}и теперь нам придётся|ждать до утра"},
+        "{75}{127}но я скажу тебе правду:|мы опоздали на поезд,",
+        "{127}{175}и теперь нам придётся|ждать до утра"},
        {"split 1 cue too long for two lines over successive entries, at line 2"}},
       {"SubRipThreeLinesLongAndChinese",
        "1\n00:00:01,000 --> 00:00:05,000\nOne line\nTwo line\nThree line\n\n"
@@ -199,9 +199,9 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "00:00:15,000\n你好世界这是一个很长的中文字幕用来测试换行的功能因为中文没"
        "有空格所以必须在字符之间换行这样才能显示完整\n",
        {"{25}{125}One line Two line Three line",
-        "{150}{202}This cue is far too long to fit on the two lines that|the reader draws, so "
+        "{150}{201}This cue is far too long to fit on the two lines that|the reader draws, so "
         "it has to be split over successive",
-        "{202}{250}entries across its span, each shown for its share|of the time, which follows "
+        "{201}{250}entries across its span, each shown for its share|of the time, which follows "
         "the length of its text.",
         "{275}{324}你好世界这是一个很长的中|文字幕用来测试换行的功能因",
         "{324}{375}为中文没有空格所以必须在字|符之间换行这样才能显示完整"},

@@ -194,9 +194,19 @@ TEST(Timeline, RetimesForACopyOfTheFilmAtAnotherSpeed) {
 
 TEST(PartBoundaries, ShareTheSpanByLength) {
   const Cue cue{100, 200, 1, 0, 1, 4};
-  EXPECT_EQ(PartBoundary(cue, 0, 40), 100);
-  EXPECT_EQ(PartBoundary(cue, 30, 40), 175);
-  EXPECT_EQ(PartBoundary(cue, 40, 40), 200);
+  EXPECT_EQ(PartBoundary(cue, {0, 2, 0, 40}, 100), 100);
+  EXPECT_EQ(PartBoundary(cue, {1, 2, 30, 40}, 100), 175);
+  EXPECT_EQ(PartBoundary(cue, {2, 2, 40, 40}, 100), 200);
+}
+
+TEST(PartBoundaries, GiveEachPartASecondWhereTheSpanHoldsIt) {
+  // Four seconds at 25 fps for a part of 4 bytes and one of 36: the first keeps a second.
+  const Cue cue{100, 200, 1, 0, 1, 4};
+  EXPECT_EQ(PartBoundary(cue, {1, 2, 4, 40}, 25), 130);
+  EXPECT_EQ(PartBoundary(cue, {2, 2, 40, 40}, 25), 200);
+  // Three parts in two seconds cannot each have one: the span is shared by length alone.
+  const Cue shorter{100, 150, 1, 0, 1, 4};
+  EXPECT_EQ(PartBoundary(shorter, {1, 3, 4, 40}, 25), 105);
 }
 
 }  // namespace

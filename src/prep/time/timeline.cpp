@@ -358,7 +358,11 @@ Timeline BuildTimeline(CueList& list, const TimingOptions& options) {
   return timeline;
 }
 
-int64_t PartBoundary(const Cue& cue, uint64_t bytesBefore, uint64_t totalBytes) {
-  const __int128 span = cue.end - cue.start;
-  return cue.start + static_cast<int64_t>(span * bytesBefore / totalBytes);
+int64_t PartBoundary(const Cue& cue, const PartPlace& place, int32_t readerRate) {
+  const int64_t span = cue.end - cue.start;
+  const int64_t least = ReadingFrames(0, readerRate);
+  const int64_t each = span / least >= place.parts ? least : 0;
+  const __int128 shared = span - each * place.parts;
+  return cue.start + each * place.before +
+         static_cast<int64_t>(shared * place.bytesBefore / place.totalBytes);
 }
