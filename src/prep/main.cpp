@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "kestrova_version.h"
+#include "platform/common/terminal_text.h"
 #include "platform/drawn_text.h"
 #include "platform/process.h"
 #include "prep/check/file_check.h"
-#include "prep/common/findings.h"
 #include "prep/convert/convert_command.h"
 #include "subtitles/subtitle_loader.h"
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "prep/parse/timestamp.h"
 #include "support/row_name.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "prep/check/file_check.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -256,12 +257,20 @@ std::string RunningTime(int32_t lastFrame, int32_t frameRate) {
   return text;
 }
 
-void FindSummary(const EntrySpan& span, int32_t frameRate, bool refused, CheckFindings& found) {
-  CheckFinding summary{refused ? FindingKind::summaryRefused : FindingKind::summaryOpens,
-                       {Number(span.firstFrame), Number(span.lastFrame),
-                        RunningTime(span.lastFrame, frameRate), Number(frameRate)}};
-  if (span.entries == 0)
-    summary = {refused ? FindingKind::summaryRefusedEmpty : FindingKind::summaryOpensEmpty};
+// The closing line; a refusal says that convert writes a file the reader opens only where convert
+// reads the file.
+void FindSummary(const EntrySpan& span, int32_t frameRate, bool refused, bool convertible,
+                 CheckFindings& found) {
+  const bool empty = span.entries == 0;
+  FindingKind kind = empty ? FindingKind::summaryOpensEmpty : FindingKind::summaryOpens;
+  if (refused && convertible)
+    kind = empty ? FindingKind::summaryRefusedEmpty : FindingKind::summaryRefused;
+  else if (refused)
+    kind = empty ? FindingKind::summaryUnconvertibleEmpty : FindingKind::summaryUnconvertible;
+  CheckFinding summary{kind};
+  if (!empty)
+    summary.values = {Number(span.firstFrame), Number(span.lastFrame),
+                      RunningTime(span.lastFrame, frameRate), Number(frameRate)};
   summary.count = span.entries;
   found.push_back(summary);
 }
@@ -276,12 +285,30 @@ void FindRateFault(std::optional<std::string_view> rate, int32_t frameRate, Chec
 
 // What the whole file is, beyond its lines, read and decoded once: another format or no text at
 // all (said once, in place of a refusal per line), where a Ctrl-Z ends what the reader reads,
-// and the encoding convert decides for it.
+// the NUL bytes convert drops, whether convert reads it at all and the encoding it decides for
+// it.
 struct WholeFile {
   std::optional<CheckFinding> instead;
   std::optional<CheckFinding> ignored;
+  std::optional<CheckFinding> nuls;
+  bool convertible = false;
   std::string_view encoding;
 };
+
+// A finding of `kind` at the first of the NUL bytes.
+CheckFinding AtFirstNul(FindingKind kind, const NulBytes& nuls) {
+  return {.kind = kind,
+          .values = {FindingValue::Number(static_cast<int64_t>(nuls.firstOffset))},
+          .line = nuls.firstLine,
+          .column = static_cast<int>(std::min<uint64_t>(nuls.firstColumn, INT_MAX)),
+          .count = nuls.count};
+}
+
+// A file that is not text, with the first of its NUL bytes, if any.
+CheckFinding NotText(const NulBytes& nuls) {
+  return nuls.count == 0 ? CheckFinding{FindingKind::notText}
+                         : AtFirstNul(FindingKind::notTextNul, nuls);
+}
 
 WholeFile LookAtWholeFile(std::string_view name) {
   WholeFile whole;
@@ -297,12 +324,15 @@ WholeFile LookAtWholeFile(std::string_view name) {
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(bytes.View(), "", decoded, failure)) {
-    if (failure.kind == DecodeFailureKind::notText)
-      whole.instead = CheckFinding{FindingKind::notText};
+    if (failure.kind == DecodeFailureKind::notText) whole.instead = NotText(failure.nuls);
     return whole;
   }
   whole.encoding = EncodingName(decoded.decision.encoding);
+  const NulBytes& nuls = decoded.decision.droppedNuls;
   const SubtitleFormat format = DecideFormat(decoded.text).format;
+  whole.convertible = format != SubtitleFormat::none;
+  if (!whole.convertible && nuls.count > 0) whole.instead = NotText(nuls);
+  if (whole.convertible && nuls.count > 0) whole.nuls = AtFirstNul(FindingKind::nulBytes, nuls);
   if (format == SubtitleFormat::subRip || format == SubtitleFormat::webVtt)
     whole.instead = CheckFinding{FindingKind::otherFormat, {std::string(FormatName(format))}};
   return whole;
@@ -337,11 +367,12 @@ void FindAll(const CheckRequest& request, CheckFindings& found) {
     found.insert(otherFormat ? found.begin() : found.end(), *whole.instead);
   }
   if (whole.ignored) found.push_back(*whole.ignored);
+  if (whole.nuls) found.push_back(*whole.nuls);
   if (measure) CloseMeasureFont();
   FindForeignBytes(walk.encoding, whole.encoding, found);
   FindDrift(walk, found);
   FindNeverRead(walk, found);
-  FindSummary(walk.span, frameRate, AnyRefused(found), found);
+  FindSummary(walk.span, frameRate, AnyRefused(found), whole.convertible, found);
 }
 
 }  // namespace

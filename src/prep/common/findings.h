@@ -16,7 +16,8 @@ enum class Severity : uint8_t { refused, note, opens };
 
 // The lists findings are said in: a list says its first `listed` findings and then how many more
 // there are, with the first said carrying `first` after its sentence. The counts of what went
-// unsaid come just before the closing findings. convert says each of its kinds once, counted.
+// unsaid come just before the closing findings. convert says each kind of its report once,
+// counted, and a refusal on its own; a phrase is said within another finding.
 #define KESTROVA_CHECK_LISTS(X)                                                 \
   X(refusedLines, 21, "; the reader stops here", "more line that would refuse", \
     "more lines that would refuse")                                             \
@@ -30,7 +31,9 @@ enum class Severity : uint8_t { refused, note, opens };
     "more entries out of order or overlapping")                                 \
   X(wholeFile, std::numeric_limits<uint64_t>::max(), "", "", "")                \
   X(closing, std::numeric_limits<uint64_t>::max(), "", "", "")                  \
-  X(convertReport, std::numeric_limits<uint64_t>::max(), "", "", "")
+  X(convertReport, std::numeric_limits<uint64_t>::max(), "", "", "")            \
+  X(convertRefusal, std::numeric_limits<uint64_t>::max(), "", "", "")           \
+  X(phrase, std::numeric_limits<uint64_t>::max(), "", "", "")
 
 // An entry that starts while another holds the screen, and what the reader then does with it.
 #define KESTROVA_CHECK_WAITS \
@@ -47,6 +50,11 @@ enum class CheckList : uint8_t {
   KESTROVA_CHECK_LISTS(KESTROVA_CHECK_LIST_ENUM)
 #undef KESTROVA_CHECK_LIST_ENUM
 };
+
+// Why a name fails the reader's name test: which of ".SUB" and ".TIT" stands too early.
+#define KESTROVA_NAME_TOO_EARLY                                                                \
+  ": the reader takes the first \".SUB\" or \".TIT\" (in any case) for the name's ending, so " \
+  "it may occur nowhere before"
 
 // Each kind of both commands in one table: its severity and the list check counts it in, and
 // its sentence for one and for several ("" for the same), in the order convert's report says
@@ -72,6 +80,8 @@ enum class CheckList : uint8_t {
   X(retimedForCopy, note, convertReport,                                                          \
     "every time × {a}/{b}, for a copy of the film at {b} fps: the last entry's end moves by {c}", \
     "")                                                                                           \
+  X(nulByte, note, convertReport, "dropped 1 NUL byte, at line {line} (offset {a})",              \
+    "dropped {n} NUL bytes, the first at line {line} (offset {a})")                               \
   X(blankLine, note, convertReport, "dropped 1 blank line, at line {line}",                       \
     "dropped {n} blank lines, the first at line {line}")                                          \
   X(headerLine, note, convertReport, "dropped 1 header line, at line {line}",                     \
@@ -212,6 +222,12 @@ enum class CheckList : uint8_t {
     "makes a reader file of it",                                                                  \
     "")                                                                                           \
   X(notText, refused, wholeFile, "not a text file", "")                                           \
+  X(notTextNul, refused, wholeFile,                                                               \
+    "not a text file: it holds NUL bytes, the first here, at offset {a}", "")                     \
+  X(nulBytes, note, wholeFile,                                                                    \
+    "{n} NUL [byte|bytes], the first here, at offset {a}; kestrova-prep convert drops "           \
+    "[it|them]",                                                                                  \
+    "")                                                                                           \
   X(ctrlZ, note, wholeFile,                                                                       \
     "the line begins with Ctrl-Z (byte 26): the reader ignores it and everything after it, "      \
     "{n} [line|lines] in all",                                                                    \
@@ -242,7 +258,55 @@ enum class CheckList : uint8_t {
     "convert writes a file that the reader opens",                                                \
     "")                                                                                           \
   X(summaryRefusedEmpty, refused, closing,                                                        \
-    "{n} [entry|entries]; kestrova-prep convert writes a file that the reader opens", "")
+    "{n} [entry|entries]; kestrova-prep convert writes a file that the reader opens", "")         \
+  X(summaryUnconvertible, refused, closing,                                                       \
+    "{n} [entry|entries], frames {a} to {b}, running time {c} at {d} fps", "")                    \
+  X(summaryUnconvertibleEmpty, refused, closing, "{n} [entry|entries]", "")                       \
+  X(noSubtitleFormat, refused, convertRefusal,                                                    \
+    "no subtitle found: no line holds a SubRip or WebVTT time \"… --> …\" or a MicroDVD "     \
+    "\"{…}{…}\"",                                                                                 \
+    "")                                                                                           \
+  X(noShownCue, refused, convertRefusal,                                                          \
+    "no subtitle found: the {a} file holds no cue with text and time that the reader can show",   \
+    "")                                                                                           \
+  X(noShownCueBecause, refused, convertRefusal,                                                   \
+    "no subtitle found: the {a} file holds no cue with text and time that the reader can show: "  \
+    "{b}",                                                                                        \
+    "")                                                                                           \
+  X(tooManyEntries, refused, convertRefusal,                                                      \
+    "{n} [entry|entries], more than the {a} the reader reads: nothing written; --all-entries "    \
+    "writes them all",                                                                            \
+    "")                                                                                           \
+  X(notTextNulAt, refused, convertRefusal,                                                        \
+    "not a text file: it holds NUL bytes, the first at offset {a}, line {b}", "")                 \
+  X(unknownEncoding, refused, convertRefusal,                                                     \
+    "--from {a} names no encoding that kestrova-prep reads (try CP1250, CP1252, GBK, UTF-16LE)",  \
+    "")                                                                                           \
+  X(unreadableByte, refused, convertRefusal,                                                      \
+    "the byte at offset {a} cannot be read as {b}; name the encoding with --from", "")            \
+  X(outputNameRefused, refused, convertRefusal,                                                   \
+    "the reader would refuse this name: {a}; name the output with -o", "")                        \
+  X(outputIsInput, refused, convertRefusal,                                                       \
+    "is the input, which is never changed; name another with -o", "")                             \
+  X(outputExists, refused, convertRefusal, "exists already; --force replaces it", "")             \
+  X(outputTakenMeanwhile, refused, convertRefusal,                                                \
+    "was created by someone else while this was written; --force replaces it", "")                \
+  X(nameTooShort, refused, phrase, "a name of fewer than 3 characters never passes", "")          \
+  X(nameWithoutEnding, refused, phrase,                                                           \
+    "the name must end in \".sub\" or \".tit\" (in any case){a}", "")                             \
+  X(nameBothEarly, refused, phrase,                                                               \
+    "\".TIT\" first occurs at position {a} and \".SUB\" at {b}; the reader needs the two "        \
+    "positions to add up to the name's length less 3, {c}{d}",                                    \
+    "")                                                                                           \
+  X(nameEarlyInFolder, refused, phrase,                                                           \
+    "\"{a}\" first occurs at position {b}, in the folder name \"{c}\"" KESTROVA_NAME_TOO_EARLY    \
+    "{d}",                                                                                        \
+    "")                                                                                           \
+  X(nameEarly, refused, phrase,                                                                   \
+    "\"{a}\" first occurs at position {b}, before the end of the name" KESTROVA_NAME_TOO_EARLY    \
+    "{c}",                                                                                        \
+    "")                                                                                           \
+  X(nameCut, refused, phrase, " (the reader uses only its first {a} characters)", "")
 
 enum class FindingKind : uint8_t {
 #define KESTROVA_PREP_FINDING_ENUM(name, severity, list, one, many) name,
@@ -319,7 +383,3 @@ std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
 
 // "1 entry", "3 entries": the count with the noun's form for it.
 std::string Counted(uint64_t count, std::string_view one, std::string_view many);
-
-// `text` quoted for a terminal: control bytes and DEL as \xNN, so that a file cannot move the
-// cursor, retitle the window or clear the screen.
-std::string Escaped(std::string_view text);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/common/terminal_text.h"
 #include "platform/output_file.h"
 #include "prep/common/name_advice.h"
 #include "prep/common/source_lines.h"
@@ -13,6 +14,7 @@
 #include "prep/read/file_path.h"
 #include "prep/read/input_file.h"
 #include "prep/write/entry_writer.h"
+#include "prep/write/held_output.h"
 #include "subtitles/subtitle_table.h"
 
 namespace {
@@ -21,9 +23,15 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view program = "kestrova-prep: ";
 
+// A refusal in the system's own words.
 bool Refuse(std::ostream& report, std::string_view name, std::string_view why) {
   report << program << Escaped(name) << ": " << why << "\n";
   return false;
+}
+
+bool Refuse(std::ostream& report, std::string_view name, FindingKind kind,
+            const FindingValues& values = {}, uint64_t count = 0) {
+  return Refuse(report, name, Sentence(kind, count, 0, values));
 }
 
 // The output may be written: the reader would open its name, it is not the input and, unless
@@ -31,14 +39,12 @@ bool Refuse(std::ostream& report, std::string_view name, std::string_view why) {
 bool OutputAllowed(const ConvertRequest& request, const std::string& output, std::ostream& report) {
   const std::string nameFailure = NameTestFailure(output);
   if (!nameFailure.empty())
-    return Refuse(
-        report, output,
-        "the reader would refuse this name: " + nameFailure + "; name the output with -o");
+    return Refuse(report, output, FindingKind::outputNameRefused, {nameFailure});
   std::error_code code;
   if (fs::equivalent(PathOf(request.input), PathOf(output), code))
-    return Refuse(report, output, "is the input, which is never changed; name another with -o");
+    return Refuse(report, output, FindingKind::outputIsInput);
   if (OutputNameTaken(output) && !request.force)
-    return Refuse(report, output, "exists already; --force replaces it");
+    return Refuse(report, output, FindingKind::outputExists);
   return true;
 }
 
@@ -75,18 +81,28 @@ std::string ReaderCommand(std::string_view file, int32_t frameRate) {
          std::to_string(frameRate);
 }
 
-std::string DecodeFailureReason(const DecodeFailure& failure, std::string_view fromName) {
+// A file with NUL bytes that is not text without them either, or is text of no subtitle format:
+// a binary file, told by where its first NUL byte is.
+bool RefuseNotText(std::ostream& report, std::string_view name, const NulBytes& nuls) {
+  if (nuls.count == 0) return Refuse(report, name, FindingKind::notText);
+  return Refuse(report, name, FindingKind::notTextNulAt,
+                {FindingValue::Number(static_cast<int64_t>(nuls.firstOffset)),
+                 FindingValue::Number(static_cast<int64_t>(nuls.firstLine))});
+}
+
+bool RefuseUndecoded(std::ostream& report, std::string_view name, const DecodeFailure& failure,
+                     std::string_view fromName) {
   switch (failure.kind) {
     case DecodeFailureKind::unknownName:
-      return "--from " + Escaped(fromName) +
-             " names no encoding that kestrova-prep reads (try CP1250, CP1252, GBK, UTF-16LE)";
+      return Refuse(report, name, FindingKind::unknownEncoding, {fromName});
     case DecodeFailureKind::notText:
-      return "not a text file";
+      return RefuseNotText(report, name, failure.nuls);
     case DecodeFailureKind::invalidBytes:
       break;
   }
-  return "the byte at offset " + std::to_string(failure.offset) + " cannot be read as " +
-         std::string(EncodingName(failure.encoding)) + "; name the encoding with --from";
+  return Refuse(
+      report, name, FindingKind::unreadableByte,
+      {FindingValue::Number(static_cast<int64_t>(failure.offset)), EncodingName(failure.encoding)});
 }
 
 // "at line 9", "at lines 3, 9 and 12", "at lines 1, 2, … 10 and 5 more".
@@ -124,10 +140,11 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
       break;
     case EncodingBasis::guessed:
       text += " (guessed";
-      if (decision.thinEvidence) text += " on thin evidence: \"" + decision.evidence + "\"";
+      if (decision.thinEvidence)
+        text += " on thin evidence: \"" + Escaped(decision.evidence) + "\"";
       if (decision.thinEvidence && decision.runnerUp)
         text += "; read as " + std::string(EncodingName(*decision.runnerUp)) + " it would be \"" +
-                decision.runnerUpEvidence + "\"";
+                Escaped(decision.runnerUpEvidence) + "\"";
       // --from names the encoding of the whole file, which lines in two cannot take.
       if (decision.thinEvidence && decision.runnerUp && !decision.mixedLines)
         text += "; --from " + std::string(FromName(*decision.runnerUp)) + " reads it so";
@@ -143,24 +160,11 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
   return text + ", " + AtLines(decision);
 }
 
-bool Write(const std::string& output, const WriteSource& source, bool force, Findings& findings,
-           uint64_t& lines, std::string& reason) {
-  if (!OutputOpen(output, reason)) return false;
-  const auto write = [&reason](std::string_view block) { return OutputWrite(block, reason); };
-  if (!WriteEntries(source, write, lines, &findings)) {
-    OutputDiscard();
-    return false;
-  }
-  switch (OutputFinish(force, reason)) {
-    case OutputEnd::written:
-      return true;
-    case OutputEnd::exists:
-      reason = "was created by someone else while this was written; --force replaces it";
-      return false;
-    case OutputEnd::failed:
-      break;
-  }
-  return false;
+void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
+  if (nuls.count == 0) return;
+  Tally& tally = findings.Add(FindingKind::nulByte, nuls.firstLine);
+  tally.count = nuls.count;
+  tally.values = {FindingValue::Number(static_cast<int64_t>(nuls.firstOffset))};
 }
 
 }  // namespace
@@ -173,24 +177,9 @@ void ConvertText(std::string_view text, const TimingOptions& timing, Conversion&
 
 namespace {
 
-// Where the lines go: the output file, or a string.
-struct Destination {
-  const std::string& output;
-  std::string* memory;
-};
-
-bool WriteTo(const Destination& destination, const WriteSource& source, bool force,
-             Findings& findings, uint64_t& lines, std::string& reason) {
-  if (destination.memory == nullptr)
-    return Write(destination.output, source, force, findings, lines, reason);
-  destination.memory->clear();
-  return WriteEntries(
-      source,
-      [&destination](std::string_view block) {
-        *destination.memory += block;
-        return true;
-      },
-      lines, &findings);
+bool RefuseTooMany(std::ostream& report, std::string_view name, uint64_t entries) {
+  return Refuse(report, name, FindingKind::tooManyEntries,
+                {FindingValue::Number(subtitleSlotCount)}, entries);
 }
 
 // Each kind as the stages before the writing found it, or else as the writing did.
@@ -232,13 +221,13 @@ class Measuring {
   LineMeasure& measure_;
 };
 
-// The first bytes of `line`, whole UTF-8 characters, quoted for a terminal.
+// The first bytes of `line`, whole UTF-8 characters, in quotes.
 std::string Quoted(std::string_view line) {
   constexpr size_t shownBytes = 40;
   size_t size = std::min(line.size(), shownBytes);
   while (size < line.size() && size > 0 && (static_cast<uint8_t>(line[size]) & 0xC0) == 0x80)
     --size;
-  return "\"" + Escaped(line.substr(0, size)) + (size < line.size() ? "…\"" : "\"");
+  return "\"" + std::string(line.substr(0, size)) + (size < line.size() ? "…\"" : "\"");
 }
 
 // Why no cue of `list` can be shown: the first line that looks like a time line where its times
@@ -267,50 +256,47 @@ std::string WhyNoCue(std::string_view text, const CueList& list) {
   return first == nullptr ? "" : Sentence(*first, list.findings[*first]);
 }
 
+bool RefuseNoShownCue(std::ostream& report, std::string_view name, std::string_view text,
+                      const CueList& list) {
+  const std::string why = WhyNoCue(text, list);
+  if (why.empty()) return Refuse(report, name, FindingKind::noShownCue, {FormatName(list.format)});
+  return Refuse(report, name, FindingKind::noShownCueBecause, {FormatName(list.format), why});
+}
+
 int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
                  const Destination& destination, Findings& reported, std::ostream& report) {
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(bytes, request.fromName, decoded, failure))
-    return Refuse(report, request.input, DecodeFailureReason(failure, request.fromName)), 1;
+    return RefuseUndecoded(report, request.input, failure, request.fromName), 1;
   Conversion conversion;
   const Measuring measuring(conversion.measure, request.measureWidths);
   ConvertText(decoded.text, request.timing, conversion);
+  NoteDroppedNuls(decoded.decision.droppedNuls, conversion.list.findings);
   const CueList& list = conversion.list;
+  if (list.format == SubtitleFormat::none && decoded.decision.droppedNuls.count > 0)
+    return RefuseNotText(report, request.input, decoded.decision.droppedNuls), 1;
   if (list.format == SubtitleFormat::none)
-    return Refuse(report, request.input,
-                  "no subtitle found: no line holds a SubRip or WebVTT time \"… --> …\" or a "
-                  "MicroDVD \"{…}{…}\""),
-           1;
+    return Refuse(report, request.input, FindingKind::noSubtitleFormat), 1;
+  const size_t entries = conversion.timeline.entries.size();
+  if (entries > subtitleSlotCount && !request.allEntries)
+    return RefuseTooMany(report, request.input, entries), 1;
   const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};
-  uint64_t lines = 0;
-  // Small enough for the reader: counted first, so that nothing is written in vain.
-  if (conversion.timeline.entries.size() <= subtitleSlotCount)
-    WriteEntries(source, nullptr, lines, nullptr);
-  else
-    lines = conversion.timeline.entries.size();
-  if (lines == 0) {
-    const std::string why = WhyNoCue(decoded.text, list);
-    return Refuse(report, request.input,
-                  "no subtitle found: the " + std::string(FormatName(list.format)) +
-                      " file holds no cue with text and time that the reader can show" +
-                      (why.empty() ? "" : ": " + why)),
-           1;
+  const WriteOutcome written = WriteFile(source, destination, request.force, request.allEntries);
+  switch (written.end) {
+    case WriteEnd::written:
+      break;
+    case WriteEnd::noLines:
+      return RefuseNoShownCue(report, request.input, decoded.text, list), 1;
+    case WriteEnd::tooManyLines:
+      return RefuseTooMany(report, request.input, written.lines), 1;
+    case WriteEnd::failed:
+      return Refuse(report, destination.output, written.reason), 1;
   }
-  if (lines > subtitleSlotCount && !request.allEntries)
-    return Refuse(report, request.input,
-                  Counted(lines, "entry", "entries") + ", more than the " +
-                      std::to_string(subtitleSlotCount) +
-                      " the reader reads: nothing written; --all-entries writes them all"),
-           1;
-  Findings written;
-  std::string reason;
-  if (!WriteTo(destination, source, request.force, written, lines, reason))
-    return Refuse(report, destination.output, reason), 1;
-  reported = Reported(list.findings, written);
-  Report(request, decoded, conversion, reported, lines, report);
-  report << "wrote " << Escaped(destination.output) << ": " << Counted(lines, "entry", "entries")
-         << "\n";
+  reported = Reported(list.findings, written.findings);
+  Report(request, decoded, conversion, reported, written.lines, report);
+  report << "wrote " << Escaped(destination.output) << ": "
+         << Counted(written.lines, "entry", "entries") << "\n";
   report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
   return 0;
 }

@@ -67,14 +67,6 @@ size_t LineStartFrom(std::string_view text, size_t at) {
 
 }  // namespace
 
-uint64_t TimeLineCount(std::string_view text) {
-  uint64_t count = 0;
-  for (size_t at = FindTimeArrow(text, 0); at != std::string_view::npos;
-       at = FindTimeArrow(text, LineEndFrom(text, at)))
-    ++count;
-  return count;
-}
-
 // By shape only: what the lines are, not whether each can be read; each kind found by a
 // search through the whole text rather than line by line.
 FormatDecision DecideFormat(std::string_view text) {

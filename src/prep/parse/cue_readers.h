@@ -16,10 +16,6 @@ struct FormatDecision {
 };
 FormatDecision DecideFormat(std::string_view text);
 
-// The lines that hold a SubRip or WebVTT time's arrow, each found by the arrow and counted once:
-// the most cues a reading of `text` finds.
-uint64_t TimeLineCount(std::string_view text);
-
 // The cues of `text`, in file order, with what was left out; `expected` cues are made room for.
 CueList ReadSubRip(std::string_view text, size_t expected);
 CueList ReadWebVtt(std::string_view text, size_t expected);

@@ -1,6 +1,7 @@
 #include "prep/parse/timestamp.h"
 
 #include "prep/common/characters.h"
+#include "prep/common/source_lines.h"
 
 namespace {
 
@@ -155,4 +156,12 @@ TimeLine ReadTimeLine(std::string_view line) {
   times.reading = start == TimeReading::read && end == TimeReading::read ? TimeReading::read
                                                                          : TimeReading::outOfRange;
   return times;
+}
+
+uint64_t TimeLineCount(std::string_view text) {
+  uint64_t count = 0;
+  for (size_t at = FindTimeArrow(text, 0); at != std::string_view::npos;
+       at = FindTimeArrow(text, LineEndFrom(text, at)))
+    ++count;
+  return count;
 }

@@ -29,3 +29,7 @@ bool IsTimeLineShape(std::string_view line);
 // Where the next time line's "-->" stands in `text` at or after `from`; npos when none.
 size_t FindTimeArrow(std::string_view text, size_t from);
 TimeLine ReadTimeLine(std::string_view line);
+
+// The lines that hold a SubRip or WebVTT time's arrow, each found by the arrow and counted once:
+// the most cues a reading of `text` finds.
+uint64_t TimeLineCount(std::string_view text);

@@ -13,6 +13,7 @@
 
 #include "prep/common/workers.h"
 #include "prep/parse/cue_text.h"
+#include "subtitles/subtitle_table.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ struct Chunk {
 // Lays out and writes the entries of one chunk.
 class ChunkWriter {
  public:
-  ChunkWriter(const WriteSource& source, bool keepLines, Chunk& chunk)
-      : source_(source), keepLines_(keepLines), chunk_(chunk) {}
+  ChunkWriter(const WriteSource& source, Chunk& chunk) : source_(source), chunk_(chunk) {}
 
   void Write(std::span<const Entry> entries) {
     for (const Entry& entry : entries) entry.second == noCue ? Alone(entry) : Together(entry);
@@ -74,7 +74,6 @@ class ChunkWriter {
 
   void Line(int64_t start, int64_t end, std::string_view text) {
     ++chunk_.count;
-    if (!keepLines_) return;
     // Both fit 32 bits: 11 characters each at most.
     char number[24];
     std::string& lines = chunk_.lines;
@@ -134,7 +133,6 @@ class ChunkWriter {
   }
 
   const WriteSource& source_;
-  const bool keepLines_;
   Chunk& chunk_;
   std::string plain_, pair_;
   Layout first_, second_;
@@ -144,27 +142,23 @@ class ChunkWriter {
 // cue's counted at its first layout.
 class Gatherer {
  public:
-  Gatherer(const WriteSource& source, const std::function<bool(std::string_view)>& write,
-           Findings* findings)
-      : source_(source), write_(write), findings_(findings) {
-    if (findings_) laidOut_.assign(source.list.cues.size(), false);
+  Gatherer(const WriteSource& source, HeldLines& held, std::string& reason, Findings& findings)
+      : source_(source), held_(held), reason_(reason), findings_(findings) {
+    laidOut_.assign(source.list.cues.size(), false);
   }
 
   bool Take(Chunk& chunk) {
-    lines_ += chunk.count;
-    if (findings_) {
-      for (const LaidOutCue& cue : chunk.laidOut) {
-        if (laidOut_[cue.index]) continue;
-        laidOut_[cue.index] = true;
-        if (cue.finding) findings_->Add(*cue.finding, source_.list.cues[cue.index].line);
-      }
-      findings_->Append(chunk.findings);
-      for (const PartsShown& shown : chunk.partsShown) Cover(shown);
-      // No entry of a cue starts after its end: the cues that end by this chunk's last entry
-      // have had all theirs.
-      Finish(chunk.lastStart);
+    for (const LaidOutCue& cue : chunk.laidOut) {
+      if (laidOut_[cue.index]) continue;
+      laidOut_[cue.index] = true;
+      if (cue.finding) findings_.Add(*cue.finding, source_.list.cues[cue.index].line);
     }
-    const bool written = !write_ || chunk.lines.empty() || write_(chunk.lines);
+    findings_.Append(chunk.findings);
+    for (const PartsShown& shown : chunk.partsShown) Cover(shown);
+    // No entry of a cue starts after its end: the cues that end by this chunk's last entry have
+    // had all theirs.
+    Finish(chunk.lastStart);
+    const bool written = chunk.count == 0 || held_.Take(chunk.lines, chunk.count, reason_);
     chunk.lines.clear();
     chunk.count = 0;
     chunk.findings = {};
@@ -174,11 +168,7 @@ class Gatherer {
   }
 
   // The split cues that are still to be counted, once every entry is gathered.
-  void Finish() {
-    if (findings_) Finish(std::numeric_limits<int64_t>::max());
-  }
-
-  uint64_t Lines() const { return lines_; }
+  void Finish() { Finish(std::numeric_limits<int64_t>::max()); }
 
  private:
   // The parts of a split cue shown so far: its entries come in time order, and so do the parts
@@ -208,7 +198,7 @@ class Gatherer {
       const Coverage& coverage = it->second;
       const uint32_t hidden = coverage.parts - coverage.shown;
       if (hidden > 0) {
-        Tally& tally = findings_->Add(FindingKind::partHidden, cue.line);
+        Tally& tally = findings_.Add(FindingKind::partHidden, cue.line);
         if (tally.count == 1) tally.values = {FindingValue::Number(hidden)};
       }
       it = covered_.erase(it);
@@ -216,11 +206,11 @@ class Gatherer {
   }
 
   const WriteSource& source_;
-  const std::function<bool(std::string_view)>& write_;
-  Findings* findings_;
+  HeldLines& held_;
+  std::string& reason_;
+  Findings& findings_;
   std::vector<bool> laidOut_;
   std::map<uint32_t, Coverage> covered_;  // split cues, until their end
-  uint64_t lines_ = 0;
 };
 
 std::span<const Entry> ChunkOf(const std::vector<Entry>& entries, size_t chunk) {
@@ -276,7 +266,7 @@ class Ring {
         changed_.wait(lock, [&] { return stopped_ || chunk < gathered_ + slots_.size(); });
         if (stopped_) return;
       }
-      ChunkWriter(source_, true, slots_[slot]).Write(ChunkOf(source_.timeline.entries, chunk));
+      ChunkWriter(source_, slots_[slot]).Write(ChunkOf(source_.timeline.entries, chunk));
       const std::lock_guard lock(mutex_);
       made_[slot] = true;
       changed_.notify_all();
@@ -319,10 +309,10 @@ class Ring {
 };
 
 // The chunks one after another on this thread.
-bool WriteHere(const WriteSource& source, bool keepLines, Gatherer& gatherer) {
+bool WriteHere(const WriteSource& source, Gatherer& gatherer) {
   Chunk chunk;
   for (size_t index = 0; index < Ring::ChunkCount(source); ++index) {
-    ChunkWriter(source, keepLines, chunk).Write(ChunkOf(source.timeline.entries, index));
+    ChunkWriter(source, chunk).Write(ChunkOf(source.timeline.entries, index));
     if (!gatherer.Take(chunk)) return false;
   }
   return true;
@@ -330,15 +320,31 @@ bool WriteHere(const WriteSource& source, bool keepLines, Gatherer& gatherer) {
 
 }  // namespace
 
-bool WriteEntries(const WriteSource& source, const std::function<bool(std::string_view)>& write,
-                  uint64_t& lines, Findings* findings) {
-  Gatherer gatherer(source, write, findings);
-  const size_t workers = write ? WorkerCount(Ring::ChunkCount(source)) : 0;
-  std::optional<bool> written;
-  if (workers > 0) written = Ring(source, workers).Run(gatherer);
+WriteOutcome WriteFile(const WriteSource& source, const Destination& destination, bool force,
+                       bool allEntries) {
+  WriteOutcome outcome;
+  Output output(destination, force);
+  // A file of more entries than the reader reads is written as it is laid out.
+  HeldLines held(output, allEntries, source.timeline.entries.size() <= subtitleSlotCount);
+  Gatherer gatherer(source, held, outcome.reason, outcome.findings);
+  const size_t workers = WorkerCount(Ring::ChunkCount(source));
+  std::optional<bool> laidOut;
+  if (workers > 0) laidOut = Ring(source, workers).Run(gatherer);
   // Where no thread could be started, nothing was gathered: all of it on this thread.
-  if (!written) written = WriteHere(source, write != nullptr, gatherer);
+  if (!laidOut) laidOut = WriteHere(source, gatherer);
   gatherer.Finish();
-  lines = gatherer.Lines();
-  return *written;
+  outcome.lines = held.Lines();
+  if (!*laidOut) {
+    output.Discard();
+    return outcome;
+  }
+  if (outcome.lines == 0) return outcome.end = WriteEnd::noLines, outcome;
+  if (outcome.lines > subtitleSlotCount && !allEntries)
+    return outcome.end = WriteEnd::tooManyLines, outcome;
+  if (!held.PassHeld(outcome.reason) || !output.Finish(outcome.reason)) {
+    output.Discard();
+    return outcome;
+  }
+  outcome.end = WriteEnd::written;
+  return outcome;
 }

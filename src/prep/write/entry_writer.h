@@ -3,12 +3,13 @@
 // a time, each cue's text laid out as it is written.
 
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <string_view>
 
 #include "prep/layout/layout.h"
 #include "prep/parse/cues.h"
 #include "prep/time/timeline.h"
+#include "prep/write/held_output.h"
 
 struct WriteSource {
   std::string_view text;  // the decoded file the cues point into
@@ -17,8 +18,21 @@ struct WriteSource {
   const LineMeasure& measure;
 };
 
-// Hands the lines to `write` in blocks; false as soon as it fails. `lines` is set to the number
-// of lines, also when `write` is null, which only counts them. Findings of the layout (wrapped,
-// split, parts lost) go to `findings` when it is given.
-bool WriteEntries(const WriteSource& source, const std::function<bool(std::string_view)>& write,
-                  uint64_t& lines, Findings* findings);
+enum class WriteEnd : uint8_t {
+  written,
+  noLines,       // no cue leaves a line to write
+  tooManyLines,  // more than the reader reads, without --all-entries
+  failed,        // the destination failed, for `reason`
+};
+
+struct WriteOutcome {
+  WriteEnd end = WriteEnd::failed;
+  uint64_t lines = 0;
+  std::string reason;
+  Findings findings;  // of the layout: wrapped, split, parts lost or hidden
+};
+
+// Lays out each entry's cues once, on the cores to spare, and writes the lines in order to
+// `destination`, where nothing is written for a file that is refused for its lines.
+WriteOutcome WriteFile(const WriteSource& source, const Destination& destination, bool force,
+                       bool allEntries);
