@@ -51,12 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const EncodingDecision& decision = decoded.decision;
   Require(IsUtf8(decoded.text), "the text is valid UTF-8");
-  if (decision.encoding == TextEncoding::utf8) {
+  // Without the NUL bytes it drops, the text is a copy.
+  if (decision.encoding == TextEncoding::utf8 && decision.droppedNuls.count == 0) {
     Require(decoded.text.data() >= bytes.data() &&
                 decoded.text.data() + decoded.text.size() == bytes.data() + bytes.size(),
             "UTF-8 input is a view of the input");
   }
-  if (decision.encoding > TextEncoding::utf32BigEndian) {
+  // Lines kept as UTF-8 beside legacy ones hold what the input's did.
+  if (decision.encoding > TextEncoding::utf32BigEndian && !decision.mixedLines) {
     Require(!HoldsC1OrReplacement(decoded.text), "legacy text holds no C1 control or U+FFFD");
   }
   Require(IsUtf8(decision.evidence) && IsUtf8(decision.runnerUpEvidence),

@@ -221,6 +221,16 @@ TEST(MixedLines, AreReadAsUtf8ButForTheFewThatAreNotInThePageTheyLookLike) {
   EXPECT_EQ(decoded.decision.otherLines, (std::vector<uint64_t>{4, 7}));
 }
 
+TEST(MixedLines, ThatAreValidUtf8ByChanceButHoldAC1ControlAreReadInTheGuessedPage) {
+  // "Âš" in the Western pages is the UTF-8 of the control U+009A; one line is thin evidence.
+  const std::string utf8 = "Dobrý večer.\n";
+  DecodedText decoded;
+  DecodeFailure failure;
+  ASSERT_TRUE(DecodeText(Repeated(utf8, 3) + "\xC2\x9A a \xE8\n", "", decoded, failure));
+  EXPECT_EQ(decoded.text, Repeated(utf8, 3) + "Âš a è\n");
+  EXPECT_EQ(decoded.decision.otherLines, (std::vector<uint64_t>{4}));
+}
+
 TEST(MixedLines, AsManyAsValidOnesMakeTheFileOneEncodingAndTheValidOnesAreNamed) {
   // "Ă©" in WINDOWS-1250 is the UTF-8 of "é": a line of it is valid UTF-8 by chance.
   const std::string cp1250 = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2.\n";

@@ -256,6 +256,15 @@ bool IsAscii(std::string_view line) {
   return std::none_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; });
 }
 
+// A line taken as UTF-8 in a file that is not so throughout: valid, and without the C1 controls
+// that no text holds but a legacy line valid as UTF-8 by chance may ("Â" before a byte below 0xA0).
+bool IsUtf8Line(std::string_view line) {
+  if (ValidUtf8Length(line) != line.size()) return false;
+  for (size_t at = line.find('\xC2'); at != std::string_view::npos; at = line.find('\xC2', at + 1))
+    if (at + 1 < line.size() && static_cast<uint8_t>(line[at + 1]) < 0xA0) return false;
+  return true;
+}
+
 // The lines beyond ASCII of a file that is not valid UTF-8 throughout, counted by whether each is.
 struct LineCounts {
   uint64_t utf8 = 0;
@@ -267,7 +276,7 @@ LineCounts CountLines(std::string_view bytes) {
   LineCursor cursor(bytes);
   for (std::string_view line; cursor.Next(line);) {
     if (IsAscii(line)) continue;
-    ++(ValidUtf8Length(line) == line.size() ? counts.utf8 : counts.foreign);
+    ++(IsUtf8Line(line) ? counts.utf8 : counts.foreign);
   }
   return counts;
 }
@@ -277,7 +286,7 @@ std::string ForeignLines(std::string_view bytes) {
   std::string foreign;
   LineCursor cursor(bytes);
   for (std::string_view line; cursor.Next(line);) {
-    if (ValidUtf8Length(line) != line.size()) foreign.append(line).push_back('\n');
+    if (!IsUtf8Line(line)) foreign.append(line).push_back('\n');
   }
   return foreign;
 }
@@ -289,7 +298,7 @@ bool AppendMixed(std::string_view bytes, TextEncoding encoding, std::string& utf
   for (std::string_view line; cursor.Next(line);) {
     const size_t start = cursor.Offset();
     size_t offset = 0;
-    if (ValidUtf8Length(line) == line.size())
+    if (IsUtf8Line(line))
       utf8.append(line);
     else if (AppendLegacyAsUtf8(line, encoding, utf8, offset))
       NoteOtherLine(cursor.Number(), decision);
@@ -319,8 +328,7 @@ bool DecodeMixed(std::string_view bytes, const LineCounts& counts, DecodedText& 
 void NoteUtf8Lines(std::string_view bytes, EncodingDecision& decision) {
   LineCursor cursor(bytes);
   for (std::string_view line; cursor.Next(line);) {
-    if (!IsAscii(line) && ValidUtf8Length(line) == line.size())
-      NoteOtherLine(cursor.Number(), decision);
+    if (!IsAscii(line) && IsUtf8Line(line)) NoteOtherLine(cursor.Number(), decision);
   }
 }
 
