@@ -28,8 +28,8 @@
 
 namespace {
 
-std::string Number(int64_t value) {
-  return std::to_string(value);
+FindingValue Number(int64_t value) {
+  return FindingValue::Number(value);
 }
 
 // The entry that holds the screen: the reader shows the next entry only once it is retired.
@@ -88,11 +88,11 @@ struct RateHeaderCheck {
     const int32_t nearest = NearestReaderRate(rate);
     if (rate == Rate{nearest, 1})
       return finder.Find(FindingKind::rateHeaderShown, 1,
-                         {RateName(rate), Number(entry.startFrame), Number(nearest)});
+                         {FindingValue::OfRate(rate), Number(entry.startFrame), Number(nearest)});
     const int64_t anHour = Scaled(3600, rate.frames, rate.seconds);
-    finder.Find(
-        FindingKind::rateHeaderInexact, 1,
-        {RateName(rate), Number(entry.startFrame), Number(nearest), Offset(anHour, rate, nearest)});
+    finder.Find(FindingKind::rateHeaderInexact, 1,
+                {FindingValue::OfRate(rate), Number(entry.startFrame), Number(nearest),
+                 Offset(anHour, rate, nearest)});
   }
 };
 
@@ -112,7 +112,8 @@ struct TextCheck {
                         Finder& finder) const {
     if (line.size() > subtitleLineCapacity)
       finder.Find(FindingKind::cutLine, column + static_cast<int>(subtitleLineCapacity),
-                  {std::string(which), Number(line.size()), Number(subtitleLineCapacity)});
+                  {std::string(which), Number(static_cast<int64_t>(line.size())),
+                   Number(subtitleLineCapacity)});
     if (!measure) return;
     const int width = MeasuredWidth(line.substr(0, subtitleLineCapacity));
     if (width > readerWidth)
@@ -125,7 +126,7 @@ struct TextCheck {
     const std::string_view fullText = line.substr(textColumn - 1);
     if (fullText.size() > subtitleTextCapacity)
       finder.Find(FindingKind::cutText, textColumn + static_cast<int>(subtitleTextCapacity),
-                  {Number(fullText.size()), Number(subtitleTextCapacity)});
+                  {Number(static_cast<int64_t>(fullText.size())), Number(subtitleTextCapacity)});
     const std::string_view text = EntryText(entry);
     CheckStyle(text, textColumn, finder);
     const DisplayLines lines = SplitDisplayLines(text);
@@ -150,8 +151,8 @@ struct OrderCheck {
           early ? (flashes ? FindingKind::earlyAndFlashes : FindingKind::earlyLate)
                 : (flashes ? FindingKind::waitsAndFlashes : FindingKind::waitsLate);
       finder.Find(kind, 2,
-                  {Number(entry.startFrame), Number(holder->line), Number(holder->start),
-                   Number(holder->end)});
+                  {Number(entry.startFrame), Number(static_cast<int64_t>(holder->line)),
+                   Number(holder->start), Number(holder->end)});
       if (flashes) return;
     }
     holder = ScreenHolder{entry.startFrame, entry.endFrame, finder.lineNumber};
@@ -237,9 +238,10 @@ void FindDrift(const LineWalk& walk, CheckFindings& found) {
   const Rate made = *header;
   const int32_t lastFrame = walk.span.lastFrame;
   const int64_t anHour = Scaled(3600, made.frames, made.seconds);
-  found.push_back({FindingKind::drift,
-                   {RateName(made), Number(walk.frameRate), Offset(anHour, made, walk.frameRate),
-                    Number(lastFrame), Offset(lastFrame, made, walk.frameRate)}});
+  found.push_back(
+      {FindingKind::drift,
+       {FindingValue::OfRate(made), Number(walk.frameRate), Offset(anHour, made, walk.frameRate),
+        Number(lastFrame), Offset(lastFrame, made, walk.frameRate)}});
 }
 
 void FindNeverRead(const LineWalk& walk, CheckFindings& found) {
@@ -276,7 +278,7 @@ void FindSummary(const EntrySpan& span, int32_t frameRate, bool refused, bool co
 }
 
 void FindRateFault(std::optional<std::string_view> rate, int32_t frameRate, CheckFindings& found) {
-  if (!rate || Number(frameRate) == *rate) return;
+  if (!rate || std::to_string(frameRate) == *rate) return;
   if (!ReaderFrameRate(*rate))
     found.push_back({FindingKind::unusableRate,
                      {std::string(*rate), Number(lowestFrameRate), Number(highestFrameRate),

@@ -26,9 +26,10 @@ std::string_view GroupText(std::string_view line, uint16_t column) {
 
 CheckFinding NotANumber(std::string which, std::string_view number) {
   if (IsSignedDecimal(number))
-    return {FindingKind::frameOutOfRange,
-            {std::move(which), Shown(number), std::to_string(std::numeric_limits<int32_t>::min()),
-             std::to_string(std::numeric_limits<int32_t>::max())}};
+    return {
+        FindingKind::frameOutOfRange,
+        {std::move(which), Shown(number), FindingValue::Number(std::numeric_limits<int32_t>::min()),
+         FindingValue::Number(std::numeric_limits<int32_t>::max())}};
   return {FindingKind::frameNotANumber, {std::move(which), Shown(number)}};
 }
 

@@ -105,10 +105,11 @@ bool RefuseUndecoded(std::ostream& report, std::string_view name, const DecodeFa
       {FindingValue::Number(static_cast<int64_t>(failure.offset)), EncodingName(failure.encoding)});
 }
 
-// "at line 9", "at lines 3, 9 and 12", "at lines 1, 2, … 10 and 5 more".
-std::string AtLines(const EncodingDecision& decision) {
+// "line 9", "lines 3, 9 and 12", "lines 1, 2, … 10 and 5 more": the lines that read otherwise
+// than the rest.
+std::string LinesNamed(const EncodingDecision& decision) {
   const std::vector<uint64_t>& lines = decision.otherLines;
-  std::string text = lines.size() == 1 ? "at line " : "at lines ";
+  std::string text = lines.size() == 1 ? "line " : "lines ";
   const uint64_t more = decision.otherLineCount - lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += i + 1 == lines.size() && more == 0 ? " and " : ", ";
@@ -118,46 +119,38 @@ std::string AtLines(const EncodingDecision& decision) {
   return text;
 }
 
-std::string LinesCounted(uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " line" : " lines");
+// The guessed page `name`, of the whole file or of its lines that are not UTF-8.
+std::string DescribeGuess(const EncodingDecision& decision, std::string_view name) {
+  if (!decision.thinEvidence) return Sentence(FindingKind::encodingGuessed, 1, 0, {{name}});
+  if (!decision.runnerUp)
+    return Sentence(FindingKind::encodingGuessedThinlyNoAlternative, 1, 0,
+                    FindingValues{name, decision.evidence});
+  const FindingValues values{name, decision.evidence, EncodingName(*decision.runnerUp),
+                             decision.runnerUpEvidence, FromName(*decision.runnerUp)};
+  // --from names the encoding of the whole file, which lines read in two cannot take.
+  if (decision.mixedLines) return Sentence(FindingKind::encodingGuessedThinlyInLines, 1, 0, values);
+  return Sentence(FindingKind::encodingGuessedThinly, 1, 0, values);
 }
 
 std::string DescribeEncoding(const EncodingDecision& decision) {
-  std::string text(EncodingName(decision.encoding));
-  if (decision.mixedLines)
-    text = "UTF-8 but for " + LinesCounted(decision.otherLineCount) + " in " + text;
+  const std::string_view name = EncodingName(decision.encoding);
   switch (decision.basis) {
     case EncodingBasis::byteOrderMark:
-      text += " (by its byte-order mark)";
-      break;
+      return Sentence(FindingKind::encodingByMark, 1, 0, {{name}});
     case EncodingBasis::validUtf8:
-      break;
+      return std::string(name);
     case EncodingBasis::bytePattern:
-      text += " (by the pattern of its bytes)";
-      break;
+      return Sentence(FindingKind::encodingByPattern, 1, 0, {{name}});
     case EncodingBasis::named:
-      text += " (as given)";
-      break;
+      return Sentence(FindingKind::encodingAsGiven, 1, 0, {{name}});
     case EncodingBasis::guessed:
-      text += " (guessed";
-      if (decision.thinEvidence)
-        text += " on thin evidence: \"" + Escaped(decision.evidence) + "\"";
-      if (decision.thinEvidence && decision.runnerUp)
-        text += "; read as " + std::string(EncodingName(*decision.runnerUp)) + " it would be \"" +
-                Escaped(decision.runnerUpEvidence) + "\"";
-      // --from names the encoding of the whole file, which lines in two cannot take.
-      if (decision.thinEvidence && decision.runnerUp && !decision.mixedLines)
-        text += "; --from " + std::string(FromName(*decision.runnerUp)) + " reads it so";
-      text += ")";
       break;
   }
-  if (decision.otherLineCount == 0) return text;
-  if (!decision.mixedLines) {
-    const bool one = decision.otherLineCount == 1;
-    text += ", " + LinesCounted(decision.otherLineCount) + (one ? " that is" : " that are") +
-            " valid UTF-8 read in it too";
-  }
-  return text + ", " + AtLines(decision);
+  const std::string guess = DescribeGuess(decision, name);
+  if (decision.otherLineCount == 0) return guess;
+  return Sentence(
+      decision.mixedLines ? FindingKind::encodingMixed : FindingKind::encodingWithUtf8Lines,
+      decision.otherLineCount, 0, FindingValues{guess, LinesNamed(decision)});
 }
 
 void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
@@ -193,12 +186,16 @@ Findings Reported(const Findings& found, const Findings& written) {
 void Report(const ConvertRequest& request, const DecodedText& decoded, const Conversion& conversion,
             const Findings& findings, uint64_t lines, std::ostream& report) {
   const CueList& list = conversion.list;
-  report << Escaped(request.input) << ": ";
+  const FindingValue input(request.input), format(FormatName(list.format)),
+      encoding(DescribeEncoding(decoded.decision)), lineEnds(LineEndsName(list.lineEnds));
   if (lines > subtitleSlotCount)
-    report << lines << " entries, of which the reader reads only the first " << subtitleSlotCount
-           << "; ";
-  report << FormatName(list.format) << ", " << DescribeEncoding(decoded.decision) << ", line ends "
-         << LineEndsName(list.lineEnds) << "\n";
+    report << Sentence(
+        FindingKind::reportHeadingUnread, lines, 0,
+        FindingValues{input, FindingValue::Number(subtitleSlotCount), format, encoding, lineEnds});
+  else
+    report << Sentence(FindingKind::reportHeading, 1, 0,
+                       FindingValues{input, format, encoding, lineEnds});
+  report << "\n";
   for (size_t kind = 0; kind < findingKinds; ++kind) {
     const Tally& tally = findings.tallies[kind];
     if (tally.count > 0) report << "  " << Sentence(static_cast<FindingKind>(kind), tally) << "\n";
@@ -295,8 +292,7 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   }
   reported = Reported(list.findings, written.findings);
   Report(request, decoded, conversion, reported, written.lines, report);
-  report << "wrote " << Escaped(destination.output) << ": "
-         << Counted(written.lines, "entry", "entries") << "\n";
+  report << Sentence(FindingKind::wroteEntries, written.lines, 0, {{destination.output}}) << "\n";
   report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
   return 0;
 }
