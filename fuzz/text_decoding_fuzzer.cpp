@@ -1,5 +1,7 @@
 // Arbitrary bytes through kestrova-prep's encoding stage. For every input:
-//   - the text is valid UTF-8, and UTF-8 input is a view of the input, not a copy;
+//   - the text is valid UTF-8, and UTF-8 input is a view of the input, not a copy, unless stray
+//     NUL bytes were dropped: then the text holds none, and the first dropped is the input's
+//     first NUL;
 //   - text read from a legacy encoding holds no C1 control and no U+FFFD;
 //   - the evidence of a thin guess is valid UTF-8, and a refusal names an offset in the file.
 //
@@ -51,8 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const EncodingDecision& decision = decoded.decision;
   Require(IsUtf8(decoded.text), "the text is valid UTF-8");
-  // Without the NUL bytes it drops, the text is a copy.
-  if (decision.encoding == TextEncoding::utf8 && decision.droppedNuls.count == 0) {
+  const NulBytes& dropped = decision.droppedNuls;
+  if (dropped.count > 0) {
+    Require(decoded.text.find('\0') == std::string_view::npos, "the text holds no dropped NUL");
+    Require(
+        dropped.firstOffset == bytes.find('\0') && dropped.firstLine > 0 && dropped.firstColumn > 0,
+        "the first dropped NUL is the input's first");
+  }
+  if (decision.encoding == TextEncoding::utf8 && dropped.count == 0) {
     Require(decoded.text.data() >= bytes.data() &&
                 decoded.text.data() + decoded.text.size() == bytes.data() + bytes.size(),
             "UTF-8 input is a view of the input");

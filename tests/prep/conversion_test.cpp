@@ -106,7 +106,7 @@ const LegacyCase legacyCases[] = {
      SubRip({"\xd2\xae", "\xce\xd2\xc3\xc7\xd7\xdf\xb0\xc9\xa3\xac\xcc\xec\xba\xda\xc1\xcb\xa1\xa3",
              "\xc4\xe3\xba\xc3\xa3\xac\xc5\xf3\xd3\xd1\xa1\xa3"}),
      {"{25}{50}耶", "{75}{100}我们走吧，天黑了。", "{125}{150}你好，朋友。"},
-     "GB18030 (guessed), 1 line that is valid UTF-8 read in it too, at line 3"},
+     "GBK (guessed), 1 line that is valid UTF-8 read in it too, at line 3"},
     // Most lines beyond ASCII are UTF-8: the one that is not is read alone.
     {"MostlyUtf8WithACp1250Line",
      SubRip({"Dobrý večer.", "Děkuji.", "P\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2."}),
