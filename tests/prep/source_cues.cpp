@@ -21,8 +21,12 @@ std::vector<viewer::SourceCue> SourceCuesOf(std::string_view text, int32_t frame
     std::string joined;
     for (const char c : std::string_view(plain).substr(0, plain.empty() ? 0 : plain.size() - 1))
       joined += c == '|' ? std::string("\xC2\xA6") : std::string(1, c == '\n' ? '|' : c);
-    cues.push_back({frames ? Scaled(cue.start, 1000 * rate.seconds, rate.frames) : cue.start,
-                    frames ? Scaled(cue.end, 1000 * rate.seconds, rate.frames) : cue.end, joined});
+    const int64_t startMs =
+        frames ? Scaled(cue.start, 1000 * rate.seconds, rate.frames) : cue.start;
+    const int64_t endMs = frames ? Scaled(cue.end, 1000 * rate.seconds, rate.frames) : cue.end;
+    // A cue without an end in the file has no span to hold it to, as one that ends before it
+    // starts has none.
+    cues.push_back({startMs, cue.openEnd ? startMs - 1 : endMs, joined});
   }
   return cues;
 }
