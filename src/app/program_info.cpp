@@ -30,8 +30,8 @@ constexpr std::string_view usageAfterRates =
 
 void WriteNumber(int32_t value) {
   std::array<char, 12> digits;
-  WriteOutput(std::string_view(
-      digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr));
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  WriteOutput(std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
 }
 
 void WriteUsage() {

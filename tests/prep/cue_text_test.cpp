@@ -55,18 +55,39 @@ TEST_P(PlainText, KeepsOnlyWhatTheViewerReads) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PlainText, testing::ValuesIn(plainRows), RowName());
 
-// A line of a million unclosed tags takes as long as one of plain text, give or take: each
-// closer is searched for once.
-TEST(PlainText, OfUnclosedTagsTakesLinearTime) {
-  for (const std::string_view unit : {"<a", "{\\", "{y:", "<rt>"}) {
-    std::string line;
-    while (line.size() < (size_t{1} << 21)) line += unit;
-    std::string plain;
-    PlainLines(line, SubtitleFormat::webVtt, plain);
-    PlainLines(line, SubtitleFormat::subRip, plain);
-    PlainLines(line, SubtitleFormat::microDvd, plain);
-    EXPECT_FALSE(plain.empty() && unit == "<a");
-  }
+// A line of a million unclosed tags, each of whose closers is searched for once (the time it
+// takes, by size, is a figure of cue_text_benchmark): what stays of it.
+struct UnclosedRow {
+  const char* name;
+  std::string_view unit;
+  SubtitleFormat format;
+  bool kept;  // the whole line stays as text; else nothing of it does
+};
+
+void PrintTo(const UnclosedRow& row, std::ostream* out) {
+  *out << row.name;
 }
+
+const UnclosedRow unclosedRows[] = {
+    {"SubRip angle brackets", "<a", SubtitleFormat::subRip, true},
+    {"WebVTT angle brackets", "<a", SubtitleFormat::webVtt, true},
+    {"SubRip overrides", "{\\", SubtitleFormat::subRip, true},
+    {"MicroDVD styles", "{y:", SubtitleFormat::microDvd, true},
+    {"WebVTT ruby text", "<rt>", SubtitleFormat::webVtt, false},
+    {"SubRip closed tags", "<rt>", SubtitleFormat::subRip, false},
+};
+
+class UnclosedTags : public testing::TestWithParam<UnclosedRow> {};
+
+TEST_P(UnclosedTags, StayAsTextOrGoWhole) {
+  std::string line;
+  while (line.size() < (size_t{1} << 21)) line += GetParam().unit;
+  std::string plain;
+  PlainLines(line, GetParam().format, plain);
+  EXPECT_EQ(plain.size(), GetParam().kept ? line.size() + 1 : 0);
+  EXPECT_EQ(plain == line + "\n", GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnclosedTags, testing::ValuesIn(unclosedRows), RowName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <queue>
 #include <set>
 
+#include "prep/time/screen_share.h"
 #include "subtitles/subtitle_loader.h"
 
 namespace {
@@ -115,7 +116,7 @@ constexpr size_t weighedCues = 8;
 // A walk over the cues' starts and ends: between two of them the cues on screen stay the same.
 // The newest of them is always shown, so that each cue appears at its start; beside it, where
 // both are one line, the one-line cue with the least spare time left. A cue's spare time is what
-// it may be kept off the screen and still be seen for nine tenths of its span; when that of a
+// it may be kept off the screen and still be seen for its share of its span; when that of a
 // cue kept off runs out, it takes the line from the one beside the newest. A cue whose spare time
 // is spent while it is kept off is past helping, and yields the line to the others.
 class Sweep {
@@ -165,12 +166,15 @@ class Sweep {
   }
 
  private:
-  // What `cue` may still be kept off the screen at `time`: a tenth of its span, less a frame for
+  // What `cue` may still be kept off the screen at `time`: what its share leaves, less a frame for
   // the rounding of its times and the passes of redrawing, less the time it has been kept off so
   // far; negative once it is past helping.
   int64_t Spare(uint32_t cue, int64_t time) const {
     const Cue& c = cues_[cue];
-    return (c.end - c.start) / 10 - 1 - (time - c.start - Total(active_.at(cue).shown));
+    const int64_t offScreen = (c.end - c.start) *
+                              (shareOnScreen.denominator - shareOnScreen.numerator) /
+                              shareOnScreen.denominator;
+    return offScreen - 1 - (time - c.start - Total(active_.at(cue).shown));
   }
 
   // The one-line cue to show beside the newest at `time`, and when the choice is to be made
