@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 decoded.text.data() + decoded.text.size() == bytes.data() + bytes.size(),
             "UTF-8 input is a view of the input");
   }
-  if (decision.encoding > TextEncoding::utf32BigEndian) {
+  // Lines kept as UTF-8 beside legacy ones hold what the input's did.
+  if (decision.encoding > TextEncoding::utf32BigEndian && !decision.mixedLines) {
     Require(!HoldsC1OrReplacement(decoded.text), "legacy text holds no C1 control or U+FFFD");
   }
   Require(IsUtf8(decision.evidence) && IsUtf8(decision.runnerUpEvidence),

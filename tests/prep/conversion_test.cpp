@@ -106,7 +106,12 @@ const LegacyCase legacyCases[] = {
      SubRip({"\xd2\xae", "\xce\xd2\xc3\xc7\xd7\xdf\xb0\xc9\xa3\xac\xcc\xec\xba\xda\xc1\xcb\xa1\xa3",
              "\xc4\xe3\xba\xc3\xa3\xac\xc5\xf3\xd3\xd1\xa1\xa3"}),
      {"{25}{50}耶", "{75}{100}我们走吧，天黑了。", "{125}{150}你好，朋友。"},
-     "GBK"},
+     "GBK (guessed), 1 line that is valid UTF-8 read in it too, at line 3"},
+    // Most lines beyond ASCII are UTF-8: the one that is not is read alone.
+    {"MostlyUtf8WithACp1250Line",
+     SubRip({"Dobrý večer.", "Děkuji.", "P\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2."}),
+     {"{25}{50}Dobrý večer.", "{75}{100}Děkuji.", "{125}{150}Příliš žluťoučký kůň."},
+     "UTF-8 but for 1 line in WINDOWS-1250 (guessed on thin evidence: "},
 };
 
 class ConvertingLegacyFiles : public testing::TestWithParam<LegacyCase> {};
@@ -149,7 +154,7 @@ TEST(ConvertingSplitCues, SayWhichPartsALaterCueKeepsOffTheScreen) {
       "the text of 2 parts is not shown, at line 2\n";
   for (const auto& [laterEnd, hides] : {std::pair("00:00:07,000", true), {"00:00:03,700", false}}) {
     const std::string file = "1\n00:00:00,000 --> 00:00:06,000\n" + words +
-                             "\n\n2\n00:00:03,500 --> " + laterEnd + "\nLater\n";
+                             "\n\n2\n00:00:02,500 --> " + laterEnd + "\nLater\n";
     ConvertRequest request;
     request.input = "film.srt";
     request.measureWidths = false;

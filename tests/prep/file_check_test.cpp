@@ -116,7 +116,9 @@ const CheckCase checkCases[] = {
      {},
      0,
      {"FILE:1:1: note: a {1}{1} frame-rate header (23.976 fps): the reader shows it as a "
-      "subtitle at frame 1; start the reader at 24 fps",
+      "subtitle at frame 1; start the reader at 24 fps, the whole rate nearest to it, and its "
+      "subtitles are 3.60 s early after an hour; kestrova-prep convert re-times the frames "
+      "exactly",
       "FILE:2:9: note: style mark \"{y:i}\" will show as text",
       "FILE:3:120: note: the text is 120 bytes long; the reader keeps its first 111",
       "FILE:3:64: note: display line one is 111 bytes long; the reader draws only its first 55",
@@ -130,6 +132,22 @@ const CheckCase checkCases[] = {
       "hour they are 147.45 s early, at the last entry (frame 90) 0.15 s early; kestrova-prep "
       "convert re-times them",
       "FILE: opens: 7 entries, frames 1 to 90, running time 0:00:03 at 25 fps"}},
+    // Half of 25 is no rate to start the reader at: the nearest whole one is.
+    {"HalfRateHeader",
+     "film.sub",
+     "{1}{1}12.5\n{45000}{45050}After an hour\n",
+     {},
+     0,
+     {"FILE:1:1: note: a {1}{1} frame-rate header (12.5 fps): the reader shows it as a subtitle "
+      "at frame 1; start the reader at 13 fps, the whole rate nearest to it, and its subtitles "
+      "are 138.46 s early after an hour; kestrova-prep convert re-times the frames exactly"}},
+    {"WholeRateHeader",
+     "film.sub",
+     "{1}{1}25\n{100}{150}Hello\n",
+     {},
+     0,
+     {"FILE:1:1: note: a {1}{1} frame-rate header (25 fps): the reader shows it as a subtitle "
+      "at frame 1; start the reader at 25 fps"}},
     {"OverlapsWithEveryEntryOnScreen",
      "film.sub",
      "{0}{1000}A\n{100}{200}B\n{300}{400}C\n{500}{600}D\n",
@@ -192,7 +210,7 @@ const CheckCase checkCases[] = {
      {},
      1,
      {"FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
-      "kestrova-prep convert reads it\n"}},
+      "kestrova-prep convert makes a reader file of it\n"}},
     {"BinaryFile",
      "film.sub",
      std::string("\x7f"
@@ -304,8 +322,18 @@ TEST(CheckingOtherFormats, SaysWhatTheFileIsInsteadOfCountingItsLines) {
   EXPECT_EQ(
       checked.output,
       "FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
-      "kestrova-prep convert reads it\n"
+      "kestrova-prep convert makes a reader file of it\n"
       "FILE: refused: 0 entries; kestrova-prep convert writes a file that the reader opens\n");
+}
+
+TEST(CheckingOtherFormats, SayWhatTheFileIsBeforeWhatIsWrongWithItsName) {
+  const Checked checked =
+      Check(WrittenFile("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello\n"), {}, false);
+  EXPECT_EQ(checked.exitCode, checkRefused);
+  EXPECT_TRUE(checked.output.starts_with(
+      "FILE: refused: this is a SubRip file, not the reader's \"{start}{end}text\" lines; "
+      "kestrova-prep convert makes a reader file of it\nFILE: refused: the name: "))
+      << checked.output;
 }
 
 // Nothing ever writes to the FIFO: a check that opened it to read would wait for ever.

@@ -42,6 +42,10 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        {"{25}{50}No milliseconds", "{88}{106}One and two fraction digits",
         "{128}{150}A point for the comma"},
        {"frames from the times at 25 fps (the default; --fps to change)"}},
+      {"SubRipOneDigitFields",
+       "1\n0:0:1,5 --> 0:0:2,0\nShort fields\n\n2\n00:00:03,000 --> 00:00:04,000\nUsual\n",
+       {"{38}{50}Short fields", "{75}{100}Usual"},
+       {"read 1 time line whose minutes or seconds have one digit, at line 2"}},
       {"SubRipCueNumbers",
        "00:00:01,000 --> 00:00:02,000\nNo number\n\n"
        "5\n00:00:03,000 --> 00:00:04,000\nNumber five\n\n"
@@ -60,7 +64,7 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "{275}{300}Later first|Overlaps the first", "{300}{325}Overlaps the first"},
        {"dropped 1 cue of zero length, at line 6",
         "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "
-        "begins, at most 5 s after its start, at line 10",
+        "begins, at most 5 s after its start and no sooner than its text is read, at line 10",
         "sorted 1 cue that starts before the cue above it, at line 10",
         "2 cues on screen together with another: both shown in one two-line entry while they "
         "overlap, the first at line 2"}},
@@ -105,16 +109,18 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "{223d5}{300}Typo\n{4029}{3969}Start after end\n{170}{}Empty end\n\n{\n"
        "{5000}{5100}{c:$0000FF}Blue {f:Arial}{s:12}text{P:1}|two|three\n"
        "{6000} {6100}  Spaced groups\n{2147483648}{1}Out of range\n",
-       {"{100}{150}Hello|there", "{4033}{4153}Start after end", "{5005}{5105}Blue text two three",
-        "{6006}{6106}Spaced groups"},
+       {"{100}{150}Hello|there", "{170}{290}Empty end", "{4033}{4153}Start after end",
+        "{5005}{5105}Blue text two three", "{6006}{6106}Spaced groups"},
        {"read the {1}{1} frame-rate header (23.976 fps), at line 1",
         "dropped 1 cue without text, at line 3",
-        "dropped 4 lines that cannot be read as a cue, the first at line 4",
+        "dropped 3 lines that cannot be read as a cue, the first at line 4",
+        "1 cue holds no end frame (\"{}\"): it ends where the next cue begins, at most 5 s after "
+        "its start and no sooner than its text is read, at line 7",
         "dropped 1 blank line, at line 8", "dropped 1 cue whose time is out of range, at line 12",
         "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "
-        "begins, at most 5 s after its start, at line 6",
-        "re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end "
-        "moves from frame 6100 to 6106 (+0.25 s)"},
+        "begins, at most 5 s after its start and no sooner than its text is read, at line 6",
+        "re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end, "
+        "frame 6100, is frame 6106, less than 0.01 s off by the rounding to whole frames"},
        24},
       {"MicroDvdBrokenRateHeader",
        "{1}{0}}25\n{25}{50}First\n",
@@ -124,13 +130,14 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "{1}{1}23.976\n{0}{48}Start\n{86313}{86400}After an hour\n"
        "{172627}{172700}After two hours\n",
        {"{0}{48}Start", "{86399}{86486}After an hour", "{172800}{172873}After two hours"},
-       {"re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end "
-        "moves from frame 172700 to 172873 (+7.21 s)"},
+       {"re-timed the frames made at 23.976 fps for the reader at 24 fps: the last entry's end, "
+        "frame 172700, is frame 172873, 0.01 s late by the rounding to whole frames"},
        24},
       {"MicroDvdHalfRate",
        "{1}{1}12.5\n{45000}{45025}After an hour\n",
        {"{90000}{90050}After an hour"},
-       {"re-timed the frames made at 12.5 fps for the reader at 25 fps"}},
+       {"re-timed the frames made at 12.5 fps for the reader at 25 fps: the last entry's end, "
+        "frame 45025, is frame 90050, at the same time"}},
       {"MicroDvdFirstLineWebVtt",
        "WEBVTT\n{0}{25}One\n{30}{50}Two\n{60}{80}Three\n",
        {"{0}{25}One", "{30}{50}Two", "{60}{80}Three"},
@@ -153,6 +160,19 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "each gives way to them for part of its span, the first at line 10"},
        25,
        2},
+      // Two-line cues with one span: the last of them shows, the others never do.
+      {"SubRipThreeWithOneSpan",
+       "1\n00:00:01,000 --> 00:00:03,000\nAlpha is long enough to fill the first of the two rows\n"
+       "and its second line fills the other one\n\n"
+       "2\n00:00:01,000 --> 00:00:03,000\nBravo is long enough to fill the first of the two rows\n"
+       "and its second line fills the other one\n\n"
+       "3\n00:00:01,000 --> 00:00:03,000\nCharlie is long enough to fill the first of the two "
+       "rows\nand its second line fills the other one\n",
+       {"{25}{75}Charlie is long enough to fill the first of the two|rows and its second line "
+        "fills the other one"},
+       {"2 cues are never shown: later cues cover their whole spans, the first at line 2"},
+       25,
+       3},
       {"SubRipSlipsAndTimeZero",
        "1\n00:03:10,790 --> 00:00:21,526\nSlipped end\n\n2\n00:03:12,000 --> 00:03:14,000\nNext\n\n"
        "3\n-00:00:01,000 --> 00:00:01,000\nBefore zero\n\n"
@@ -171,6 +191,14 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "each gives way to them for part of its span, the first at line 2"},
        25,
        1},
+      // Split at the cut, the last part was the one word "утра" for 0.28 s.
+      {"SubRipSplitIntoEqualParts",
+       "1\n00:00:01,000 --> 00:00:07,000\nЯ не знаю, что ты хочешь от меня услышать, но я скажу "
+       "тебе правду: мы опоздали на поезд, и теперь нам придётся ждать до утра\n",
+       {"{25}{75}Я не знаю, что ты хочешь|от меня услышать,",
+        "{75}{127}но я скажу тебе правду:|мы опоздали на поезд,",
+        "{127}{175}и теперь нам придётся|ждать до утра"},
+       {"split 1 cue too long for two lines over successive entries, at line 2"}},
       {"MicroDvdNewestAlwaysShown",
        "{140}{170}fifteen\n{180}{220}sixteen\n{195}{205}eighteen\n{198}{230}nineteen\n",
        {"{140}{170}fifteen", "{180}{195}sixteen", "{195}{198}sixteen|eighteen",
@@ -198,12 +226,12 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        "00:00:15,000\n你好世界这是一个很长的中文字幕用来测试换行的功能因为中文没"
        "有空格所以必须在字符之间换行这样才能显示完整\n",
        {"{25}{125}One line Two line Three line",
-        "{150}{202}This cue is far too long to fit on the two lines that|the reader draws, so "
+        "{150}{201}This cue is far too long to fit on the two lines that|the reader draws, so "
         "it has to be split over successive",
-        "{202}{250}entries across its span, each shown for its share of|the time, which follows "
+        "{201}{250}entries across its span, each shown for its share|of the time, which follows "
         "the length of its text.",
-        "{275}{345}你好世界这是一个很长的中文字幕用来测|试换行的功能因为中文没有空格所以必须",
-        "{345}{375}在字符之间换行这样才能显示完整"},
+        "{275}{324}你好世界这是一个很长的中|文字幕用来测试换行的功能因",
+        "{324}{375}为中文没有空格所以必须在字|符之间换行这样才能显示完整"},
        {"laid out 1 cue again into two lines, at line 2",
         "split 2 cues too long for two lines over successive entries, the first at line 8"}},
   };

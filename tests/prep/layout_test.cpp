@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,22 @@ const LayoutRow layoutRows[] = {
     {"Chinese broken between characters, never inside one",
      "你好世界这是一个很长的中文字幕用来测试换行的功能\n",
      "你好世界这是一个很长的中文字幕用来测|试换行的功能\n", true},
+    // Split at the cut, the last part would be the one word "k".
+    {"parts of near-equal length, no word left alone",
+     "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee fffffffff ggggggggg hhhhhhhhh iiiiiiiii "
+     "jjjjjjjjj kkkkkkkkk\n",
+     "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee\n"
+     "fffffffff ggggggggg hhhhhhhhh|iiiiiiiii jjjjjjjjj kkkkkkkkk\n",
+     true},
+    {"parts split between the source's lines, then after a sentence",
+     "The first line of the source is a sentence. And then it goes on a while\n"
+     "The second line of the source goes on as long as the first did.\n",
+     "The first line of the source is a sentence.|And then it goes on a while\n"
+     "The second line of the source|goes on as long as the first did.\n",
+     true},
+    {"Chinese split into parts of near-equal length",
+     "来 咱们看看这个东西到底是做什么用的我觉得它应该有很多种不同的用途了\n",
+     "来 咱们看看这个东西到底是做什么用\n的我觉得它应该有很多种不同的用途了\n", true},
     {"a bar is no line break", "a|b\n",
      "a\xC2\xA6"
      "b\n",
@@ -123,7 +140,18 @@ class MeasuredLayouts : public testing::TestWithParam<MeasuredRow> {
   LineMeasure measure_;
 };
 
-TEST_P(MeasuredLayouts, GiveLinesNoWiderThanTheWindowAndBreakOnlyWhereTheNextWordIsTooWide) {
+// The bytes of each of a layout's parts.
+std::vector<size_t> PartSizes(const Layout& layout) {
+  std::vector<size_t> sizes;
+  std::string_view parts = layout.parts;
+  for (size_t end; (end = parts.find('\n')) != std::string_view::npos; parts.remove_prefix(end + 1))
+    sizes.push_back(end);
+  return sizes;
+}
+
+// Lines of one part are broken late; a text split over several parts is split evenly, each part
+// holding half of the longest at least, so that no part is a sliver.
+TEST_P(MeasuredLayouts, GiveLinesNoWiderThanTheWindowBrokenLateInOnePartAndEvenlyOverMany) {
   Layout layout;
   LayOut(GetParam().plain, measure_, layout);
   const std::vector<std::string> lines = LinesOf(layout);
@@ -131,11 +159,14 @@ TEST_P(MeasuredLayouts, GiveLinesNoWiderThanTheWindowAndBreakOnlyWhereTheNextWor
   const bool byWords = GetParam().plain.find(' ') != std::string::npos;
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_LE(MeasuredWidth(lines[i]), readerWidth) << lines[i];
-    if (i + 1 == lines.size()) continue;
+    if (i + 1 == lines.size() || layout.partCount > 1) continue;
     const std::string longer = lines[i] + FirstPiece(lines[i + 1], byWords);
     EXPECT_TRUE(longer.size() > subtitleLineCapacity || MeasuredWidth(longer) > readerWidth)
         << "\"" << lines[i] << "\" had room for what begins the next line";
   }
+  const std::vector<size_t> sizes = PartSizes(layout);
+  const auto [shortest, longest] = std::minmax_element(sizes.begin(), sizes.end());
+  EXPECT_GE(2 * *shortest, *longest) << layout.parts;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MeasuredLayouts, testing::ValuesIn(measuredRows), RowName());

@@ -73,7 +73,16 @@ const UsageCase usageCases[] = {
     {"NotSubtitles", "convert notes.txt", 1,
      "kestrova-prep: notes.txt: no subtitle found: no line holds a SubRip or WebVTT time"},
     {"NoCueWithText", "convert empty.srt", 1,
-     "kestrova-prep: empty.srt: no subtitle found: the SubRip file holds no cue with text"},
+     "kestrova-prep: empty.srt: no subtitle found: the SubRip file holds no cue with text and "
+     "time that the reader can show: dropped 1 cue without text, at line 2"},
+    {"NoTimeRead", "convert slips.vtt", 1,
+     "kestrova-prep: slips.vtt: no subtitle found: the WebVTT file holds no cue with text and "
+     "time that the reader can show: line 3, \"00:01.000 --> 00:0x.000\", holds \"-->\" but no "
+     "times of the form 00:01:02,500 or 01:02.500 around it"},
+    {"NoTimeInRange", "convert far.vtt", 1,
+     "kestrova-prep: far.vtt: no subtitle found: the WebVTT file holds no cue with text and time "
+     "that the reader can show: line 3, \"00:00:01.000 --> 00:99:02.000\", holds a time out of "
+     "range"},
     {"Version", "--version", 0, "kestrova-prep 1."},
     {"RetimeWithoutColon", "convert film.srt --retime 25", 2,
      "--retime takes MADE:SHOWN, two rates such as 23.976:25"},
@@ -110,6 +119,8 @@ TEST_P(RunningPrep, ExitsWithItsCodeAndLeavesTheFilesAlone) {
       std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 27));
   prep_test::WriteFile(folder / "old.sub", "{1}{2}old\n");
   prep_test::WriteFile(folder / "empty.srt", "1\n00:00:01,000 --> 00:00:02,000\n\n");
+  prep_test::WriteFile(folder / "slips.vtt", "WEBVTT\n\n00:01.000 --> 00:0x.000\nHello\n");
+  prep_test::WriteFile(folder / "far.vtt", "WEBVTT\n\n00:00:01.000 --> 00:99:02.000\nHi\n");
   fs::create_symlink(folder / "nowhere", folder / "dangling.sub");
   const std::vector<std::string> before = FilesIn(folder);
   const Ran ran = RunPrep(folder, GetParam().arguments);

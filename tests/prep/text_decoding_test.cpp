@@ -137,6 +137,13 @@ const GuessCase guessCases[] = {
     {"romanian in cp1250",
      "{1}{25}Fumeg\xE2nd hipnotic sa\xBAiul azv\xE2rle mreje \xEEn b\xE3l\xFEi.\n",
      TextEncoding::windows1250, "{1}{25}Fumegând hipnotic saşiul azvârle mreje în bălţi.\n"},
+    // One byte beyond ASCII is thin evidence: the Western page, not a Cyrillic or Chinese one.
+    {"fraction in cp1252", "{1}{25}Add 3\xBD cups.\n", TextEncoding::windows1252,
+     "{1}{25}Add 3½ cups.\n"},
+    {"degree before a letter in cp1252",
+     "{1}{25}It is 84\xB0"
+     "F by noon.\n",
+     TextEncoding::windows1252, "{1}{25}It is 84°F by noon.\n"},
 };
 
 class LegacyText : public testing::TestWithParam<GuessCase> {};
@@ -172,7 +179,7 @@ TEST(ThinEvidence, NamesTheLettersThatDecidedAndTheRunnerUpsReadingOfThem) {
   EXPECT_EQ(decoded.decision.encoding, TextEncoding::windows1250);
   EXPECT_TRUE(decoded.decision.thinEvidence);
   EXPECT_EQ(decoded.decision.evidence, "Ř ř č");
-  EXPECT_EQ(decoded.decision.runnerUp, TextEncoding::windows1252);
+  EXPECT_EQ(decoded.decision.runnerUp, std::optional(TextEncoding::windows1252));
   EXPECT_EQ(decoded.decision.runnerUpEvidence, "Ø ø è");
 }
 
@@ -184,6 +191,56 @@ TEST(ThinEvidence, IsNotClaimedWhereManyBytesReadAsTextInOneEncodingOnly) {
   EXPECT_EQ(decoded.decision.encoding, TextEncoding::windows1250);
   EXPECT_FALSE(decoded.decision.thinEvidence);
   EXPECT_EQ(decoded.decision.nonAsciiBytes, 4u * 11);
+}
+
+TEST(ThinEvidence, NamesNoEastAsianPageAsTheAlternativeToAWesternOne) {
+  // Every Western page reads 0xB0 as °; Shift_JIS's half-width ｰ is no likely alternative.
+  DecodedText decoded;
+  DecodeFailure failure;
+  ASSERT_TRUE(
+      DecodeText("It is 84\xB0"
+                 "F by noon.\n",
+                 "", decoded, failure));
+  EXPECT_TRUE(decoded.decision.thinEvidence);
+  EXPECT_EQ(decoded.decision.evidence, "°");
+  EXPECT_EQ(decoded.decision.runnerUp, std::nullopt);
+}
+
+TEST(MixedLines, AreReadAsUtf8ButForTheFewThatAreNotInThePageTheyLookLike) {
+  const std::string utf8 = "Dobrý večer.\n";
+  const std::string cp1250 = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2.\r\n";
+  DecodedText decoded;
+  DecodeFailure failure;
+  ASSERT_TRUE(
+      DecodeText(Repeated(utf8, 3) + cp1250 + "Plain\n" + utf8 + cp1250, "", decoded, failure));
+  EXPECT_EQ(decoded.text, Repeated(utf8, 3) + "Příliš žluťoučký kůň.\r\nPlain\n" + utf8 +
+                              "Příliš žluťoučký kůň.\r\n");
+  EXPECT_EQ(decoded.decision.encoding, TextEncoding::windows1250);
+  EXPECT_TRUE(decoded.decision.mixedLines);
+  EXPECT_EQ(decoded.decision.otherLineCount, 2u);
+  EXPECT_EQ(decoded.decision.otherLines, (std::vector<uint64_t>{4, 7}));
+}
+
+TEST(MixedLines, ThatAreValidUtf8ByChanceButHoldAC1ControlAreReadInTheGuessedPage) {
+  // "Âš" in the Western pages is the UTF-8 of the control U+009A; one line is thin evidence.
+  const std::string utf8 = "Dobrý večer.\n";
+  DecodedText decoded;
+  DecodeFailure failure;
+  ASSERT_TRUE(DecodeText(Repeated(utf8, 3) + "\xC2\x9A a \xE8\n", "", decoded, failure));
+  EXPECT_EQ(decoded.text, Repeated(utf8, 3) + "Âš a è\n");
+  EXPECT_EQ(decoded.decision.otherLines, (std::vector<uint64_t>{4}));
+}
+
+TEST(MixedLines, AsManyAsValidOnesMakeTheFileOneEncodingAndTheValidOnesAreNamed) {
+  // "Ă©" in WINDOWS-1250 is the UTF-8 of "é": a line of it is valid UTF-8 by chance.
+  const std::string cp1250 = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2.\n";
+  DecodedText decoded;
+  DecodeFailure failure;
+  ASSERT_TRUE(DecodeText(cp1250 + "\xC3\xA9\n" + cp1250, "", decoded, failure));
+  EXPECT_EQ(decoded.decision.encoding, TextEncoding::windows1250);
+  EXPECT_FALSE(decoded.decision.mixedLines);
+  EXPECT_EQ(decoded.decision.otherLineCount, 1u);
+  EXPECT_EQ(decoded.decision.otherLines, (std::vector<uint64_t>{2}));
 }
 
 TEST(LongLegacyText, IsReadInAPageThatReadsEveryByteOfItBeyondTheSample) {
@@ -340,9 +397,11 @@ struct FailureCase {
 const FailureCase failureCases[] = {
     {"an unknown name", "abc", "NO-SUCH-PAGE", DecodeFailureKind::unknownName, TextEncoding::utf8,
      0},
+    // The bytes of a picture: without its NUL bytes, mostly control bytes still.
     {"NUL bytes in no pattern",
-     std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0\x1f\x15\xc4\x89",
-                 33),
+     std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0\x1f\x15\xc4\x89"
+                 "\x01\x02\x03\x04\x05\x06",
+                 39),
      "", DecodeFailureKind::notText, TextEncoding::utf8, 8},
     {"mostly control bytes",
      "\x01\x02\x03\x04\x05\x06\x07"

@@ -88,7 +88,29 @@ TEST(Timeline, EndsAnInvertedCueAtTheNextOneOrAfterTheCap) {
   EXPECT_EQ(Sentence(FindingKind::inverted, list.findings[FindingKind::inverted]),
             "2 cues end before they start: taken as slips of their ends, each ends where the next "
             "cue begins, at most " +
-                std::to_string(invertedCueSeconds) + " s after its start, the first at line 1");
+                std::to_string(invertedCueSeconds) +
+                " s after its start and no sooner than its text is read, the first at line 1");
+}
+
+TEST(Timeline, EndsACueWithoutAnEndAtTheNextOneButNotBeforeItsTextIsRead) {
+  // The second follows the first 0.2 s later: the first keeps a second, beside it; the last,
+  // of 120 bytes, is read in 7 s and so keeps the 5 s cap.
+  CueList list = SubRipCues({{1000, 1000}, {1200, 3000}, {10000, 10000}});
+  list.cues[0].openEnd = true;
+  list.cues[2].openEnd = true;
+  list.cues[2].textSize = 120;
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline),
+            (std::vector<std::string>{"25-30:1", "30-50:1+5", "50-75:5", "250-375:9"}));
+  EXPECT_EQ(list.findings[FindingKind::noEndFrame].count, 2u);
+  EXPECT_EQ(list.findings[FindingKind::zeroLength].count, 0u);
+}
+
+TEST(ReadingFrames, AreASecondAtLeastAndTheTextAt17BytesASecondUpToTheCap) {
+  EXPECT_EQ(ReadingFrames(0, 25), 25);
+  EXPECT_EQ(ReadingFrames(17, 25), 25);
+  EXPECT_EQ(ReadingFrames(34, 25), 50);
+  EXPECT_EQ(ReadingFrames(1000, 25), invertedCueSeconds * 25);
 }
 
 TEST(Timeline, DropsZeroLengthAndPastCuesAndMovesEarlyOnesToZero) {
@@ -198,9 +220,19 @@ TEST(Timeline, CountsTheEntriesPastThoseItHolds) {
 
 TEST(PartBoundaries, ShareTheSpanByLength) {
   const Cue cue{100, 200, 1, 0, 1, 4};
-  EXPECT_EQ(PartBoundary(cue, 0, 40), 100);
-  EXPECT_EQ(PartBoundary(cue, 30, 40), 175);
-  EXPECT_EQ(PartBoundary(cue, 40, 40), 200);
+  EXPECT_EQ(PartBoundary(cue, {0, 2, 0, 40}, 100), 100);
+  EXPECT_EQ(PartBoundary(cue, {1, 2, 30, 40}, 100), 175);
+  EXPECT_EQ(PartBoundary(cue, {2, 2, 40, 40}, 100), 200);
+}
+
+TEST(PartBoundaries, GiveEachPartASecondWhereTheSpanHoldsIt) {
+  // Four seconds at 25 fps for a part of 4 bytes and one of 36: the first keeps a second.
+  const Cue cue{100, 200, 1, 0, 1, 4};
+  EXPECT_EQ(PartBoundary(cue, {1, 2, 4, 40}, 25), 130);
+  EXPECT_EQ(PartBoundary(cue, {2, 2, 40, 40}, 25), 200);
+  // Three parts in two seconds cannot each have one: the span is shared by length alone.
+  const Cue shorter{100, 150, 1, 0, 1, 4};
+  EXPECT_EQ(PartBoundary(shorter, {1, 3, 4, 40}, 25), 105);
 }
 
 }  // namespace

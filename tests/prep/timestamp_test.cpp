@@ -11,6 +11,7 @@ struct TimeRow {
   const char* text;
   TimeReading reading;
   int64_t milliseconds;
+  bool shortFields = false;
 };
 
 const TimeRow timeRows[] = {
@@ -27,7 +28,12 @@ const TimeRow timeRows[] = {
     {"minutes out of range", "00:61:00,000", TimeReading::outOfRange, 0},
     {"hours past nine digits", "204963823041:13:02,065", TimeReading::outOfRange, 0},
     {"nine hour digits", "999999999:00:00,000", TimeReading::read, INT64_C(3599999996400000)},
-    {"one minute digit", "00:1:02,500", TimeReading::malformed, 0},
+    {"one minute digit", "00:1:02,500", TimeReading::read, 62500, true},
+    {"one digit each", "0:0:0.0", TimeReading::read, 0, true},
+    {"one second digit without hours", "1:2.57", TimeReading::read, 62570, true},
+    {"one digit seconds out of range", "0:60:0", TimeReading::outOfRange, 0, true},
+    {"three minute digits", "00:100:02,500", TimeReading::malformed, 0},
+    {"no minute digit", "00::02,500", TimeReading::malformed, 0},
     {"letters", "00:0a:02,500", TimeReading::malformed, 0},
     {"empty", "", TimeReading::malformed, 0},
     {"fraction mark only", "00:00:01,", TimeReading::malformed, 0},
@@ -39,9 +45,13 @@ class Timestamps : public testing::TestWithParam<TimeRow> {};
 
 TEST_P(Timestamps, AreReadWithTheirRangesChecked) {
   int64_t milliseconds = 0;
-  ASSERT_EQ(ReadTimestamp(GetParam().text, milliseconds), GetParam().reading);
+  bool shortFields = false;
+  ASSERT_EQ(ReadTimestamp(GetParam().text, milliseconds, shortFields), GetParam().reading);
   if (GetParam().reading == TimeReading::read) {
     EXPECT_EQ(milliseconds, GetParam().milliseconds);
+  }
+  if (GetParam().reading != TimeReading::malformed) {
+    EXPECT_EQ(shortFields, GetParam().shortFields);
   }
 }
 
@@ -75,6 +85,8 @@ const TimeLineRow timeLineRows[] = {
     {"letter in the end", "00:00:01,000 --> 00:0a:02,000", TimeReading::malformed, 0, 0},
     {"text after the end", "00:00:01,000 --> 00:00:02,000x", TimeReading::malformed, 0, 0},
     {"colon for the fraction", "00:00:01:000 --> 00:00:02,000", TimeReading::malformed, 0, 0},
+    {"one-digit fields", "0:0:0.0 --> 0:0:0.570", TimeReading::read, 0, 570},
+    {"one-digit end seconds", "0:00:01.000 --> 0:00:2.5", TimeReading::read, 1000, 2500},
 };
 
 class UsualTimeLines : public testing::TestWithParam<TimeLineRow> {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/common/utf8.h"
@@ -58,9 +59,9 @@ int64_t Rounded(__int128 numerator, __int128 denominator) {
 // Hours of more digits than this are no time a film has.
 constexpr size_t mostHourDigits = 9;
 
-// Minutes or seconds: two digits, below 60.
+// Minutes or seconds: one or two digits, below 60.
 bool ReadSixtieths(std::string_view text, int64_t& value) {
-  return text.size() == 2 && ReadDigits(text, 2, value) && value < 60;
+  return ReadDigits(text, 2, value) && value < 60;
 }
 
 // "[-][H:]MM:SS", with "," or "." and fraction digits after it, as ms.
@@ -360,16 +361,29 @@ bool HeaderRateText(int64_t start, int64_t end, std::string_view rest, std::stri
          std::all_of(rate.begin(), rate.end(), isRateByte);
 }
 
+// A cue without an end frame ends where the next cue begins, at
+// most 5 s after its start, and not before its `textBytes` are read (a second, 17 bytes a
+// second for more).
+int64_t OpenEndMs(const std::vector<SourceCue>& cues, size_t i, size_t textBytes) {
+  const int64_t start = cues[i].startMs;
+  int64_t end = start + 5000;
+  if (i + 1 < cues.size() && cues[i + 1].startMs > start) end = std::min(end, cues[i + 1].startMs);
+  const auto readMs = static_cast<int64_t>(std::min<size_t>(textBytes, 85) * 1000 / 17);
+  return std::max(end, start + std::max<int64_t>(1000, readMs));
+}
+
 void ReadMicroDvd(const std::vector<std::string_view>& lines, int32_t frameRate, SourceFile& file) {
   Rate rate{frameRate, 1};
   bool headerPassed = false;
   std::vector<std::pair<int64_t, int64_t>> frames;  // of each cue
+  std::vector<std::optional<size_t>> openEnds;      // the text bytes of a cue without an end frame
   for (const std::string_view line : lines) {
     Groups groups;
     if (!SplitGroups(line, groups)) continue;
     int64_t start = 0, end = 0;
     const FrameReading startReading = ReadFrame(groups.start, start);
-    const FrameReading endReading = ReadFrame(groups.end, end);
+    const bool noEnd = groups.end.empty() && startReading == FrameReading::read;
+    const FrameReading endReading = noEnd ? FrameReading::read : ReadFrame(groups.end, end);
     if (startReading != FrameReading::read || endReading != FrameReading::read) {
       if (startReading == FrameReading::doubtful || endReading == FrameReading::doubtful)
         ++file.doubtfulLines;
@@ -390,6 +404,7 @@ void ReadMicroDvd(const std::vector<std::string_view>& lines, int32_t frameRate,
       rest.remove_prefix(bar + 1);
     }
     frames.emplace_back(start, end);
+    openEnds.push_back(noEnd ? std::optional(groups.rest.size()) : std::nullopt);
     file.cues.push_back({0, 0, CueText(parts, Styling::microDvd)});
   }
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -397,6 +412,8 @@ void ReadMicroDvd(const std::vector<std::string_view>& lines, int32_t frameRate,
     file.cues[i].startMs = Rounded(frames[i].first * msPerFrame, rate.frames);
     file.cues[i].endMs = Rounded(frames[i].second * msPerFrame, rate.frames);
   }
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (openEnds[i]) file.cues[i].endMs = OpenEndMs(file.cues, i, *openEnds[i]);
 }
 
 bool BeginsWebVtt(const std::vector<std::string_view>& lines) {

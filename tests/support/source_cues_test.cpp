@@ -43,8 +43,8 @@ const SourceRow sourceRows[] = {
      "00:00:01,000 --> 00:61:00,000\nMinutes\n\n0:0:1 --> 0:0:2\nShort fields\n\n"
      "00:00:05,000 --> 00:00:06,000\nRead\n",
      25,
-     {"5000 6000 Read"},
-     2},
+     {"1000 2000 Short fields", "5000 6000 Read"},
+     1},
     {"SubRip arrow in a line of text",
      "00:00:01,000 --> 00:00:02,000\nGo --> there\nnow -->\n00:00:03 --> 00:0x:04\n2.5 --> 3\n",
      25,
@@ -105,8 +105,13 @@ const SourceRow sourceRows[] = {
      "{1}{1}23.97\n{$10}{20}Hex\n{-0x10}{20}Hex\n{DEFAULT}{}Style\n{170}{}Empty end\n"
      "{4029}{n8}Letters\n{88}{0000000000000000000}Zeros\n{10}{20}Ten\n",
      25,
-     {"400 800 Ten"},
+     {"6800 11800 Empty end", "400 800 Ten"},
      4},
+    {"SubRip times with one-digit minutes and seconds",
+     "1\n0:0:0.0 --> 0:0:0.570\nHi\n\n2\n0:1:5,5 --> 0:01:07,25\nThere\n",
+     25,
+     {"0 570 Hi", "65500 67250 There"},
+     0},
 };
 
 class SourceFiles : public testing::TestWithParam<SourceRow> {};

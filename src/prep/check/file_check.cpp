@@ -16,10 +16,10 @@
 #include "prep/check/check_findings.h"
 #include "prep/check/line_faults.h"
 #include "prep/common/name_advice.h"
+#include "prep/common/source_lines.h"
 #include "prep/decode/text_decoding.h"
 #include "prep/parse/cue_readers.h"
 #include "prep/parse/cue_text.h"
-#include "prep/parse/source_lines.h"
 #include "prep/read/input_file.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
@@ -67,6 +67,16 @@ struct EntrySpan {
   }
 };
 
+// How far a frame's time is off when frames made at `made` run at the reader's `frameRate`:
+// frame f is due at f / made but shown at f / frameRate.
+std::string Offset(int64_t frame, Rate made, int32_t frameRate) {
+  // Hundredths of a second: f × (1 / frameRate − seconds / frames).
+  const int64_t hundredths =
+      Scaled(frame, 100 * (made.frames - frameRate * made.seconds), made.frames * frameRate);
+  if (hundredths == 0) return "on time";
+  return SecondsOfHundredths(hundredths) + (hundredths < 0 ? " s early" : " s late");
+}
+
 // A {1}{1} frame-rate header, which only the first entry can be.
 struct RateHeaderCheck {
   std::optional<Rate> headerRate{};
@@ -75,9 +85,14 @@ struct RateHeaderCheck {
     Rate rate;
     if (!IsRateHeader(entry.startFrame, entry.endFrame, EntryText(entry), rate)) return;
     headerRate = rate;
-    finder.Find(
-        FindingKind::rateHeaderShown, 1,
-        {FindingValue::OfRate(rate), Number(entry.startFrame), Number(ReaderRateFor(rate))});
+    const int32_t nearest = NearestReaderRate(rate);
+    if (rate == Rate{nearest, 1})
+      return finder.Find(FindingKind::rateHeaderShown, 1,
+                         {FindingValue::OfRate(rate), Number(entry.startFrame), Number(nearest)});
+    const int64_t anHour = Scaled(3600, rate.frames, rate.seconds);
+    finder.Find(FindingKind::rateHeaderInexact, 1,
+                {FindingValue::OfRate(rate), Number(entry.startFrame), Number(nearest),
+                 Offset(anHour, rate, nearest)});
   }
 };
 
@@ -217,16 +232,6 @@ void FindForeignBytes(const EncodingCheck& encoding, std::string_view looksLike,
        .count = encoding.foreignLines});
 }
 
-// How far a frame's time is off when frames made at `made` run at the reader's `frameRate`:
-// frame f is due at f / made but shown at f / frameRate.
-std::string Offset(int64_t frame, Rate made, int32_t frameRate) {
-  // Hundredths of a second: f × (1 / frameRate − seconds / frames).
-  const int64_t hundredths =
-      Scaled(frame, 100 * (made.frames - frameRate * made.seconds), made.frames * frameRate);
-  if (hundredths == 0) return "on time";
-  return SecondsOfHundredths(hundredths) + (hundredths < 0 ? " s early" : " s late");
-}
-
 void FindDrift(const LineWalk& walk, CheckFindings& found) {
   const std::optional<Rate>& header = walk.rateHeader.headerRate;
   if (!header || *header == Rate{walk.frameRate, 1}) return;
@@ -344,10 +349,10 @@ bool AnyRefused(const CheckFindings& found) {
 // Everything check finds in the file, in the order it is said.
 void FindAll(const CheckRequest& request, CheckFindings& found) {
   const int32_t frameRate = FrameRateOf(request.rate.value_or(""));
+  const WholeFile whole = LookAtWholeFile(request.name);
   const std::string nameFailure = NameTestFailure(request.name);
   if (!nameFailure.empty()) found.push_back({FindingKind::badName, {nameFailure}});
   FindRateFault(request.rate, frameRate, found);
-  const WholeFile whole = LookAtWholeFile(request.name);
   if (!FileOpen(request.name))
     return found.push_back({FindingKind::cannotOpen, {UnopenedReason(request.name)}});
   LineWalk walk{{found}, frameRate, whole.instead.has_value(), {request.measureWidths}};
@@ -358,7 +363,11 @@ void FindAll(const CheckRequest& request, CheckFindings& found) {
         {FindingKind::noFace, {std::string(readerFaceNames[FontOf(subtitleFont).slot])}});
   }
   walk.ReadLines();
-  if (walk.refusals > 0 && whole.instead) found.push_back(*whole.instead);
+  // What a refused file of another format is comes first: its name is the least of what is wrong.
+  if (walk.refusals > 0 && whole.instead) {
+    const bool otherFormat = whole.instead->kind == FindingKind::otherFormat;
+    found.insert(otherFormat ? found.begin() : found.end(), *whole.instead);
+  }
   if (whole.ignored) found.push_back(*whole.ignored);
   if (whole.nuls) found.push_back(*whole.nuls);
   if (measure) CloseMeasureFont();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "prep/common/characters.h"
+#include "prep/parse/cues.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ CheckFinding FaultOf(std::string_view line, uint64_t lineNumber, const LineCheck
     case LineFault::emptyText:
       return {FindingKind::emptyText};
     case LineFault::emptyEndGroup:
-      return {FindingKind::emptyEndGroup};
+      return {FindingKind::emptyEndGroup, {FindingValue::Number(invertedCueSeconds)}};
     case LineFault::endNotANumber:
       return NotANumber("end", GroupText(line, check.column));
     case LineFault::startAfterEnd:

@@ -72,8 +72,12 @@ enum class CheckList : uint8_t {
     "--from-fps names the one they were made at)",                                                 \
     "")                                                                                            \
   X(retimedFrames, note, convertReport,                                                            \
-    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end moves "   \
-    "from frame {c} to {d} ({e})",                                                                 \
+    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end, frame "  \
+    "{c}, is frame {d}, {e} by the rounding to whole frames",                                      \
+    "")                                                                                            \
+  X(retimedFramesExactly, note, convertReport,                                                     \
+    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end, frame "  \
+    "{c}, is frame {d}, at the same time",                                                         \
     "")                                                                                            \
   X(retimedForCopy, note, convertReport,                                                           \
     "every time × {a}/{b}, for a copy of the film at {b} fps: the last entry's end moves by {c}",  \
@@ -97,6 +101,9 @@ enum class CheckList : uint8_t {
   X(unreadableLine, note, convertReport,                                                           \
     "dropped 1 line that cannot be read as a cue, at line {line}",                                 \
     "dropped {n} lines that cannot be read as a cue, the first at line {line}")                    \
+  X(shortTimeFields, note, convertReport,                                                          \
+    "read 1 time line whose minutes or seconds have one digit, at line {line}",                    \
+    "read {n} time lines whose minutes or seconds have one digit, the first at line {line}")       \
   X(outOfRange, note, convertReport, "dropped 1 cue whose time is out of range, at line {line}",   \
     "dropped {n} cues whose times are out of range, the first at line {line}")                     \
   X(zeroLength, note, convertReport, "dropped 1 cue of zero length, at line {line}",               \
@@ -108,9 +115,15 @@ enum class CheckList : uint8_t {
     "moved {n} cues that start before time 0 to 0, the first at line {line}")                      \
   X(inverted, note, convertReport,                                                                 \
     "1 cue ends before it starts: taken as a slip of its end, it ends where the next cue "         \
-    "begins, at most {a} s after its start, at line {line}",                                       \
+    "begins, at most {a} s after its start and no sooner than its text is read, at line {line}",   \
     "{n} cues end before they start: taken as slips of their ends, each ends where the next cue "  \
-    "begins, at most {a} s after its start, the first at line {line}")                             \
+    "begins, at most {a} s after its start and no sooner than its text is read, the first at "     \
+    "line {line}")                                                                                 \
+  X(noEndFrame, note, convertReport,                                                               \
+    "1 cue holds no end frame (\"{}\"): it ends where the next cue begins, at most {a} s after "   \
+    "its start and no sooner than its text is read, at line {line}",                               \
+    "{n} cues hold no end frame (\"{}\"): each ends where the next cue begins, at most {a} s "     \
+    "after its start and no sooner than its text is read, the first at line {line}")               \
   X(lengthened, note, convertReport,                                                               \
     "lengthened 1 cue shorter than a frame to one frame, at line {line}",                          \
     "lengthened {n} cues shorter than a frame to one frame, the first at line {line}")             \
@@ -173,12 +186,20 @@ enum class CheckList : uint8_t {
     "the second group must follow the first directly, not \"{a}\"", "")                            \
   X(endGroupNotClosed, refused, refusedLines, "the second \"{\" is never closed by a \"}\"", "")   \
   X(emptyText, refused, refusedLines, "the entry has no text after its second group", "")          \
-  X(emptyEndGroup, refused, refusedLines, "the second group \"{}\" holds no end frame", "")        \
+  X(emptyEndGroup, refused, refusedLines,                                                          \
+    "the second group \"{}\" holds no end frame; kestrova-prep convert ends the cue where the "    \
+    "next cue begins, at most {a} s after its start and no sooner than its text is read",          \
+    "")                                                                                            \
   X(startAfterEnd, refused, refusedLines,                                                          \
     "the start frame \"{a}\" comes after the end frame \"{b}\"", "")                               \
   X(rateHeaderShown, note, rateHeaders,                                                            \
     "a {1}{1} frame-rate header ({a} fps): the reader shows it as a subtitle at frame {b}; "       \
     "start the reader at {c} fps",                                                                 \
+    "")                                                                                            \
+  X(rateHeaderInexact, note, rateHeaders,                                                          \
+    "a {1}{1} frame-rate header ({a} fps): the reader shows it as a subtitle at frame {b}; "       \
+    "start the reader at {c} fps, the whole rate nearest to it, and its subtitles are {d} after "  \
+    "an hour; kestrova-prep convert re-times the frames exactly",                                  \
     "")                                                                                            \
   X(styleMark, note, styleMarks, "style mark \"{a}\" will show as text", "")                       \
   X(cutText, note, cutTexts, "the text is {a} bytes long; the reader keeps its first {b}", "")     \
@@ -200,7 +221,7 @@ enum class CheckList : uint8_t {
     "the subtitle face ({a} or its stand-in) is not installed: line widths are not checked", "")   \
   X(otherFormat, refused, wholeFile,                                                               \
     "this is a {a} file, not the reader's \"{start}{end}text\" lines; kestrova-prep convert "      \
-    "reads it",                                                                                    \
+    "makes a reader file of it",                                                                   \
     "")                                                                                            \
   X(notText, refused, wholeFile, "not a text file", "")                                            \
   X(notTextNul, refused, wholeFile,                                                                \
@@ -250,6 +271,10 @@ enum class CheckList : uint8_t {
   X(noShownCue, refused, convertRefusal,                                                           \
     "no subtitle found: the {a} file holds no cue with text and time that the reader can show",    \
     "")                                                                                            \
+  X(noShownCueBecause, refused, convertRefusal,                                                    \
+    "no subtitle found: the {a} file holds no cue with text and time that the reader can show: "   \
+    "{b}",                                                                                         \
+    "")                                                                                            \
   X(tooManyEntries, refused, convertRefusal,                                                       \
     "{n} [entry|entries], more than the {a} the reader reads: nothing written; --all-entries "     \
     "writes them all",                                                                             \
@@ -292,6 +317,13 @@ enum class CheckList : uint8_t {
     "{a} (guessed on thin evidence: \"{b}\"; read as {c} it would be \"{d}\"; --from {e} reads "   \
     "it so)",                                                                                      \
     "")                                                                                            \
+  X(encodingGuessedThinlyNoAlternative, note, phrase, "{a} (guessed on thin evidence: \"{b}\")",   \
+    "")                                                                                            \
+  X(encodingGuessedThinlyInLines, note, phrase,                                                    \
+    "{a} (guessed on thin evidence: \"{b}\"; read as {c} it would be \"{d}\")", "")                \
+  X(encodingMixed, note, phrase, "UTF-8 but for {n} [line|lines] in {a}, at {b}", "")              \
+  X(encodingWithUtf8Lines, note, phrase,                                                           \
+    "{a}, {n} [line that is|lines that are] valid UTF-8 read in it too, at {b}", "")               \
   X(reportHeading, note, convertHeading, "{a}: {b}, {c}, line ends {d}", "")                       \
   X(reportHeadingUnread, note, convertHeading,                                                     \
     "{a}: {n} entries, of which the reader reads only the first {b}; {c}, {d}, line ends {e}", "") \

@@ -93,9 +93,16 @@ int32_t ReaderRateFor(Rate rate) {
         IsReaderFrameRate(rate.frames / (rate.seconds * factor)))
       return static_cast<int32_t>(rate.frames / (rate.seconds * factor));
   }
-  const int64_t nearest = Scaled(1, rate.frames, rate.seconds);
-  if (nearest < lowestFrameRate) return lowestFrameRate;
-  return static_cast<int32_t>(nearest > highestFrameRate ? highestFrameRate : nearest);
+  return NearestReaderRate(rate);
+}
+
+int32_t NearestReaderRate(Rate rate) {
+  const int64_t below =
+      std::clamp<int64_t>(rate.frames / rate.seconds, lowestFrameRate, highestFrameRate);
+  const int64_t above = std::min<int64_t>(below + 1, highestFrameRate);
+  // Frames shown at r run off by |frames/seconds − r| / r of the time.
+  const auto offBy = [&rate](int64_t r) { return std::abs(rate.frames - r * rate.seconds); };
+  return static_cast<int32_t>(offBy(above) * below < offBy(below) * above ? above : below);
 }
 
 std::string SecondsOfHundredths(int64_t hundredths) {

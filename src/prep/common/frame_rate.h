@@ -28,6 +28,10 @@ std::string RateName(Rate rate);
 // rate in that range.
 int32_t ReaderRateFor(Rate rate);
 
+// The reader's whole rate that runs frames made at `rate` as they stand least far off in time:
+// 13 for 12.5, 24 for 23.976.
+int32_t NearestReaderRate(Rate rate);
+
 // A count of hundredths of a second as seconds, its magnitude only: "147.45", "0.07".
 std::string SecondsOfHundredths(int64_t hundredths);
 

@@ -1,5 +1,6 @@
 #include "prep/convert/convert_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -7,9 +8,10 @@
 #include "platform/output_file.h"
 #include "platform/reader_command.h"
 #include "prep/common/name_advice.h"
+#include "prep/common/source_lines.h"
 #include "prep/decode/text_decoding.h"
 #include "prep/parse/cue_readers.h"
-#include "prep/parse/source_lines.h"
+#include "prep/parse/timestamp.h"
 #include "prep/read/file_path.h"
 #include "prep/read/input_file.h"
 #include "prep/write/entry_writer.h"
@@ -93,24 +95,52 @@ bool RefuseUndecoded(std::ostream& report, std::string_view name, const DecodeFa
       {FindingValue::Number(static_cast<int64_t>(failure.offset)), EncodingName(failure.encoding)});
 }
 
+// "line 9", "lines 3, 9 and 12", "lines 1, 2, … 10 and 5 more": the lines that read otherwise
+// than the rest.
+std::string LinesNamed(const EncodingDecision& decision) {
+  const std::vector<uint64_t>& lines = decision.otherLines;
+  std::string text = lines.size() == 1 ? "line " : "lines ";
+  const uint64_t more = decision.otherLineCount - lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += i + 1 == lines.size() && more == 0 ? " and " : ", ";
+    text += std::to_string(lines[i]);
+  }
+  if (more > 0) text += " and " + std::to_string(more) + " more";
+  return text;
+}
+
+// The guessed page `name`, of the whole file or of its lines that are not UTF-8.
+std::string DescribeGuess(const EncodingDecision& decision, std::string_view name) {
+  if (!decision.thinEvidence) return Sentence(FindingKind::encodingGuessed, 1, 0, {{name}});
+  if (!decision.runnerUp)
+    return Sentence(FindingKind::encodingGuessedThinlyNoAlternative, 1, 0,
+                    FindingValues{name, decision.evidence});
+  const FindingValues values{name, decision.evidence, EncodingName(*decision.runnerUp),
+                             decision.runnerUpEvidence, FromName(*decision.runnerUp)};
+  // --from names the encoding of the whole file, which lines read in two cannot take.
+  if (decision.mixedLines) return Sentence(FindingKind::encodingGuessedThinlyInLines, 1, 0, values);
+  return Sentence(FindingKind::encodingGuessedThinly, 1, 0, values);
+}
+
 std::string DescribeEncoding(const EncodingDecision& decision) {
   const std::string_view name = EncodingName(decision.encoding);
   switch (decision.basis) {
     case EncodingBasis::byteOrderMark:
       return Sentence(FindingKind::encodingByMark, 1, 0, {{name}});
     case EncodingBasis::validUtf8:
-      break;
+      return std::string(name);
     case EncodingBasis::bytePattern:
       return Sentence(FindingKind::encodingByPattern, 1, 0, {{name}});
     case EncodingBasis::named:
       return Sentence(FindingKind::encodingAsGiven, 1, 0, {{name}});
     case EncodingBasis::guessed:
-      if (!decision.thinEvidence) return Sentence(FindingKind::encodingGuessed, 1, 0, {{name}});
-      return Sentence(FindingKind::encodingGuessedThinly, 1, 0,
-                      FindingValues{name, decision.evidence, EncodingName(decision.runnerUp),
-                                    decision.runnerUpEvidence, FromName(decision.runnerUp)});
+      break;
   }
-  return std::string(name);
+  const std::string guess = DescribeGuess(decision, name);
+  if (decision.otherLineCount == 0) return guess;
+  return Sentence(
+      decision.mixedLines ? FindingKind::encodingMixed : FindingKind::encodingWithUtf8Lines,
+      decision.otherLineCount, 0, FindingValues{guess, LinesNamed(decision)});
 }
 
 void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
@@ -179,6 +209,48 @@ class Measuring {
   LineMeasure& measure_;
 };
 
+// The first bytes of `line`, whole UTF-8 characters, in quotes.
+std::string Quoted(std::string_view line) {
+  constexpr size_t shownBytes = 40;
+  size_t size = std::min(line.size(), shownBytes);
+  while (size < line.size() && size > 0 && (static_cast<uint8_t>(line[size]) & 0xC0) == 0x80)
+    --size;
+  return "\"" + std::string(line.substr(0, size)) + (size < line.size() ? "…\"" : "\"");
+}
+
+// Why no cue of `list` can be shown: the first line that looks like a time line where its times
+// cannot be read, else the first of what became of the cues that were read.
+std::string WhyNoCue(std::string_view text, const CueList& list) {
+  if (list.format != SubtitleFormat::microDvd) {
+    LineCursor lines(text);
+    std::string_view line;
+    bool found = false;
+    while (!found && lines.Next(line)) found = IsTimeLineShape(line);
+    const TimeReading reading = found ? ReadTimeLine(line).reading : TimeReading::read;
+    const std::string at = "line " + std::to_string(lines.Number()) + ", " + Quoted(line);
+    if (reading == TimeReading::malformed)
+      return at + ", holds \"-->\" but no times of the form 00:01:02,500 or 01:02.500 around it";
+    if (reading == TimeReading::outOfRange) return at + ", holds a time out of range";
+  }
+  constexpr FindingKind dropped[] = {FindingKind::unreadableLine, FindingKind::outOfRange,
+                                     FindingKind::emptyCue,       FindingKind::zeroLength,
+                                     FindingKind::beforeZero,     FindingKind::hidden};
+  const FindingKind* first = nullptr;
+  for (const FindingKind& kind : dropped) {
+    const Tally& tally = list.findings[kind];
+    if (tally.count > 0 && (first == nullptr || tally.firstLine < list.findings[*first].firstLine))
+      first = &kind;
+  }
+  return first == nullptr ? "" : Sentence(*first, list.findings[*first]);
+}
+
+bool RefuseNoShownCue(std::ostream& report, std::string_view name, std::string_view text,
+                      const CueList& list) {
+  const std::string why = WhyNoCue(text, list);
+  if (why.empty()) return Refuse(report, name, FindingKind::noShownCue, {FormatName(list.format)});
+  return Refuse(report, name, FindingKind::noShownCueBecause, {FormatName(list.format), why});
+}
+
 int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
                  const Destination& destination, Findings& reported, std::ostream& report) {
   DecodedText decoded;
@@ -203,7 +275,7 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
     case WriteEnd::written:
       break;
     case WriteEnd::noLines:
-      return Refuse(report, request.input, FindingKind::noShownCue, {FormatName(list.format)}), 1;
+      return RefuseNoShownCue(report, request.input, decoded.text, list), 1;
     case WriteEnd::tooManyLines:
       return RefuseTooMany(report, request.input, written.lines), 1;
     case WriteEnd::failed:

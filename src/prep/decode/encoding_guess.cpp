@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/common/utf8.h"
 #include "platform/text_conversion.h"
+#include "prep/common/characters.h"
 #include "prep/decode/legacy_encoding.h"
 
 namespace {
@@ -294,6 +296,42 @@ bool ReadSample(std::string_view sample, TextEncoding encoding, std::u32string& 
   return true;
 }
 
+// The bytes of the character that starts with the byte at `at` of `bytes` in the double-byte
+// `encoding`, which has read them as valid already.
+size_t CharacterBytes(std::string_view bytes, size_t at, TextEncoding encoding) {
+  const auto byte = static_cast<uint8_t>(bytes[at]);
+  if (byte < 0x81 || byte == 0xFF) return 1;
+  if (encoding == TextEncoding::shiftJis && byte >= 0xA0 && byte < 0xE0) return 1;
+  const bool fourBytes =
+      encoding == TextEncoding::gb18030 && at + 1 < bytes.size() && IsDigit(bytes[at + 1]);
+  return fourBytes ? 4 : 2;
+}
+
+// True when most of the double-byte `encoding`'s characters in `sample` take an ASCII letter or
+// digit as their second byte: a single-byte text read so loses its letters ("84°F" → "84癋").
+// Not every such character: Big5 and Shift_JIS place a third of their usual ones there.
+bool SwallowsAscii(std::string_view sample, TextEncoding encoding) {
+  size_t wide = 0;
+  size_t swallowing = 0;
+  for (size_t at = 0; at < sample.size();) {
+    const size_t length = std::min(CharacterBytes(sample, at, encoding), sample.size() - at);
+    if (length > 1) {
+      ++wide;
+      const char second = sample[at + 1];
+      swallowing += static_cast<size_t>(IsAsciiLetter(second) || IsDigit(second));
+    }
+    at += length;
+  }
+  return 2 * swallowing > wide;
+}
+
+// On thin evidence the Western page is the likely one: a Cyrillic or East Asian reading of a
+// byte or two is taken over it only where the Western page cannot read them.
+bool YieldsToWestern(TextEncoding encoding) {
+  return encoding == TextEncoding::windows1251 || encoding == TextEncoding::koi8r ||
+         encoding == TextEncoding::koi8u || !IsSingleByte(encoding);
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -393,14 +431,17 @@ std::string SpacedUtf8(std::u32string_view characters) {
 }
 
 // The characters that two readings of the sample differ by, a few of each, from the lines where
-// they differ (both keep the sample's line feeds, which no candidate reads otherwise).
-void FillEvidence(std::string_view sample, TextEncoding runnerUp, EncodingDecision& decision) {
+// they differ (both keep the sample's line feeds, which no candidate reads otherwise); without a
+// runner-up, the first few beyond ASCII.
+void FillEvidence(std::string_view sample, std::optional<TextEncoding> runnerUp,
+                  EncodingDecision& decision) {
   std::u32string winner;
   std::u32string other;
   ReadSample(sample, decision.encoding, winner);
-  ReadSample(sample, runnerUp, other);
+  if (runnerUp) ReadSample(sample, *runnerUp, other);
   std::u32string winnerPicked;
   std::u32string otherPicked;
+  if (!runnerUp) AppendEvidence(winner, {}, winnerPicked);
   for (size_t i = 0, k = 0; i < winner.size() && k < other.size();) {
     const std::u32string_view winnerLine = LineAt(winner, i);
     const std::u32string_view otherLine = LineAt(other, k);
@@ -428,6 +469,7 @@ bool DecodeByGuess(std::string_view bytes, EncodingDecision& decision, std::stri
   ClassTable classes;
   for (const TextEncoding encoding : candidates) {
     if (IsSingleByte(encoding) && !ReadsEveryByte(encoding, counts)) continue;
+    if (!IsSingleByte(encoding) && SwallowsAscii(sample, encoding)) continue;
     Reading reading{encoding};
     if (ReadSample(sample, encoding, characters) && Score(characters, classes, reading)) {
       readings.push_back(reading);
@@ -446,11 +488,15 @@ bool DecodeByGuess(std::string_view bytes, EncodingDecision& decision, std::stri
       }
     }
   }
-  std::stable_sort(readings.begin(), readings.end(),
-                   [](const Reading& a, const Reading& b) { return a.score > b.score; });
   decision.basis = EncodingBasis::guessed;
   decision.nonAsciiBytes = 0;
   for (const size_t count : counts) decision.nonAsciiBytes += count;
+  const bool fewBytes = decision.nonAsciiBytes < fewNonAsciiBytes;
+  const auto rank = [fewBytes](const Reading& r) {
+    return std::pair(fewBytes && YieldsToWestern(r.encoding), -r.score);
+  };
+  std::stable_sort(readings.begin(), readings.end(),
+                   [&rank](const Reading& a, const Reading& b) { return rank(a) < rank(b); });
   utf8.reserve(utf8.size() + bytes.size() + 2 * decision.nonAsciiBytes);
   for (size_t chosen = 0; chosen < readings.size(); ++chosen) {
     const size_t before = utf8.size();
@@ -461,16 +507,20 @@ bool DecodeByGuess(std::string_view bytes, EncodingDecision& decision, std::stri
     }
     const Reading& winner = readings[chosen];
     decision.encoding = winner.encoding;
+    // The alternative named is a likely one: on few bytes, a Western page's other reading.
     const auto runnerUp =
         std::find_if(readings.begin() + static_cast<ptrdiff_t>(chosen) + 1, readings.end(),
-                     [&winner](const Reading& r) { return r.digest != winner.digest; });
-    if (runnerUp != readings.end()) {
-      // Thin: few bytes, a win by uchardet's word alone, or a best reading that looks wrong.
-      decision.thinEvidence = decision.nonAsciiBytes < fewNonAsciiBytes ||
-                              winner.score - runnerUp->score <= sampleNonAscii / 2 ||
-                              winner.score <= 0;
-      if (decision.thinEvidence) FillEvidence(sample, runnerUp->encoding, decision);
-    }
+                     [&](const Reading& r) {
+                       return r.digest != winner.digest && !(rank(r).first && !rank(winner).first);
+                     });
+    const bool closeRunnerUp =
+        runnerUp != readings.end() && winner.score - runnerUp->score <= sampleNonAscii / 2;
+    // Thin: few bytes, a win by uchardet's word alone, or a best reading that looks wrong.
+    decision.thinEvidence = fewBytes || closeRunnerUp || winner.score <= 0;
+    if (decision.thinEvidence)
+      FillEvidence(sample,
+                   runnerUp == readings.end() ? std::nullopt : std::optional(runnerUp->encoding),
+                   decision);
     return true;
   }
   return false;

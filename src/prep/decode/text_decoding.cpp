@@ -8,6 +8,7 @@
 
 #include "platform/common/utf8.h"
 #include "prep/common/characters.h"
+#include "prep/common/source_lines.h"
 #include "prep/common/workers.h"
 #include "prep/decode/encoding_guess.h"
 #include "prep/decode/legacy_encoding.h"
@@ -243,6 +244,94 @@ bool DecodeByPattern(std::string_view bytes, DecodedText& out, DecodeFailure& fa
   return false;
 }
 
+// At most this many numbers of lines that read otherwise than the rest are kept for the report.
+constexpr size_t listedLines = 10;
+
+void NoteOtherLine(uint64_t number, EncodingDecision& decision) {
+  if (decision.otherLines.size() < listedLines) decision.otherLines.push_back(number);
+  ++decision.otherLineCount;
+}
+
+bool IsAscii(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
+// A line taken as UTF-8 in a file that is not so throughout: valid, and without the C1 controls
+// that no text holds but a legacy line valid as UTF-8 by chance may ("Â" before a byte below 0xA0).
+bool IsUtf8Line(std::string_view line) {
+  if (ValidUtf8Length(line) != line.size()) return false;
+  for (size_t at = line.find('\xC2'); at != std::string_view::npos; at = line.find('\xC2', at + 1))
+    if (at + 1 < line.size() && static_cast<uint8_t>(line[at + 1]) < 0xA0) return false;
+  return true;
+}
+
+// The lines beyond ASCII of a file that is not valid UTF-8 throughout, counted by whether each is.
+struct LineCounts {
+  uint64_t utf8 = 0;
+  uint64_t foreign = 0;
+};
+
+LineCounts CountLines(std::string_view bytes) {
+  LineCounts counts;
+  LineCursor cursor(bytes);
+  for (std::string_view line; cursor.Next(line);) {
+    if (IsAscii(line)) continue;
+    ++(IsUtf8Line(line) ? counts.utf8 : counts.foreign);
+  }
+  return counts;
+}
+
+// The lines that are not UTF-8, each with a line feed.
+std::string ForeignLines(std::string_view bytes) {
+  std::string foreign;
+  LineCursor cursor(bytes);
+  for (std::string_view line; cursor.Next(line);) {
+    if (!IsUtf8Line(line)) foreign.append(line).push_back('\n');
+  }
+  return foreign;
+}
+
+// The file with its lines that are valid UTF-8 as they stand and the others read in `encoding`.
+bool AppendMixed(std::string_view bytes, TextEncoding encoding, std::string& utf8,
+                 EncodingDecision& decision) {
+  LineCursor cursor(bytes);
+  for (std::string_view line; cursor.Next(line);) {
+    const size_t start = cursor.Offset();
+    size_t offset = 0;
+    if (IsUtf8Line(line))
+      utf8.append(line);
+    else if (AppendLegacyAsUtf8(line, encoding, utf8, offset))
+      NoteOtherLine(cursor.Number(), decision);
+    else
+      return false;
+    utf8.append(cursor.Since(start + line.size()));
+  }
+  return true;
+}
+
+// Where most lines beyond ASCII are UTF-8 and a few are not, the few are read in the page
+// guessed from them alone and the rest stays UTF-8; false where the evidence is one-sided.
+bool DecodeMixed(std::string_view bytes, const LineCounts& counts, DecodedText& out) {
+  if (counts.utf8 <= counts.foreign) return false;
+  std::string scratch;
+  if (!DecodeByGuess(ForeignLines(bytes), out.decision, scratch)) return false;
+  out.decision.mixedLines = true;
+  out.storage.reserve(bytes.size() + scratch.size());
+  if (AppendMixed(bytes, out.decision.encoding, out.storage, out.decision)) return true;
+  out.storage.clear();
+  out.decision = {};
+  return false;
+}
+
+// The lines of `bytes` beyond ASCII that are valid UTF-8, which a whole-file guess reads as
+// something else.
+void NoteUtf8Lines(std::string_view bytes, EncodingDecision& decision) {
+  LineCursor cursor(bytes);
+  for (std::string_view line; cursor.Next(line);) {
+    if (!IsAscii(line) && IsUtf8Line(line)) NoteOtherLine(cursor.Number(), decision);
+  }
+}
+
 }  // namespace
 
 bool EncodingNamed(std::string_view name, TextEncoding& encoding) {
@@ -293,7 +382,13 @@ bool DecodeWhole(std::string_view bytes, std::string_view fromName, DecodedText&
     failure = {DecodeFailureKind::notText};
     return false;
   }
-  if (!DecodeByGuess(bytes, out.decision, out.storage) || !IsText(out.storage)) {
+  const LineCounts counts = CountLines(bytes);
+  bool read = DecodeMixed(bytes, counts, out);
+  if (!read) {
+    read = DecodeByGuess(bytes, out.decision, out.storage);
+    if (read && counts.utf8 > 0) NoteUtf8Lines(bytes, out.decision);
+  }
+  if (!read || !IsText(out.storage)) {
     out.storage.clear();
     failure = {DecodeFailureKind::notText};
     return false;

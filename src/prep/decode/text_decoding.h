@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "prep/decode/text_encoding.h"
 
@@ -35,12 +37,21 @@ struct EncodingDecision {
   NulBytes droppedNuls{};      // stray NUL bytes in what is text without them, removed
 
   // A guess on thin evidence (few non-ASCII bytes, or a runner-up that reads them differently
-  // and scores close): the characters that decided it and the runner-up's reading of the same
-  // bytes, a few each, as UTF-8 separated by spaces ("ř ě ů" against "ø ì ù").
+  // and scores close): the characters that decided it and the likely runner-up's reading of the
+  // same bytes, where there is one, a few each, as UTF-8 separated by spaces ("ř ě ů" against
+  // "ø ì ù").
   bool thinEvidence = false;
   std::string evidence;
-  TextEncoding runnerUp = TextEncoding::utf8;  // meaningful when thinEvidence
+  std::optional<TextEncoding> runnerUp;
   std::string runnerUpEvidence;
+
+  // Lines beyond ASCII that read otherwise than the rest: those not UTF-8 in a file mostly of
+  // UTF-8, read in the guessed `encoding` while the others stay UTF-8 (`mixedLines`), or those
+  // valid as UTF-8 in a file read whole in the guessed `encoding`. How many, and the first few
+  // line numbers.
+  bool mixedLines = false;
+  uint64_t otherLineCount = 0;
+  std::vector<uint64_t> otherLines;
 };
 
 // The file as text. Not copyable: `text` may point into `storage`.

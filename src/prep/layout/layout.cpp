@@ -117,6 +117,143 @@ void KeepLines(std::string_view plain, uint32_t lineCount, const LineMeasure& me
   }
 }
 
+// A piece of a text that is broken into parts of near-equal length: a word, or a character of a
+// word too long for a line, with how good a place to break the gap before it is.
+struct Piece {
+  std::string_view text;
+  bool blankBefore;  // a word after a blank, not a character within a word
+  int breakBefore;   // 3 a line of the source ends there, 2 a sentence, 1 a clause, 0 a word
+};
+
+// How good a break after `word` is: after the end of a sentence, or of a clause.
+int BreakAfter(std::string_view word) {
+  constexpr std::string_view sentenceEnds[] = {".", "!", "?", "…", "。", "！", "？"};
+  constexpr std::string_view clauseEnds[] = {",", ";", ":", "，", "、", "；", "："};
+  while (!word.empty() && (word.back() == '"' || word.back() == '\'' || word.back() == ')'))
+    word.remove_suffix(1);
+  for (const std::string_view end : sentenceEnds)
+    if (word.ends_with(end)) return 2;
+  for (const std::string_view end : clauseEnds)
+    if (word.ends_with(end)) return 1;
+  return 0;
+}
+
+// The words of `plain`, and the characters of those too long for a line.
+std::vector<Piece> PiecesOf(std::string_view plain, const LineMeasure& measure) {
+  std::vector<Piece> pieces;
+  bool lineEnded = false;
+  size_t start = 0;
+  for (size_t i = 0; i <= plain.size(); ++i) {
+    const bool end = i == plain.size();
+    if (!end && plain[i] != ' ' && plain[i] != '\n' && plain[i] != '\t') continue;
+    std::string_view word = plain.substr(start, i - start);
+    start = i + 1;
+    if (!word.empty()) {
+      int quality = pieces.empty() ? 0 : lineEnded ? 3 : BreakAfter(pieces.back().text);
+      bool blank = true;
+      const bool whole = measure.Fits(word);
+      while (!word.empty()) {
+        const size_t length = whole ? word.size() : CharacterLength(word);
+        pieces.push_back({word.substr(0, length), blank, quality});
+        word.remove_prefix(length);
+        blank = false;
+        quality = BreakAfter(pieces.back().text);
+      }
+      lineEnded = false;
+    }
+    lineEnded = lineEnded || (!end && plain[i] == '\n');
+  }
+  return pieces;
+}
+
+// Pieces [from, to) as one display line.
+std::string LineOf(std::span<const Piece> pieces, size_t from, size_t to) {
+  std::string line;
+  for (size_t i = from; i < to; ++i) {
+    if (i > from && pieces[i].blankBefore) line += ' ';
+    line += pieces[i].text;
+  }
+  return line;
+}
+
+// The bytes of pieces [from, to) laid on one line.
+size_t BytesOf(std::span<const Piece> pieces, size_t from, size_t to) {
+  size_t bytes = 0;
+  for (size_t i = from; i < to; ++i)
+    bytes += pieces[i].text.size() + (i > from && pieces[i].blankBefore ? 1 : 0);
+  return bytes;
+}
+
+// Where a line of pieces from `from` that fits ends at the latest.
+size_t FullLineEnd(std::span<const Piece> pieces, size_t from, const LineMeasure& measure) {
+  size_t to = from;
+  while (to < pieces.size() && measure.Fits(LineOf(pieces, from, to + 1))) ++to;
+  return to;
+}
+
+// A part of pieces [from, to) as two lines of near-equal length, broken where the text breaks
+// best; false when they do not fit two lines.
+bool TwoLines(std::span<const Piece> pieces, size_t from, size_t to, const LineMeasure& measure,
+              std::string& part) {
+  if (measure.Fits(LineOf(pieces, from, to))) return part = LineOf(pieces, from, to), true;
+  constexpr int64_t bytesAQualityIsWorth = 6;
+  size_t best = 0;
+  int64_t bestScore = INT64_MIN;
+  for (size_t at = from + 1; at < to; ++at) {
+    if (!measure.Fits(LineOf(pieces, from, at)) || !measure.Fits(LineOf(pieces, at, to))) continue;
+    const auto first = static_cast<int64_t>(BytesOf(pieces, from, at));
+    const auto second = static_cast<int64_t>(BytesOf(pieces, at, to));
+    const int64_t score = pieces[at].breakBefore * bytesAQualityIsWorth - std::max(first, second);
+    if (score > bestScore) std::tie(best, bestScore) = std::pair(at, score);
+  }
+  if (best == 0) return false;
+  part = LineOf(pieces, from, best) + "|" + LineOf(pieces, best, to);
+  return true;
+}
+
+// The end of the part that starts at `from`, `parts` parts being left for the pieces from
+// there: as near the share of an equal split as the breaks allow, better breaks weighing more.
+size_t PartEnd(std::span<const Piece> pieces, size_t from, uint32_t parts,
+               const LineMeasure& measure) {
+  if (parts == 1) return pieces.size();
+  constexpr int64_t bytesAQualityIsWorth = 8;
+  const auto share = static_cast<int64_t>(BytesOf(pieces, from, pieces.size()) / parts);
+  const size_t firstLineEnd = FullLineEnd(pieces, from, measure);
+  size_t best = firstLineEnd;
+  int64_t bestScore = INT64_MIN;
+  for (size_t to = from + 1; to <= pieces.size() - 1; ++to) {
+    // A part of two lines at most: its second line starts where the fullest first line ends.
+    if (to > firstLineEnd && !measure.Fits(LineOf(pieces, firstLineEnd, to))) break;
+    const auto bytes = static_cast<int64_t>(BytesOf(pieces, from, to));
+    const int64_t score = pieces[to].breakBefore * bytesAQualityIsWorth - std::abs(bytes - share);
+    if (score > bestScore) std::tie(best, bestScore) = std::pair(to, score);
+  }
+  return best;
+}
+
+// `plain` as `parts` parts of near-equal length, each of two lines at most; false when the
+// pieces do not go into that many.
+bool BalancedParts(std::string_view plain, uint32_t parts, const LineMeasure& measure,
+                   Layout& layout) {
+  const std::vector<Piece> pieces = PiecesOf(plain, measure);
+  std::string laidOut;
+  uint32_t lines = 0;
+  size_t from = 0;
+  for (uint32_t left = parts; left > 0; --left) {
+    const size_t to = PartEnd(pieces, from, left, measure);
+    std::string part;
+    if (to <= from || !TwoLines(pieces, from, to, measure, part)) return false;
+    lines += part.find('|') == std::string::npos ? 1 : 2;
+    (laidOut += part) += '\n';
+    from = to;
+  }
+  if (from < pieces.size()) return false;
+  layout.parts = std::move(laidOut);
+  layout.partCount = parts;
+  layout.lineCount = lines;
+  return true;
+}
+
 }  // namespace
 
 bool LineMeasure::Fits(std::string_view line) const {
@@ -233,6 +370,10 @@ void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) 
     start = i + 1;
   }
   builder.Finish();
+  // Split over several entries, the parts are made alike in length, so that none is a sliver.
+  constexpr uint32_t mostBalancedParts = 16;
+  if (layout.partCount > 1 && layout.partCount <= mostBalancedParts)
+    BalancedParts(plain, layout.partCount, measure, layout);
   // Broken again into a single line (runs of blanks made one), that line is the one to share.
   if (layout.oneLine.empty() && layout.lineCount == 1)
     layout.oneLine.assign(layout.parts, 0, layout.parts.size() - 1);

@@ -6,7 +6,7 @@
 
 #include "prep/common/characters.h"
 #include "prep/common/workers.h"
-#include "prep/parse/source_lines.h"
+#include "prep/common/source_lines.h"
 #include "prep/parse/timestamp.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/common/utf8.h"
 #include "prep/common/byte_words.h"
 #include "prep/common/characters.h"
-#include "prep/parse/source_lines.h"
+#include "prep/common/source_lines.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "prep/common/findings.h"
 #include "prep/common/frame_rate.h"
-#include "prep/parse/source_lines.h"
+#include "prep/common/source_lines.h"
 
 #define KESTROVA_PREP_FORMATS(X) \
   X(subRip, "SubRip")            \
@@ -32,7 +32,12 @@ struct Cue {
   uint64_t textOffset;
   uint32_t textSize;
   uint8_t displayLines;  // set by the layout: 0 when nothing of the text is shown
+  bool openEnd = false;  // a MicroDVD cue whose end group is empty, "{6125}{}No."
 };
+
+// A cue without an end, or whose end lies before its start, ends where the next cue begins, at
+// most this long after its start.
+inline constexpr int64_t invertedCueSeconds = 5;
 
 struct CueList {
   SubtitleFormat format = SubtitleFormat::none;

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "prep/common/characters.h"
+#include "prep/common/source_lines.h"
 #include "prep/parse/cue_readers.h"
-#include "prep/parse/source_lines.h"
 #include "subtitles/number_syntax.h"
 
 namespace {
@@ -29,13 +29,16 @@ void ReadLine(std::string_view text, const LineCursor& cursor, std::string_view 
   Cue cue{0, 0, number, 0, 0, 0};
   const bool split = SplitMicroDvd(line, parts);
   const FrameReading start = split ? ReadFrame(parts.start, cue.start) : FrameReading::malformed;
-  const FrameReading end = split ? ReadFrame(parts.end, cue.end) : FrameReading::malformed;
+  cue.openEnd = split && parts.end.empty();
+  const FrameReading end = cue.openEnd ? FrameReading::read
+                           : split     ? ReadFrame(parts.end, cue.end)
+                                       : FrameReading::malformed;
   if (start == FrameReading::malformed || end == FrameReading::malformed)
     return void(list.findings.Add(FindingKind::unreadableLine, number));
   if (start == FrameReading::outOfRange || end == FrameReading::outOfRange)
     return void(list.findings.Add(FindingKind::outOfRange, number));
   Rate rate;
-  if (list.cues.empty() && !list.hasHeaderRate &&
+  if (list.cues.empty() && !list.hasHeaderRate && !cue.openEnd &&
       IsRateHeader(cue.start, cue.end, parts.rest, rate)) {
     list.hasHeaderRate = true;
     list.headerRate = rate;

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "prep/common/characters.h"
+#include "prep/common/source_lines.h"
 #include "prep/parse/cues.h"
-#include "prep/parse/source_lines.h"
 #include "prep/parse/timestamp.h"
 
 struct NumberedLine {
@@ -82,6 +82,7 @@ class CueInProgress {
     const TimeLine& times = line.times;
     skipping_ = times.reading != TimeReading::read;
     if (skipping_) return void(findings_.Add(FindingKind::outOfRange, line.number));
+    if (times.shortFields) findings_.Add(FindingKind::shortTimeFields, line.number);
     cue_ = Cue{times.start, times.end, line.number, 0, 0, 0};
     open_ = true;
     hasText_ = false;

@@ -1,7 +1,7 @@
 #include "prep/parse/timestamp.h"
 
 #include "prep/common/characters.h"
-#include "prep/parse/source_lines.h"
+#include "prep/common/source_lines.h"
 
 namespace {
 
@@ -22,10 +22,13 @@ bool TakeDigits(std::string_view& text, size_t most, int64_t& value, bool& tooMa
   return count > 0;
 }
 
-bool TakeTwoDigits(std::string_view& text, int64_t& value) {
-  if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1])) return false;
-  value = (text[0] - '0') * 10 + (text[1] - '0');
-  text.remove_prefix(2);
+// Minutes or seconds: two digits, or one where a writer left out the leading zero, which
+// `shortField` then says.
+bool TakeField(std::string_view& text, int64_t& value, bool& shortField) {
+  bool tooMany = false;
+  const size_t before = text.size();
+  if (!TakeDigits(text, 2, value, tooMany) || tooMany) return false;
+  shortField = shortField || before - text.size() == 1;
   return true;
 }
 
@@ -99,7 +102,7 @@ bool ReadUsualTimeLine(std::string_view line, TimeLine& times) {
 
 }  // namespace
 
-TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds) {
+TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds, bool& shortFields) {
   text = Trimmed(text);
   const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
@@ -111,10 +114,11 @@ TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds) {
   text.remove_prefix(1);
   int64_t second = 0, third = 0;
   bool hours = false;
-  if (!TakeTwoDigits(text, second)) return TimeReading::malformed;
+  shortFields = false;
+  if (!TakeField(text, second, shortFields)) return TimeReading::malformed;
   if (text.starts_with(':')) {
     text.remove_prefix(1);
-    if (!TakeTwoDigits(text, third)) return TimeReading::malformed;
+    if (!TakeField(text, third, shortFields)) return TimeReading::malformed;
     hours = true;
   }
   int64_t fraction = 0;
@@ -143,9 +147,12 @@ TimeLine ReadTimeLine(std::string_view line) {
   if (at == std::string_view::npos) return times;
   std::string_view after = Trimmed(line.substr(at + arrow.size()));
   after = after.substr(0, after.find_first_of(" \t"));
-  const TimeReading start = ReadTimestamp(line.substr(0, at), times.start);
-  const TimeReading end = ReadTimestamp(after, times.end);
+  bool shortStart = false;
+  bool shortEnd = false;
+  const TimeReading start = ReadTimestamp(line.substr(0, at), times.start, shortStart);
+  const TimeReading end = ReadTimestamp(after, times.end, shortEnd);
   if (start == TimeReading::malformed || end == TimeReading::malformed) return times;
+  times.shortFields = shortStart || shortEnd;
   times.reading = start == TimeReading::read && end == TimeReading::read ? TimeReading::read
                                                                          : TimeReading::outOfRange;
   return times;

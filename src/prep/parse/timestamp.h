@@ -11,15 +11,17 @@ inline constexpr size_t maximumHourDigits = 9;
 
 // `text` (trimmed of blanks) as milliseconds: optional "-", optional hours of any width and
 // ":", two-digit minutes, ":", two-digit seconds, optionally "," or "." and up to three fraction
-// digits (further digits are dropped). Minutes and seconds above 59, or more than
-// `maximumHourDigits` hour digits, are out of range.
-TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds);
+// digits (further digits are dropped). Minutes and seconds of one digit are read too, and
+// `shortFields` says so ("0:0:0.570", as a meeting tool writes it). Minutes and seconds above
+// 59, or more than `maximumHourDigits` hour digits, are out of range.
+TimeReading ReadTimestamp(std::string_view text, int64_t& milliseconds, bool& shortFields);
 
 // A time line: "START --> END" with anything (cue settings, coordinates) after END.
 struct TimeLine {
   TimeReading reading;
   int64_t start;
   int64_t end;
+  bool shortFields = false;  // minutes or seconds of one digit in either time
 };
 
 // Whether `line` holds "-->", the mark of a time line, and if so its times.

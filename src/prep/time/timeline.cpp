@@ -66,17 +66,25 @@ int32_t ChooseReaderRate(const CueList& list, const TimingOptions& options) {
   return defaultFrameRate;
 }
 
+// The end of a cue that has none, or one before its start, at `start` in reader frames: where
+// the next cue begins, at most `invertedCueSeconds` after its start and at least its reading time.
+int64_t SlipEnd(const Cue& cue, int64_t start, int64_t nextStart, int32_t readerRate) {
+  int64_t end = start + invertedCueSeconds * readerRate;
+  if (nextStart > start) end = std::min(end, nextStart);
+  return std::max(end, start + ReadingFrames(cue.textSize, readerRate));
+}
+
 // The cue's times as frames; false (with a finding) when it is not kept.
 bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, Findings& findings) {
   if (cue.displayLines == 0) return findings.Add(FindingKind::emptyCue, cue.line), false;
-  if (cue.end == cue.start) return findings.Add(FindingKind::zeroLength, cue.line), false;
+  if (cue.end == cue.start && !cue.openEnd)
+    return findings.Add(FindingKind::zeroLength, cue.line), false;
   const int64_t start = Scaled(cue.start, scale.numerator, scale.denominator);
   int64_t end = Scaled(cue.end, scale.numerator, scale.denominator);
-  if (cue.end < cue.start) {
-    findings.Add(FindingKind::inverted, cue.line).values = {
+  if (cue.openEnd || cue.end < cue.start) {
+    findings.Add(cue.openEnd ? FindingKind::noEndFrame : FindingKind::inverted, cue.line).values = {
         FindingValue::Number(invertedCueSeconds)};
-    end = start + invertedCueSeconds * readerRate;
-    if (nextStart > start) end = std::min(end, nextStart);
+    end = SlipEnd(cue, start, nextStart, readerRate);
   }
   if (end <= 0) return findings.Add(FindingKind::beforeZero, cue.line), false;
   if (start > lastFrame - 1 || end > lastFrame)
@@ -116,6 +124,7 @@ void SortByStart(CueList& list) {
 }
 
 enum Shown : uint8_t { shownAlone = 1, shownTogether = 2, gaveWay = 4, crowdedOut = 8 };
+constexpr uint8_t shownAtAll = shownAlone | shownTogether;
 
 // Of the one-line cues on screen with the newest, this many of the latest are weighed for the
 // line beside it; the older ones give way. A bound on the work where a file stacks up cues.
@@ -162,13 +171,17 @@ class Sweep {
   uint64_t EntryCount() const { return entryCount_; }
 
   void Report(Findings& findings) const {
+    // Leave marks what a cue gave way to whether it was shown or not: one never shown is said
+    // as such alone.
     for (size_t i = 0; i < cues_.size(); ++i) {
-      if (shown_[i] == 0) findings.Add(FindingKind::hidden, cues_[i].line);
-      if ((shown_[i] & shownTogether) != 0) findings.Add(FindingKind::sharedScreen, cues_[i].line);
-      if (shown_[i] != 0 && (shown_[i] & gaveWay) != 0)
-        findings.Add(FindingKind::endedEarly, cues_[i].line);
-      if (shown_[i] != 0 && (shown_[i] & crowdedOut) != 0)
-        findings.Add(FindingKind::crowded, cues_[i].line);
+      const uint64_t line = cues_[i].line;
+      if ((shown_[i] & shownAtAll) == 0) {
+        findings.Add(FindingKind::hidden, line);
+        continue;
+      }
+      if ((shown_[i] & shownTogether) != 0) findings.Add(FindingKind::sharedScreen, line);
+      if ((shown_[i] & gaveWay) != 0) findings.Add(FindingKind::endedEarly, line);
+      if ((shown_[i] & crowdedOut) != 0) findings.Add(FindingKind::crowded, line);
     }
   }
 
@@ -323,16 +336,24 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
   if (list.cues.empty() || (!madeAtRate && !retimed)) return;
   const Cue& last = *std::max_element(list.cues.begin(), list.cues.end(),
                                       [](const Cue& a, const Cue& b) { return a.end < b.end; });
-  if (list.format == SubtitleFormat::microDvd) {
+  const Scale plain =
+      FrameScale(list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
+  if (madeAtRate) {
     const Rate made = options.framesMadeAt ? *options.framesMadeAt : list.headerRate;
-    const int64_t moved = Scaled(last.end, scale.numerator, scale.denominator);
-    findings.Add(FindingKind::retimedFrames, 0).values = {
-        FindingValue::OfRate(made), rate, FindingValue::Number(last.end),
-        FindingValue::Number(moved), Seconds(moved - last.end, readerRate)};
+    const int64_t moved = Scaled(last.end, plain.numerator, plain.denominator);
+    // The re-timed frame's time less the made frame's: moved / readerRate − end / made.
+    const int64_t off = moved * made.frames - last.end * made.seconds * readerRate;
+    const int64_t hundredths = Scaled(off, 100, readerRate * made.frames);
+    Tally& tally =
+        findings.Add(off == 0 ? FindingKind::retimedFramesExactly : FindingKind::retimedFrames, 0);
+    tally.values = {FindingValue::OfRate(made), rate, FindingValue::Number(last.end),
+                    FindingValue::Number(moved)};
+    if (off != 0)
+      tally.values.push_back(hundredths == 0 ? "less than 0.01 s off"
+                                             : SecondsOfHundredths(hundredths) +
+                                                   (off < 0 ? " s early" : " s late"));
   }
   if (retimed) {
-    const Scale plain = FrameScale(
-        list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
     const int64_t before = Scaled(last.end, plain.numerator, plain.denominator);
     const int64_t after = Scaled(last.end, scale.numerator, scale.denominator);
     findings.Add(FindingKind::retimedForCopy, 0).values = {FindingValue::OfRate(*options.madeFor),
@@ -342,6 +363,14 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
 }
 
 }  // namespace
+
+int64_t ReadingFrames(uint64_t textBytes, int32_t readerRate) {
+  constexpr int64_t leastMilliseconds = 1000;
+  constexpr uint64_t bytesPerSecond = 17;
+  const auto textMilliseconds = static_cast<int64_t>(
+      std::min<uint64_t>(textBytes, bytesPerSecond * invertedCueSeconds) * 1000 / bytesPerSecond);
+  return Scaled(std::max(leastMilliseconds, textMilliseconds), readerRate, millisecondsPerSecond);
+}
 
 Timeline BuildTimeline(CueList& list, const TimingOptions& options, uint64_t heldEntries) {
   Timeline timeline;
@@ -357,7 +386,11 @@ Timeline BuildTimeline(CueList& list, const TimingOptions& options, uint64_t hel
   return timeline;
 }
 
-int64_t PartBoundary(const Cue& cue, uint64_t bytesBefore, uint64_t totalBytes) {
-  const __int128 span = cue.end - cue.start;
-  return cue.start + static_cast<int64_t>(span * bytesBefore / totalBytes);
+int64_t PartBoundary(const Cue& cue, const PartPlace& place, int32_t readerRate) {
+  const int64_t span = cue.end - cue.start;
+  const int64_t least = ReadingFrames(0, readerRate);
+  const int64_t each = span / least >= place.parts ? least : 0;
+  const __int128 shared = span - each * place.parts;
+  return cue.start + each * place.before +
+         static_cast<int64_t>(shared * place.bytesBefore / place.totalBytes);
 }

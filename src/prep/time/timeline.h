@@ -10,10 +10,6 @@
 #include "prep/parse/cues.h"
 #include "subtitles/subtitle_loader.h"
 
-// A cue whose end lies before its start ends where the next cue begins, at most this long
-// after its start.
-inline constexpr int64_t invertedCueSeconds = 5;
-
 struct TimingOptions {
   std::optional<int32_t> readerRate;  // --fps
   std::optional<Rate> framesMadeAt;   // --from-fps, for MicroDVD files without a header
@@ -45,6 +41,19 @@ struct Timeline {
 Timeline BuildTimeline(CueList& list, const TimingOptions& options,
                        uint64_t heldEntries = UINT64_MAX);
 
-// Where a cue's `parts` parts begin within its span: part k covers [Boundary(k), Boundary(k+1)),
-// its share following `partBytes`' share of `totalBytes` before it.
-int64_t PartBoundary(const Cue& cue, uint64_t bytesBefore, uint64_t totalBytes);
+// The least time, in frames at `readerRate`, that a text of `textBytes` takes to read: a second,
+// and 17 bytes a second for a longer one, up to `invertedCueSeconds`.
+int64_t ReadingFrames(uint64_t textBytes, int32_t readerRate);
+
+// Where part `before` of a cue's `parts` begins, with `bytesBefore` of its `totalBytes` before it.
+struct PartPlace {
+  uint32_t before;
+  uint32_t parts;
+  uint64_t bytesBefore;
+  uint64_t totalBytes;
+};
+
+// The frame at which the part at `place` begins within the cue's span, part k covering
+// [Boundary(k), Boundary(k+1)): each part is given the least reading time (`ReadingFrames` of no
+// text) where the span holds it for all of them, and the rest shares by length.
+int64_t PartBoundary(const Cue& cue, const PartPlace& place, int32_t readerRate);

@@ -93,14 +93,15 @@ class ChunkWriter {
     std::string_view parts = layout.parts;
     if (layout.partCount == 1)
       return Line(entry.start, entry.end, parts.substr(0, parts.size() - 1));
-    const uint64_t total = parts.size();
-    uint64_t before = 0;
+    const int32_t rate = source_.timeline.readerRate;
+    PartPlace place{0, layout.partCount, 0, parts.size()};
     uint32_t lost = 0;
     PartsShown shown{entry.first, 0, 0, 0};
     for (size_t end = parts.find('\n'); end != std::string_view::npos; end = parts.find('\n')) {
-      const int64_t from = PartBoundary(cue, before, total);
-      before += end + 1;
-      const int64_t to = PartBoundary(cue, before, total);
+      const int64_t from = PartBoundary(cue, place, rate);
+      ++place.before;
+      place.bytesBefore += end + 1;
+      const int64_t to = PartBoundary(cue, place, rate);
       const int64_t shownFrom = std::max<int64_t>(from, entry.start);
       const int64_t shownTo = std::min<int64_t>(to, entry.end);
       if (from == to) {
