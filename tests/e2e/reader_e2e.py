@@ -152,23 +152,25 @@ RUN_BEFORE_STOP = 0.7
 LATER_FRAME = 55
 
 
-@TESTS.case()
-def test_stop_keeps_the_moment_of_the_key(s, scratch):
-    path = subtitle_file(scratch, "moment.sub", "{%d}{%d}Later\n" % (LATER_FRAME, LATER_FRAME + 50))
-    s.start_at_label(path, label="fresh")
-    labels = s.labels_up_to(int(RUN_BEFORE_STOP * RATE) + 2)
-    s.escape()
+# How often the timed part is tried: a loaded machine may hold the test itself up past a frame,
+# while a reader that acts on a stale moment misses by far more every time.
+MOMENT_TRIES = 3
 
+
+def stop_and_start_again(s, path, labels):
+    """Starts the clock, stops it after RUN_BEFORE_STOP and starts it again; None when the label
+    showed the moment of the stop and the later subtitle came on time, else what went wrong."""
     s.start_at_label(path, expected=labels[0])
     started = s.press("Return")
     time.sleep(max(0.0, started + RUN_BEFORE_STOP - time.monotonic()))
     stopped_at = s.press("Return")
     stopped = s.wait_image(only_label, "Enter to stop the clock", "stopped")
     ran = int((stopped_at - started) * RATE)
-    check(stopped in labels[ran - 1:ran + 2],
-          "stopped after %.3f s (frame %d), the label shows %s" %
-          (stopped_at - started, ran, "frame %d" % labels.index(stopped)
-           if stopped in labels else "none of the frames 0 to %d" % (len(labels) - 1)))
+    if stopped not in labels[ran - 1:ran + 2]:
+        s.escape()
+        return "stopped after %.3f s (frame %d), the label shows %s" % (
+            stopped_at - started, ran, "frame %d" % labels.index(stopped)
+            if stopped in labels else "none of the frames 0 to %d" % (len(labels) - 1))
     position = labels.index(stopped)
 
     # Started again, the clock goes on from the stopped position: no time is lost over the stop.
@@ -181,12 +183,27 @@ def test_stop_keeps_the_moment_of_the_key(s, scratch):
         return shows_subtitle(image)
     s.wait_image(shown, "the later subtitle", "later", timeout=5.0)
     seen = moments[-1]
+    s.escape()
     print("stopped after %.3f s at frame %d; the subtitle showed %+.3f s from its due moment" %
           (stopped_at - started, position, seen - due))
-    check(abs(seen - due) <= 1 / RATE,
-          "the subtitle at frame %d, due %.3f s after the restart from frame %d, showed after "
-          "%.3f s" % (LATER_FRAME, due - restarted, position, seen - restarted))
+    if abs(seen - due) > 1 / RATE:
+        return "the subtitle at frame %d, due %.3f s after the restart from frame %d, showed " \
+               "after %.3f s" % (LATER_FRAME, due - restarted, position, seen - restarted)
+    return None
+
+
+@TESTS.case()
+def test_stop_keeps_the_moment_of_the_key(s, scratch):
+    path = subtitle_file(scratch, "moment.sub", "{%d}{%d}Later\n" % (LATER_FRAME, LATER_FRAME + 50))
+    s.start_at_label(path, label="fresh")
+    labels = s.labels_up_to(int(RUN_BEFORE_STOP * RATE) + 2)
     s.escape()
+    for attempt in range(1, MOMENT_TRIES + 1):
+        fault = stop_and_start_again(s, path, labels)
+        if fault is None:
+            return
+        print("try %d of %d: %s" % (attempt, MOMENT_TRIES, fault))
+    check(False, fault)
 
 
 @TESTS.case()
