@@ -11,6 +11,7 @@
 #include "prep/file_path.h"
 #include "prep/input_file.h"
 #include "prep/name_advice.h"
+#include "prep/sheet_writer.h"
 #include "prep/source_lines.h"
 #include "prep/text_decoding.h"
 #include "prep/workers.h"
@@ -30,7 +31,8 @@ bool Refuse(std::ostream& report, std::string_view name, std::string_view why) {
 // The output may be written: the reader would open its name, it is not the input and, unless
 // forced, does not exist yet.
 bool OutputAllowed(const ConvertRequest& request, const std::string& output, std::ostream& report) {
-  const std::string nameFailure = NameTestFailure(output);
+  const std::string nameFailure =
+      request.product == Product::readerFile ? NameTestFailure(output) : "";
   if (!nameFailure.empty())
     return Refuse(
         report, output,
@@ -59,6 +61,11 @@ std::string DefaultOutputName(std::string_view input) {
     return NameOf(path) + "-fixed.sub";
   }
   return NameOf(path.replace_extension(".sub"));
+}
+
+std::string DefaultOutputName(const ConvertRequest& request) {
+  if (request.product == Product::sheet) return request.input + ".sheet.html";
+  return DefaultOutputName(request.input);
 }
 
 // The command line that starts the reader on `file` at `frameRate`, quoted for a shell.
@@ -123,15 +130,24 @@ uint8_t CountDisplayLines(std::string_view text, const Conversion& conversion, c
   return DisplayLinesOf(plain, conversion.measure);
 }
 
-bool Write(const std::string& output, const WriteSource& source, bool force, Findings& findings,
-           uint64_t& lines, std::string& reason) {
+// Hands what the request asks for to `write` in blocks: the reader's lines, or the sheet of them.
+bool WriteProduct(const ConvertRequest& request, const WriteSource& source,
+                  const std::function<bool(std::string_view)>& write, uint64_t& lines,
+                  Findings& findings) {
+  if (request.product == Product::sheet)
+    return WriteSheet(source, NameOf(PathOf(request.input).filename()), write, lines, &findings);
+  return WriteEntries(source, write, lines, &findings);
+}
+
+bool Write(const std::string& output, const ConvertRequest& request, const WriteSource& source,
+           Findings& findings, uint64_t& lines, std::string& reason) {
   if (!OutputOpen(output, reason)) return false;
   const auto write = [&reason](std::string_view block) { return OutputWrite(block, reason); };
-  if (!WriteEntries(source, write, lines, &findings)) {
+  if (!WriteProduct(request, source, write, lines, findings)) {
     OutputDiscard();
     return false;
   }
-  switch (OutputFinish(force, reason)) {
+  switch (OutputFinish(request.force, reason)) {
     case OutputEnd::written:
       return true;
     case OutputEnd::exists:
@@ -172,18 +188,18 @@ struct Destination {
   std::string* memory;
 };
 
-bool WriteTo(const Destination& destination, const WriteSource& source, bool force,
-             Findings& findings, uint64_t& lines, std::string& reason) {
+bool WriteTo(const Destination& destination, const ConvertRequest& request,
+             const WriteSource& source, Findings& findings, uint64_t& lines, std::string& reason) {
   if (destination.memory == nullptr)
-    return Write(destination.output, source, force, findings, lines, reason);
+    return Write(destination.output, request, source, findings, lines, reason);
   destination.memory->clear();
-  return WriteEntries(
-      source,
+  return WriteProduct(
+      request, source,
       [&destination](std::string_view block) {
         *destination.memory += block;
         return true;
       },
-      lines, &findings);
+      lines, findings);
 }
 
 void Report(const ConvertRequest& request, const DecodedText& decoded, const Conversion& conversion,
@@ -255,12 +271,13 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
            1;
   Findings written;
   std::string reason;
-  if (!WriteTo(destination, source, request.force, written, lines, reason))
+  if (!WriteTo(destination, request, source, written, lines, reason))
     return Refuse(report, destination.output, reason), 1;
   Report(request, decoded, conversion, written, lines, report);
   report << "wrote " << Escaped(destination.output) << ": " << Counted(lines, "entry", "entries")
          << "\n";
-  report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
+  if (request.product == Product::readerFile)
+    report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
   return 0;
 }
 
@@ -270,8 +287,7 @@ int RunConvert(const ConvertRequest& request, std::ostream& report) {
   InputBytes bytes;
   std::string reason;
   if (!ReadInput(request.input, bytes, reason)) return Refuse(report, request.input, reason), 1;
-  const std::string output =
-      request.output.empty() ? DefaultOutputName(request.input) : request.output;
+  const std::string output = request.output.empty() ? DefaultOutputName(request) : request.output;
   if (!OutputAllowed(request, output, report)) return 1;
   return ConvertBytes(bytes.View(), request, {output, nullptr}, report);
 }

@@ -35,10 +35,24 @@ struct PartsShown {
   uint32_t end;
 };
 
+// Where the chunk keeps a line it wrote, and what it shows: an entry without its text, until the
+// chunk's lines stand still.
+struct LineOrigin {
+  WrittenEntry entry;
+  size_t textOffset;
+};
+
+// Where the chunk's lines go: the file's blocks, or entries for another writer.
+struct Takers {
+  const std::function<bool(std::string_view)>& write;
+  const EntryTaker& take;
+};
+
 // What a chunk of entries makes: its lines and what its layouts found, put together in the
 // entries' order.
 struct Chunk {
   std::string lines;
+  std::vector<LineOrigin> origins;  // of each line, when they are taken as entries
   uint64_t count = 0;
   Findings findings;  // parts lost
   std::vector<LaidOutCue> laidOut;
@@ -49,8 +63,8 @@ struct Chunk {
 // Lays out and writes the entries of one chunk.
 class ChunkWriter {
  public:
-  ChunkWriter(const WriteSource& source, bool keepLines, Chunk& chunk)
-      : source_(source), keepLines_(keepLines), chunk_(chunk) {}
+  ChunkWriter(const WriteSource& source, bool keepLines, bool keepOrigins, Chunk& chunk)
+      : source_(source), keepLines_(keepLines), keepOrigins_(keepOrigins), chunk_(chunk) {}
 
   void Write(std::span<const Entry> entries) {
     for (const Entry& entry : entries) entry.second == noCue ? Alone(entry) : Together(entry);
@@ -72,7 +86,10 @@ class ChunkWriter {
     return layout;
   }
 
-  void Line(int64_t start, int64_t end, std::string_view text) {
+  // The line of an entry that shows part `part` of the `parts` of cue `cue`, or the upper cue of
+  // two.
+  void Line(int64_t start, int64_t end, std::string_view text, uint32_t cue, uint32_t part = 0,
+            uint32_t parts = 1) {
     ++chunk_.count;
     if (!keepLines_) return;
     // Both fit 32 bits: 11 characters each at most.
@@ -83,6 +100,11 @@ class ChunkWriter {
     lines += "}{";
     lines.append(number, std::to_chars(number, number + sizeof number, end).ptr);
     lines += '}';
+    if (keepOrigins_) {
+      const WrittenEntry entry{
+          static_cast<int32_t>(start), static_cast<int32_t>(end), {}, cue, part, parts};
+      chunk_.origins.push_back({entry, lines.size()});
+    }
     (lines += text) += '\n';
   }
 
@@ -93,12 +115,14 @@ class ChunkWriter {
     const Layout& layout = LaidOut(entry.first, first_);
     std::string_view parts = layout.parts;
     if (layout.partCount == 1)
-      return Line(entry.start, entry.end, parts.substr(0, parts.size() - 1));
+      return Line(entry.start, entry.end, parts.substr(0, parts.size() - 1), entry.first);
     const uint64_t total = parts.size();
     uint64_t before = 0;
     uint32_t lost = 0;
     PartsShown shown{entry.first, 0, 0, 0};
-    for (size_t end = parts.find('\n'); end != std::string_view::npos; end = parts.find('\n')) {
+    uint32_t part = 0;
+    for (size_t end = parts.find('\n'); end != std::string_view::npos;
+         end = parts.find('\n'), ++part) {
       const int64_t from = PartBoundary(cue, before, total);
       before += end + 1;
       const int64_t to = PartBoundary(cue, before, total);
@@ -110,7 +134,7 @@ class ChunkWriter {
         if (shownFrom < shownTo) {
           if (shown.first == shown.end) shown.first = shown.parts;
           shown.end = shown.parts + 1;
-          Line(shownFrom, shownTo, parts.substr(0, end));
+          Line(shownFrom, shownTo, parts.substr(0, end), entry.first, part, layout.partCount);
         }
         ++shown.parts;
       }
@@ -129,11 +153,12 @@ class ChunkWriter {
     const Layout& two = LaidOut(entry.second, second_);
     pair_.assign(one.oneLine);
     (pair_ += '|') += two.oneLine;
-    Line(entry.start, entry.end, pair_);
+    Line(entry.start, entry.end, pair_, entry.first);
   }
 
   const WriteSource& source_;
   const bool keepLines_;
+  const bool keepOrigins_;
   Chunk& chunk_;
   std::string plain_, pair_;
   Layout first_, second_;
@@ -143,9 +168,8 @@ class ChunkWriter {
 // cue's counted at its first layout.
 class Gatherer {
  public:
-  Gatherer(const WriteSource& source, const std::function<bool(std::string_view)>& write,
-           Findings* findings)
-      : source_(source), write_(write), findings_(findings) {
+  Gatherer(const WriteSource& source, const Takers& takers, Findings* findings)
+      : source_(source), takers_(takers), findings_(findings) {
     if (findings_) laidOut_.assign(source.list.cues.size(), false);
   }
 
@@ -163,8 +187,9 @@ class Gatherer {
       // have had all theirs.
       Finish(chunk.lastStart);
     }
-    const bool written = !write_ || chunk.lines.empty() || write_(chunk.lines);
+    const bool written = chunk.lines.empty() || Hand(chunk);
     chunk.lines.clear();
+    chunk.origins.clear();
     chunk.count = 0;
     chunk.findings = {};
     chunk.laidOut.clear();
@@ -179,7 +204,23 @@ class Gatherer {
 
   uint64_t Lines() const { return lines_; }
 
+  // Whether anyone takes the lines: else they are only counted.
+  bool Taken() const { return takers_.write || takers_.take; }
+
  private:
+  bool Hand(const Chunk& chunk) {
+    if (takers_.write) return takers_.write(chunk.lines);
+    if (!takers_.take) return true;
+    entries_.clear();
+    for (const LineOrigin& origin : chunk.origins) {
+      WrittenEntry entry = origin.entry;
+      const size_t end = chunk.lines.find('\n', origin.textOffset);
+      entry.text = std::string_view(chunk.lines).substr(origin.textOffset, end - origin.textOffset);
+      entries_.push_back(entry);
+    }
+    return takers_.take(entries_);
+  }
+
   // The parts of a split cue shown so far: its entries come in time order, and so do the parts
   // each shows.
   struct Coverage {
@@ -215,8 +256,9 @@ class Gatherer {
   }
 
   const WriteSource& source_;
-  const std::function<bool(std::string_view)>& write_;
+  const Takers& takers_;
   Findings* findings_;
+  std::vector<WrittenEntry> entries_;
   std::vector<bool> laidOut_;
   std::map<uint32_t, Coverage> covered_;  // split cues, until their end
   uint64_t lines_ = 0;
@@ -237,8 +279,9 @@ size_t WorkerCount(size_t chunks) {
 // chunk, whose worker has made all its earlier ones: neither waits for ever.
 class Ring {
  public:
-  Ring(const WriteSource& source, size_t workers)
+  Ring(const WriteSource& source, bool keepOrigins, size_t workers)
       : source_(source),
+        keepOrigins_(keepOrigins),
         workers_(workers),
         chunks_(ChunkCount(source)),
         slots_(workers + 2),
@@ -275,7 +318,8 @@ class Ring {
         changed_.wait(lock, [&] { return stopped_ || chunk < gathered_ + slots_.size(); });
         if (stopped_) return;
       }
-      ChunkWriter(source_, true, slots_[slot]).Write(ChunkOf(source_.timeline.entries, chunk));
+      ChunkWriter(source_, true, keepOrigins_, slots_[slot])
+          .Write(ChunkOf(source_.timeline.entries, chunk));
       const std::lock_guard lock(mutex_);
       made_[slot] = true;
       changed_.notify_all();
@@ -307,6 +351,7 @@ class Ring {
   }
 
   const WriteSource& source_;
+  const bool keepOrigins_;
   const size_t workers_;
   const size_t chunks_;
   std::vector<Chunk> slots_;
@@ -318,10 +363,11 @@ class Ring {
 };
 
 // The chunks one after another on this thread.
-bool WriteHere(const WriteSource& source, bool keepLines, Gatherer& gatherer) {
+bool WriteHere(const WriteSource& source, bool keepLines, bool keepOrigins, Gatherer& gatherer) {
   Chunk chunk;
   for (size_t index = 0; index < Ring::ChunkCount(source); ++index) {
-    ChunkWriter(source, keepLines, chunk).Write(ChunkOf(source.timeline.entries, index));
+    ChunkWriter(source, keepLines, keepOrigins, chunk)
+        .Write(ChunkOf(source.timeline.entries, index));
     if (!gatherer.Take(chunk)) return false;
   }
   return true;
@@ -329,17 +375,31 @@ bool WriteHere(const WriteSource& source, bool keepLines, Gatherer& gatherer) {
 
 }  // namespace
 
-bool WriteEntries(const WriteSource& source, const std::function<bool(std::string_view)>& write,
-                  uint64_t& lines, Findings* findings) {
-  Gatherer gatherer(source, write, findings);
-  const size_t workers = write ? WorkerCount(Ring::ChunkCount(source)) : 0;
+namespace {
+
+bool Gather(const WriteSource& source, const Takers& takers, uint64_t& lines, Findings* findings) {
+  Gatherer gatherer(source, takers, findings);
+  const bool keepOrigins = takers.take != nullptr;
+  const size_t workers = gatherer.Taken() ? WorkerCount(Ring::ChunkCount(source)) : 0;
   std::optional<bool> written;
-  if (workers > 0) written = Ring(source, workers).Run(gatherer);
+  if (workers > 0) written = Ring(source, keepOrigins, workers).Run(gatherer);
   // Where no thread could be started, nothing was gathered: all of it on this thread.
-  if (!written) written = WriteHere(source, write != nullptr, gatherer);
+  if (!written) written = WriteHere(source, gatherer.Taken(), keepOrigins, gatherer);
   gatherer.Finish();
   lines = gatherer.Lines();
   return *written;
+}
+
+}  // namespace
+
+bool WriteEntries(const WriteSource& source, const std::function<bool(std::string_view)>& write,
+                  uint64_t& lines, Findings* findings) {
+  return Gather(source, {write, nullptr}, lines, findings);
+}
+
+bool TakeEntries(const WriteSource& source, const EntryTaker& take, uint64_t& lines,
+                 Findings* findings) {
+  return Gather(source, {nullptr, take}, lines, findings);
 }
 
 std::string WrittenText(const WriteSource& source) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,24 @@ struct WriteSource {
 // split, parts lost) go to `findings` when it is given.
 bool WriteEntries(const WriteSource& source, const std::function<bool(std::string_view)>& write,
                   uint64_t& lines, Findings* findings);
+
+// A line as written, with the cue it shows: for a writer that presents the same entries another
+// way.
+struct WrittenEntry {
+  int32_t start;
+  int32_t end;
+  std::string_view text;  // as in the line: "one|two" or "one"
+  uint32_t cue;           // the index in the list of the cue it shows, the upper one of two
+  uint32_t part;          // which of that cue's parts, from 0
+  uint32_t parts;         // 1 unless the cue is split over successive entries
+};
+
+using EntryTaker = std::function<bool(std::span<const WrittenEntry>)>;
+
+// Hands the lines WriteEntries writes to `take`, some at a time and in order, as entries; false
+// as soon as it fails. `lines` and `findings` as there.
+bool TakeEntries(const WriteSource& source, const EntryTaker& take, uint64_t& lines,
+                 Findings* findings);
 
 // All the lines in one string, for a file small enough to hold twice.
 std::string WrittenText(const WriteSource& source);
