@@ -32,6 +32,7 @@ tr { break-inside: avoid; page-break-inside: avoid; }
 th, td { padding: 2pt 3pt; vertical-align: top; text-align: left; }
 thead th { font-weight: normal; }
 th.title { font-size: 12pt; line-height: 15pt; font-weight: bold; overflow-wrap: anywhere; }
+th.title span { font-size: 10pt; font-weight: normal; }
 tr.columns th { border-bottom: 1pt solid #000; font-size: 8pt; line-height: 10pt; }
 tbody td { border-bottom: 0.5pt solid #888; }
 col.number { width: 11mm; }
@@ -88,10 +89,10 @@ class Sheet {
     page += style;
     AppendHtmlText(page, name);
     const int32_t rate = source_.timeline.readerRate;
-    page += "<br>" + std::to_string(rate) + " fps, " +
+    page += "<br><span>" + std::to_string(rate) + " fps, " +
             Counted(source_.list.cues.size(), "cue", "cues") + " in " +
             Counted(heading.entries, "entry", "entries") + ", running time " +
-            Label(heading.lastFrame, rate);
+            Label(heading.lastFrame, rate) + "</span>";
     page += columns;
     return write_(page);
   }
