@@ -5,10 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cores.h"
+
 size_t SpareCores() {
   constexpr size_t mostSpare = 7;
-  const size_t cores = std::thread::hardware_concurrency();
-  return std::min(cores > 1 ? cores - 1 : 0, mostSpare);
+  return std::min(AllowedCores() - 1, mostSpare);
 }
 
 void InShares(size_t count, size_t leastShare, const std::function<void(size_t, size_t)>& work) {

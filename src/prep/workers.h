@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <functional>
 
-// How many threads to start beside this one: the cores to spare, at most 7.
+// How many threads to start beside this one: the cores the process may run on, less this one,
+// at most 7.
 size_t SpareCores();
 
 // Runs work(from, to) over contiguous shares of [0, count), at least `leastShare` items each:
