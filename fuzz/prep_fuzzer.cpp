@@ -9,6 +9,9 @@
 //     apart by their words, it sees each cue on screen for 90 % of its span, on time, drawn
 //     whole and in its own letters, or names the limit that keeps it from being held to that,
 //     unless convert reports that a cue too short for all its parts is not shown whole;
+//   - the sheet of the same file has a row for each entry the reader loads, at the label its
+//     stopped clock shows at the entry's start and with the lines its window draws, and holds
+//     nothing of the file as markup;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
@@ -29,6 +32,8 @@
 #include "prep/text_decoding.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
+#include "presentation/time_label.h"
+#include "sheet_rows.h"
 #include "source_cues.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
@@ -149,6 +154,25 @@ void CheckScreen(std::string_view file, std::string_view written, std::string_vi
   Require(verdict.holds, "each cue on screen for 90 % of its span, on time, whole, in its letters");
 }
 
+// The sheet of `file` beside the entries the reader loaded of convert's file of it.
+void CheckSheet(std::string_view file, ConvertRequest request, int32_t frameRate) {
+  request.product = Product::sheet;
+  std::string page;
+  std::ostringstream report;
+  Require(ConvertInMemory(file, request, page, report) == 0, "a sheet where a file is written");
+  Require(RowsHoldOnlyTheirTags(page), "nothing of the file as markup in the sheet");
+  const std::vector<SheetRow> rows = SheetRows(page);
+  Require(rows.size() == subtitleTable.entryCount, "a row of the sheet for each entry");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const SubtitleEntry& entry = subtitleTable.slots[i];
+    const DisplayLines drawn = DrawnLines(EntryText(entry));
+    Require(rows[i].label == AsView(FormatPosition(entry.startFrame, frameRate)),
+            "each row at the label the reader shows at its entry's start");
+    Require(rows[i].lineOne == drawn.one && rows[i].lineTwo == drawn.two,
+            "each row with the lines the reader draws of its entry");
+  }
+}
+
 void CheckConvert(std::string_view file, int32_t frameRate) {
   ConvertRequest request;
   request.input = "film.srt";
@@ -162,6 +186,7 @@ void CheckConvert(std::string_view file, int32_t frameRate) {
   Require(lines > 0 && lines <= subtitleSlotCount, "an entry at least, and no more than are read");
   Require(ReaderOpens("film.sub", written), "the reader opens what convert writes");
   Require(subtitleTable.entryCount == lines, "one entry for each line written");
+  CheckSheet(file, request, frameRate);
   CheckLines(file);
   CheckScreen(file, written, report.str(), frameRate);
 }

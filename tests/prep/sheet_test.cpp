@@ -11,6 +11,7 @@
 #include "prep/convert_command.h"
 #include "presentation/subtitle_lines.h"
 #include "presentation/time_label.h"
+#include "sheet_rows.h"
 #include "subtitles/subtitle_loader.h"
 #include "support/fake_platform.h"
 #include "support/row_name.h"
@@ -32,6 +33,7 @@ void PrintTo(const Row& row, std::ostream* out) {
 struct SheetCase {
   std::string_view name;
   std::string_view fileName;
+  std::string_view title;  // the name as the page's markup holds it
   std::string_view source;
   std::vector<std::string> marks;  // of the split rows, in order
 };
@@ -57,14 +59,17 @@ constexpr std::string_view overlapsAndSplit =
 const SheetCase sheetCases[] = {
     {"SubRip_with_overlaps_and_a_split_cue",
      "night train.srt",
+     "night train.srt",
      overlapsAndSplit,
      {"part 1 of 3", "part 3 of 3; part 2 is not shown"}},
     {"MicroDVD_at_23_976_with_a_header",
      "film.sub",
+     "film.sub",
      "{1}{1}23.976\n{240}{300}One|two\n{2400}{2520}Three\n{86000}{86100}After an hour\n",
      {}},
     {"Hostile_markup_and_control_bytes",
-     "<b>&\"'.sub",
+     "<b>&\"'\x1b.sub",
+     "&lt;b&gt;&amp;&quot;&#39;\\x1b.sub",
      "{25}{50}<script>alert(1)</script>|</td></tr><img src=x>\n"
      "{60}{90}a & \"b\" 'c' \x01\x1b[2J\x7f <b>x</b>\n",
      {}},
@@ -112,63 +117,18 @@ std::vector<Row> ReaderRows(const std::string& readerFile, const std::string& ra
   return rows;
 }
 
-std::string Unescaped(std::string_view html) {
-  static constexpr std::pair<std::string_view, char> references[] = {
-      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
-  std::string text;
-  for (size_t i = 0; i < html.size();) {
-    bool replaced = false;
-    for (const auto& [reference, c] : references) {
-      if (html.substr(i).starts_with(reference)) {
-        text += c;
-        i += reference.size();
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) text += html[i++];
-  }
-  return text;
-}
-
-// The text between `open` and the next `close` from `at`, `at` moved past it.
-std::string Between(std::string_view page, std::string_view open, std::string_view close,
-                    size_t& at) {
-  const size_t from = page.find(open, at) + open.size();
-  const size_t to = page.find(close, from);
-  at = to + close.size();
-  return Unescaped(page.substr(from, to - from));
-}
-
 struct PageRows {
   std::vector<Row> rows;
   std::vector<std::string> marks;
 };
 
-PageRows SheetRows(std::string_view page) {
+PageRows ReadRows(std::string_view page) {
   PageRows found;
-  for (size_t at = page.find("<tr><td"); at != std::string_view::npos;
-       at = page.find("<tr><td", at)) {
-    Row row;
-    row.label = Between(page, "<td class=\"start\">", "</td>", at);
-    row.lineOne = Between(page, "<td class=\"text\"><div>", "</div>", at);
-    row.lineTwo = Between(page, "<div>", "</div>", at);
-    const std::string mark = Between(page, "<td class=\"mark\">", "</td>", at);
-    if (!mark.empty()) found.marks.push_back(mark);
-    found.rows.push_back(row);
+  for (const SheetRow& row : SheetRows(page)) {
+    found.rows.push_back({row.label, row.lineOne, row.lineTwo});
+    if (!row.mark.empty()) found.marks.push_back(row.mark);
   }
   return found;
-}
-
-// The page with the rows' own tags taken out: whatever "<" is left came from a file.
-std::string WithoutRowTags(std::string page) {
-  for (const std::string_view tag :
-       {"<tr>", "</tr>", "<td class=\"number\">", "<td class=\"start\">", "<td class=\"length\">",
-        "<td class=\"text\">", "<td class=\"mark\">", "</td>", "<div>", "</div>"}) {
-    for (size_t at = page.find(tag); at != std::string::npos; at = page.find(tag, at))
-      page.erase(at, tag.size());
-  }
-  return page;
 }
 
 class Sheets : public testing::TestWithParam<SheetCase> {};
@@ -178,7 +138,7 @@ TEST_P(Sheets, ShowEachEntryAtItsLabelAsTheReaderDrawsIt) {
   const std::string readerFile = ConvertedAs(Product::readerFile, GetParam(), report);
   const std::vector<Row> reader = ReaderRows(readerFile, ReaderRate(report));
   const std::string page = ConvertedAs(Product::sheet, GetParam(), report);
-  const PageRows sheet = SheetRows(page);
+  const PageRows sheet = ReadRows(page);
   ASSERT_FALSE(reader.empty());
   EXPECT_EQ(sheet.rows, reader);
   EXPECT_EQ(sheet.marks, GetParam().marks);
@@ -187,13 +147,10 @@ TEST_P(Sheets, ShowEachEntryAtItsLabelAsTheReaderDrawsIt) {
 TEST_P(Sheets, KeepTheFilesTextAndNameText) {
   std::string report;
   const std::string page = ConvertedAs(Product::sheet, GetParam(), report);
-  const size_t body = page.find("<tbody>");
-  const size_t bodyEnd = page.find("</tbody>");
-  ASSERT_LT(body, bodyEnd);
-  EXPECT_EQ(WithoutRowTags(page.substr(body + 7, bodyEnd - body - 7)).find('<'), std::string::npos);
-  const std::string heading = page.substr(0, body);
-  size_t at = 0;
-  EXPECT_EQ(Between(heading, "<title>", "</title>", at), GetParam().fileName);
+  EXPECT_TRUE(RowsHoldOnlyTheirTags(page));
+  const std::string heading = page.substr(0, page.find("<tbody>"));
+  EXPECT_NE(heading.find("<title>" + std::string(GetParam().title) + "</title>"), std::string::npos)
+      << heading;
   EXPECT_NE(heading.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
                          "'none'; script-src 'none'; connect-src 'none';"),
             std::string::npos);
