@@ -10,7 +10,9 @@
 namespace {
 
 // Every size is fixed, so that a row is as high as any other with the same lines and a page
-// holds a known number of rows, on A4 and on Letter alike: the margins leave 186 × 249 mm.
+// holds a known number of rows, on A4 and on Letter alike: the margins leave 186 × 249 mm. The
+// text column is wider than the window's 470 pixels of 20-pixel lines at the page's 10 pt, so a
+// line the window holds does not wrap.
 constexpr std::string_view pageStart = R"(<!DOCTYPE html>
 <html>
 <head>
