@@ -11,7 +11,8 @@ enum class OutputEnd { written, exists, failed };
 // True when `name` exists, as anything: a dangling symbolic link counts.
 bool OutputNameTaken(std::string_view name);
 
-// Starts the file `name`; false, with the system's reason ("Permission denied"), when its folder
+// Starts the file `name`, after removing from its folder the temporaries of runs that were killed
+// before they could; false, with the system's reason ("Permission denied"), when the folder
 // cannot take it.
 bool OutputOpen(std::string_view name, std::string& reason);
 

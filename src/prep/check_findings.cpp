@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/common/terminal_text.h"
 #include "prep/findings.h"
 
 namespace {

@@ -89,6 +89,11 @@ enum class Severity : uint8_t { refused, note, opens };
     "this is a {a} file, not the reader's \"{start}{end}text\" lines; kestrova-prep convert "   \
     "reads it")                                                                                 \
   X(notText, refused, wholeFile, "not a text file")                                             \
+  X(notTextNul, refused, wholeFile,                                                             \
+    "not a text file: it holds NUL bytes, the first here, at offset {a}")                       \
+  X(nulBytes, note, wholeFile,                                                                  \
+    "{n} NUL [byte|bytes], the first here, at offset {a}; kestrova-prep convert drops "         \
+    "[it|them]")                                                                                \
   X(ctrlZ, note, wholeFile,                                                                     \
     "the line begins with Ctrl-Z (byte 26): the reader ignores it and everything after it, "    \
     "{n} [line|lines] in all")                                                                  \
@@ -113,7 +118,10 @@ enum class Severity : uint8_t { refused, note, opens };
     "{n} [entry|entries], frames {a} to {b}, running time {c} at {d} fps; kestrova-prep "       \
     "convert writes a file that the reader opens")                                              \
   X(summaryRefusedEmpty, refused, closing,                                                      \
-    "{n} [entry|entries]; kestrova-prep convert writes a file that the reader opens")
+    "{n} [entry|entries]; kestrova-prep convert writes a file that the reader opens")           \
+  X(summaryUnconvertible, refused, closing,                                                     \
+    "{n} [entry|entries], frames {a} to {b}, running time {c} at {d} fps")                      \
+  X(summaryUnconvertibleEmpty, refused, closing, "{n} [entry|entries]")
 
 enum class CheckList : uint8_t {
 #define KESTROVA_CHECK_LIST_ENUM(name, listed, first, one, many) name,

@@ -4,6 +4,7 @@
 #include <span>
 #include <system_error>
 
+#include "platform/common/terminal_text.h"
 #include "platform/output_file.h"
 #include "prep/cue_readers.h"
 #include "prep/cue_text.h"
@@ -83,13 +84,21 @@ std::string ReaderCommand(std::string_view file, int32_t frameRate) {
          std::to_string(frameRate);
 }
 
+// A file with NUL bytes that is not text without them either, or is text of no subtitle format:
+// a binary file, told by where its first NUL byte is.
+std::string NotTextReason(const NulBytes& nuls) {
+  if (nuls.count == 0) return "not a text file";
+  return "not a text file: it holds NUL bytes, the first at offset " +
+         std::to_string(nuls.firstOffset) + ", line " + std::to_string(nuls.firstLine);
+}
+
 std::string DecodeFailureReason(const DecodeFailure& failure, std::string_view fromName) {
   switch (failure.kind) {
     case DecodeFailureKind::unknownName:
       return "--from " + Escaped(fromName) +
              " names no encoding that kestrova-prep reads (try CP1250, CP1252, GBK, UTF-16LE)";
     case DecodeFailureKind::notText:
-      return "not a text file";
+      return NotTextReason(failure.nuls);
     case DecodeFailureKind::invalidBytes:
       break;
   }
@@ -114,14 +123,21 @@ std::string DescribeEncoding(const EncodingDecision& decision) {
     case EncodingBasis::guessed:
       text += " (guessed";
       if (decision.thinEvidence)
-        text += " on thin evidence: \"" + decision.evidence + "\"; read as " +
+        text += " on thin evidence: \"" + Escaped(decision.evidence) + "\"; read as " +
                 std::string(EncodingName(decision.runnerUp)) + " it would be \"" +
-                decision.runnerUpEvidence + "\"; --from " +
+                Escaped(decision.runnerUpEvidence) + "\"; --from " +
                 std::string(FromName(decision.runnerUp)) + " reads it so";
       text += ")";
       break;
   }
   return text;
+}
+
+void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
+  if (nuls.count == 0) return;
+  Tally& tally = findings.Add(FindingKind::nulByte, nuls.firstLine);
+  tally.count = nuls.count;
+  tally.a = std::to_string(nuls.firstOffset);
 }
 
 uint8_t CountDisplayLines(std::string_view text, const Conversion& conversion, const Cue& cue,
@@ -245,7 +261,10 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   Conversion conversion;
   const Measuring measuring(conversion.measure, request.measureWidths);
   ConvertText(decoded.text, request.timing, conversion);
+  NoteDroppedNuls(decoded.decision.droppedNuls, conversion.list.findings);
   const CueList& list = conversion.list;
+  if (list.format == SubtitleFormat::none && decoded.decision.droppedNuls.count > 0)
+    return Refuse(report, request.input, NotTextReason(decoded.decision.droppedNuls)), 1;
   if (list.format == SubtitleFormat::none)
     return Refuse(report, request.input,
                   "no subtitle found: no line holds a SubRip or WebVTT time \"… --> …\" or a "

@@ -1,6 +1,7 @@
 #include "prep/file_check.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -223,12 +224,19 @@ std::string RunningTime(int32_t lastFrame, int32_t frameRate) {
   return text;
 }
 
-void FindSummary(const LineWalk& walk, bool refused, CheckFindings& found) {
-  CheckFinding summary{refused ? CheckKind::summaryRefused : CheckKind::summaryOpens,
-                       {Number(walk.firstFrame), Number(walk.lastFrame),
-                        RunningTime(walk.lastFrame, walk.frameRate), Number(walk.frameRate)}};
-  if (walk.entries == 0)
-    summary = {refused ? CheckKind::summaryRefusedEmpty : CheckKind::summaryOpensEmpty};
+// The closing line; a refusal says that convert writes a file the reader opens only where convert
+// reads the file.
+void FindSummary(const LineWalk& walk, bool refused, bool convertible, CheckFindings& found) {
+  const bool empty = walk.entries == 0;
+  CheckKind kind = empty ? CheckKind::summaryOpensEmpty : CheckKind::summaryOpens;
+  if (refused && convertible)
+    kind = empty ? CheckKind::summaryRefusedEmpty : CheckKind::summaryRefused;
+  else if (refused)
+    kind = empty ? CheckKind::summaryUnconvertibleEmpty : CheckKind::summaryUnconvertible;
+  CheckFinding summary{kind};
+  if (!empty)
+    summary.values = {Number(walk.firstFrame), Number(walk.lastFrame),
+                      RunningTime(walk.lastFrame, walk.frameRate), Number(walk.frameRate)};
   summary.count = walk.entries;
   found.push_back(summary);
 }
@@ -243,11 +251,29 @@ void FindRateFault(std::optional<std::string_view> rate, int32_t frameRate, Chec
 }
 
 // What the whole file is, beyond its lines: another format or no text at all (said once, in
-// place of a refusal per line), and where a Ctrl-Z ends what the reader reads.
+// place of a refusal per line), where a Ctrl-Z ends what the reader reads, the NUL bytes convert
+// drops, and whether convert reads it at all.
 struct WholeFile {
   std::optional<CheckFinding> instead;
   std::optional<CheckFinding> ignored;
+  std::optional<CheckFinding> nuls;
+  bool convertible = false;
 };
+
+// A finding of `kind` at the first of the NUL bytes.
+CheckFinding AtFirstNul(CheckKind kind, const NulBytes& nuls) {
+  return {.kind = kind,
+          .values = {std::to_string(nuls.firstOffset)},
+          .line = nuls.firstLine,
+          .column = static_cast<int>(std::min<uint64_t>(nuls.firstColumn, INT_MAX)),
+          .count = nuls.count};
+}
+
+// A file that is not text, with the first of its NUL bytes, if any.
+CheckFinding NotText(const NulBytes& nuls) {
+  return nuls.count == 0 ? CheckFinding{CheckKind::notText}
+                         : AtFirstNul(CheckKind::notTextNul, nuls);
+}
 
 WholeFile LookAtWholeFile(std::string_view name) {
   WholeFile whole;
@@ -263,11 +289,14 @@ WholeFile LookAtWholeFile(std::string_view name) {
   DecodedText decoded;
   DecodeFailure failure;
   if (!DecodeText(bytes.View(), "", decoded, failure)) {
-    if (failure.kind == DecodeFailureKind::notText)
-      whole.instead = CheckFinding{CheckKind::notText};
+    if (failure.kind == DecodeFailureKind::notText) whole.instead = NotText(failure.nuls);
     return whole;
   }
+  const NulBytes& nuls = decoded.decision.droppedNuls;
   const SubtitleFormat format = DecideFormat(decoded.text).format;
+  whole.convertible = format != SubtitleFormat::none;
+  if (!whole.convertible && nuls.count > 0) whole.instead = NotText(nuls);
+  if (whole.convertible && nuls.count > 0) whole.nuls = AtFirstNul(CheckKind::nulBytes, nuls);
   if (format == SubtitleFormat::subRip || format == SubtitleFormat::webVtt)
     whole.instead = CheckFinding{CheckKind::otherFormat, {std::string(FormatName(format))}};
   return whole;
@@ -296,11 +325,12 @@ void FindAll(const CheckRequest& request, CheckFindings& found) {
   walk.ReadLines();
   if (walk.refusals > 0 && whole.instead) found.push_back(*whole.instead);
   if (whole.ignored) found.push_back(*whole.ignored);
+  if (whole.nuls) found.push_back(*whole.nuls);
   if (walk.measure) CloseMeasureFont();
   FindForeignBytes(walk, request.name, found);
   FindDrift(walk, found);
   FindNeverRead(walk, found);
-  FindSummary(walk, AnyRefused(found), found);
+  FindSummary(walk, AnyRefused(found), whole.convertible, found);
 }
 
 }  // namespace

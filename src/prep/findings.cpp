@@ -1,7 +1,5 @@
 #include "prep/findings.h"
 
-#include "platform/common/utf8.h"
-
 namespace {
 
 struct Wording {
@@ -93,39 +91,4 @@ std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
 
 std::string Counted(uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-std::string Escaped(std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string escaped;
-  escaped.reserve(text.size());
-  const auto escape = [&escaped](unsigned char byte) {
-    escaped += "\\x";
-    escaped += hex[byte >> 4];
-    escaped += hex[byte & 15];
-  };
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      if (byte < 32 || byte == 127)
-        escape(byte);
-      else
-        escaped += text[i];
-      ++i;
-      continue;
-    }
-    // A whole UTF-8 character that is not a C1 control passes; any other byte is escaped.
-    const size_t length = Utf8SequenceLength(byte);
-    const std::string_view character = text.substr(i, length);
-    const bool c1 =
-        byte == 0xC2 && character.size() == 2 && static_cast<unsigned char>(character[1]) < 0xA0;
-    if (length > 1 && character.size() == length && !c1 && DecodeUtf8(character, nullptr, 0) >= 0) {
-      escaped += character;
-      i += length;
-      continue;
-    }
-    escape(byte);
-    ++i;
-  }
-  return escaped;
 }

@@ -11,6 +11,8 @@
 // Each kind with its sentence for one and for several, in one table. In the sentences {n} is
 // the count, {line} the line of the first, {a} and {b} the kind's values.
 #define KESTROVA_PREP_FINDINGS(X)                                                                 \
+  X(nulByte, "dropped 1 NUL byte, at line {line} (offset {a})",                                   \
+    "dropped {n} NUL bytes, the first at line {line} (offset {a})")                               \
   X(blankLine, "dropped 1 blank line, at line {line}",                                            \
     "dropped {n} blank lines, the first at line {line}")                                          \
   X(headerLine, "dropped 1 header line, at line {line}",                                          \
@@ -114,7 +116,3 @@ std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
 
 // "1 entry", "3 entries": the count with the noun's form for it.
 std::string Counted(uint64_t count, std::string_view one, std::string_view many);
-
-// `text` quoted for a terminal: control bytes and DEL as \xNN, so that a file cannot move the
-// cursor, retitle the window or clear the screen.
-std::string Escaped(std::string_view text);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "kestrova_version.h"
+#include "platform/common/terminal_text.h"
 #include "platform/drawn_text.h"
 #include "platform/process.h"
 #include "prep/convert_command.h"
 #include "prep/file_check.h"
-#include "prep/findings.h"
 #include "subtitles/number_syntax.h"
 #include "subtitles/subtitle_loader.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "platform/common/utf8.h"
@@ -329,8 +330,11 @@ bool EncodingNamed(std::string_view name, TextEncoding& encoding) {
   return CodePageNamed(spelling, encoding);
 }
 
-bool DecodeText(std::string_view bytes, std::string_view fromName, DecodedText& out,
-                DecodeFailure& failure) {
+namespace {
+
+// `DecodeText` without its allowance for stray NUL bytes.
+bool DecodeWhole(std::string_view bytes, std::string_view fromName, DecodedText& out,
+                 DecodeFailure& failure) {
   out.text = {};
   out.storage.clear();
   out.decision = {};
@@ -368,5 +372,47 @@ bool DecodeText(std::string_view bytes, std::string_view fromName, DecodedText& 
     return false;
   }
   out.text = out.storage;
+  return true;
+}
+// The NUL bytes of `bytes`, the first at `first`: their count and the first one's place.
+NulBytes NulsIn(std::string_view bytes, size_t first) {
+  NulBytes nuls{.count = 0, .firstOffset = first, .firstLine = 1, .firstColumn = 1};
+  for (size_t i = 0; i < first; ++i) {
+    const bool lineEnds = bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n');
+    nuls.firstLine += lineEnds;
+    nuls.firstColumn = lineEnds ? 1 : nuls.firstColumn + 1;
+  }
+  nuls.count = static_cast<size_t>(std::count(bytes.begin() + first, bytes.end(), '\0'));
+  return nuls;
+}
+
+std::string WithoutNuls(std::string_view bytes) {
+  std::string kept;
+  kept.reserve(bytes.size());
+  std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(kept),
+               [](char c) { return c != '\0'; });
+  return kept;
+}
+
+}  // namespace
+
+bool DecodeText(std::string_view bytes, std::string_view fromName, DecodedText& out,
+                DecodeFailure& failure) {
+  if (DecodeWhole(bytes, fromName, out, failure)) return true;
+  const size_t firstNul = bytes.find('\0');
+  if (failure.kind != DecodeFailureKind::notText || firstNul == std::string_view::npos)
+    return false;
+  failure.nuls = NulsIn(bytes, firstNul);
+  std::string kept = WithoutNuls(bytes);
+  DecodeFailure keptFailure;
+  if (!DecodeWhole(kept, fromName, out, keptFailure)) return false;
+  // The text may be a view of what was kept: it moves into the storage, and the view with it.
+  if (out.text.data() >= kept.data() && out.text.data() <= kept.data() + kept.size()) {
+    const size_t start = static_cast<size_t>(out.text.data() - kept.data());
+    const size_t size = out.text.size();
+    out.storage = std::move(kept);
+    out.text = std::string_view(out.storage).substr(start, size);
+  }
+  out.decision.droppedNuls = failure.nuls;
   return true;
 }

@@ -53,11 +53,21 @@ enum class EncodingBasis : uint8_t {
   guessed,        // a legacy encoding, chosen by how its reading of the bytes looks
 };
 
+// NUL bytes in a file read in an 8-bit encoding: how many, and where the first stands (its
+// line and column counting from 1, lines ended as the reader ends them).
+struct NulBytes {
+  size_t count = 0;
+  size_t firstOffset = 0;
+  uint64_t firstLine = 0;
+  uint64_t firstColumn = 0;
+};
+
 struct EncodingDecision {
   TextEncoding encoding = TextEncoding::utf8;
   EncodingBasis basis = EncodingBasis::validUtf8;
   bool byteOrderMark = false;  // one was removed from the text
   size_t nonAsciiBytes = 0;    // bytes of 0x80 and above, the evidence of a guess
+  NulBytes droppedNuls{};      // stray NUL bytes in what is text without them, removed
 
   // A guess on thin evidence (few non-ASCII bytes, or a runner-up that reads them differently
   // and scores close): the characters that decided it and the runner-up's reading of the same
@@ -93,6 +103,7 @@ struct DecodeFailure {
   // invalidBytes: the offset in the file of the first such byte (for a multi-byte legacy
   // encoding, of the start of its line).
   size_t offset = 0;
+  NulBytes nuls{};  // notText: the NUL bytes that are no UTF-16/32 pattern, if any
 };
 
 // The encoding `name` means, in any usual spelling ("CP1250", "windows-1250", "cp936", "GBK",
@@ -102,8 +113,9 @@ bool EncodingNamed(std::string_view name, TextEncoding& encoding);
 
 // Decodes `bytes`, in the encoding `fromName` names or, when it is empty, in the one decided
 // for the whole file: the byte-order mark; where there are NUL bytes, a UTF-16/32 pattern; valid
-// UTF-8; else the legacy encoding whose reading looks most like text. The output holds no C1
-// control and no U+FFFD that the input did not have. False, with `failure` set, when the bytes are
-// not text, `fromName` is unknown or its encoding cannot read them.
+// UTF-8; else the legacy encoding whose reading looks most like text. NUL bytes that are no
+// such pattern are dropped where the rest is text. The output holds no C1 control and no U+FFFD
+// that the input did not have. False, with `failure` set, when the bytes are not text,
+// `fromName` is unknown or its encoding cannot read them.
 bool DecodeText(std::string_view bytes, std::string_view fromName, DecodedText& out,
                 DecodeFailure& failure);

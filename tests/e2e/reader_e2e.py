@@ -326,6 +326,16 @@ def test_no_display(s, scratch):
     check(err.count("\n") == 1 and "display" in err, "stderr %r" % err)
 
 
+@TESTS.case()
+def test_unreachable_display_named_escaped(s, scratch):
+    env = dict(s.env, DISPLAY=":7\x1b]0;owned\x07\u202e1")
+    s.start(DEMO, env=env)
+    code, err = s.wait_exit()
+    check(code == 1, "unreachable display: exit code %d" % code)
+    check(err.count("\n") == 1 and "\\x1b]0;owned\\x07\\xe2\\x80\\xae1" in err, "stderr %r" % err)
+    check("\x1b" not in err and "\u202e" not in err, "stderr %r" % err)
+
+
 @TESTS.case(screen=(400, 300))
 def test_screen_too_small(s, scratch):
     s.start(DEMO)

@@ -34,16 +34,4 @@ TEST(Counting, UsesTheFormForTheCount) {
   EXPECT_EQ(Counted(UINT64_C(5000000000), "line", "lines"), "5000000000 lines");
 }
 
-TEST(Escaping, QuotesControlBytesAndBrokenUtf8ForTheTerminal) {
-  EXPECT_EQ(Escaped("\x1b]0;title\x07\x1b[2J"), "\\x1b]0;title\\x07\\x1b[2J");
-  EXPECT_EQ(Escaped("café ☺"), "café ☺");
-  EXPECT_EQ(Escaped("\x9b"
-                    "2J"),
-            "\\x9b2J");
-  EXPECT_EQ(Escaped("\xC2\x9B"
-                    "2J"),
-            "\\xc2\\x9b2J");
-  EXPECT_EQ(Escaped("tab\there\x7f"), "tab\\x09here\\x7f");
-}
-
 }  // namespace

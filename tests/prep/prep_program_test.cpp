@@ -2,13 +2,17 @@
 // no display, judged by its exit codes, its messages and the files it leaves.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "fat_folder.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
 
@@ -64,6 +68,8 @@ const UsageCase usageCases[] = {
     {"OptionWithoutValue", "convert film.srt -o", 2, "kestrova-prep: -o needs a value"},
     {"Help", "--help", 0, "usage: kestrova-prep check FILE [FPS]"},
     {"MissingInput", "convert nothing.srt", 1, "kestrova-prep: nothing.srt: no such file"},
+    {"InvisibleCharactersInName", "convert 'film\u202etrs.srt'", 1,
+     "kestrova-prep: film\\xe2\\x80\\xaetrs.srt: no such file"},
     {"NotSubtitles", "convert notes.txt", 1,
      "kestrova-prep: notes.txt: no subtitle found: no line holds a SubRip or WebVTT time"},
     {"NoCueWithText", "convert empty.srt", 1,
@@ -85,6 +91,9 @@ const UsageCase usageCases[] = {
     {"OutputIsInput", "convert old.sub -o old.sub --force", 1,
      "old.sub: is the input, which is never changed"},
     {"CheckRefused", "check film.srt", 1, "film.srt: refused: 0 entries"},
+    {"BinaryInput", "convert image.png", 1,
+     "kestrova-prep: image.png: not a text file: it holds NUL bytes, the first at offset 8, "
+     "line 3\n"},
     {"CheckOpens", "check old.sub", 0, "old.sub: opens: 1 entry"},
     {"SheetWithoutFile", "sheet", 2, "kestrova-prep: sheet needs an input file"},
     {"SheetRateOutOfRange", "sheet film.srt 31", 2, "--fps takes a whole number from 1 to 30"},
@@ -104,6 +113,9 @@ TEST_P(RunningPrep, ExitsWithItsCodeAndLeavesTheFilesAlone) {
   prep_test::WriteFile(folder / "film.srt", srtFile);
   prep_test::WriteFile(folder / "The.Titanic.1997.srt", srtFile);
   prep_test::WriteFile(folder / "notes.txt", "Buy milk\n");
+  prep_test::WriteFile(
+      folder / "image.png",
+      std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 27));
   prep_test::WriteFile(folder / "old.sub", "{1}{2}old\n");
   prep_test::WriteFile(folder / "old.html", "old\n");
   prep_test::WriteFile(folder / "empty.srt", "1\n00:00:01,000 --> 00:00:02,000\n\n");
@@ -199,6 +211,56 @@ TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
                             "installed: line widths are not checked"),
             std::string::npos)
       << ran.output;
+}
+
+// A NUL byte that stands in text alone is dropped, and said where; a check of the file promised
+// what convert does.
+TEST(ConvertingStrayNuls, DropsThemWithANote) {
+  const fs::path folder = Folder();
+  prep_test::WriteFile(folder / "film.srt",
+                       std::string("1\n00:00:01,000 --> 00:00:02,000\nHel\0lo\n", 39));
+  const Ran checked = RunPrep(folder, "check film.srt");
+  EXPECT_NE(checked.output.find("film.srt:3:4: note: 1 NUL byte, the first here, at offset 35; "
+                                "kestrova-prep convert drops it\n"),
+            std::string::npos)
+      << checked.output;
+  EXPECT_NE(checked.output.find("kestrova-prep convert writes a file that the reader opens"),
+            std::string::npos)
+      << checked.output;
+  const Ran ran = RunPrep(folder, "convert film.srt");
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_NE(ran.output.find("\n  dropped 1 NUL byte, at line 3 (offset 35)\n"), std::string::npos)
+      << ran.output;
+  EXPECT_EQ(prep_test::LoadAsReader(folder / "film.sub").entries,
+            std::vector<std::string>{"{25}{50}Hello"});
+}
+
+// A user without a writable cache folder (root runs it as nobody), with a font folder that no
+// cache holds yet: measuring needs no cache, and fontconfig's complaint about it stays off the
+// terminal; the cache made for the run instead is gone after it.
+TEST(ConvertingWithoutAFontCache, SaysNothingOfFontconfig) {
+  const fs::path folder = Folder();
+  fs::create_directories(folder / "fonts");
+  fs::create_directories(folder / "temporary");
+  fs::copy_file("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+                folder / "fonts" / "mono.ttf");
+  prep_test::WriteFile(
+      folder / "fonts.conf",
+      "<?xml version=\"1.0\"?>\n<fontconfig><include>/etc/fonts/fonts.conf</include>"
+      "<dir>" +
+          (folder / "fonts").string() + "</dir></fontconfig>\n");
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  for (const fs::path& open : {folder, folder / "temporary"}) fs::permissions(open, fs::perms::all);
+  const std::string user =
+      geteuid() == 0 ? " setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const Ran ran = RunPrep(folder, "convert film.srt",
+                          "HOME=/nonexistent XDG_CACHE_HOME=/nonexistent/cache TMPDIR=" +
+                              (folder / "temporary").string() +
+                              " FONTCONFIG_FILE=" + (folder / "fonts.conf").string() + user);
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_EQ(ran.output.find("Fontconfig"), std::string::npos) << ran.output;
+  EXPECT_TRUE(prep_test::LoadAsReader(folder / "film.sub").opens);
+  EXPECT_TRUE(fs::is_empty(folder / "temporary"));
 }
 
 TEST(CheckingForeignBytes, SaysHowTheLocaleDrawsThem) {
@@ -299,6 +361,71 @@ TEST(WritingTheOutput, WritesNothingForMoreEntriesThanTheReaderReadsUnlessAsked)
   EXPECT_TRUE(written.output.starts_with(
       "many.txt: 8192 entries, of which the reader reads only the first 8191; MicroDVD"))
       << written.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of the test's own with a FAT file system mounted in it as "stick", where FUSE is
+// available.
+class WritingOntoFat : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = Folder();
+    const std::string unavailable = prep_test::FuseUnavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "no FAT folder without FUSE: " << unavailable;
+    fat = std::make_unique<prep_test::FatFolder>(folder);
+    ASSERT_TRUE(fat->Mounted()) << fat->Problem();
+  }
+
+  fs::path folder;
+  std::unique_ptr<prep_test::FatFolder> fat;
+};
+
+// A USB stick: its file system cannot hold an unnamed file, so the output is written under a
+// temporary name there, and only the output is left.
+TEST_F(WritingOntoFat, WritesReplacesOnlyWhenForcedAndLeavesNothingElse) {
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  Ran ran = RunPrep(folder, "convert film.srt -o stick/film.sub");
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_TRUE(prep_test::LoadAsReader(folder / "stick/film.sub").opens);
+  ran = RunPrep(folder, "convert film.srt -o stick/film.sub");
+  EXPECT_EQ(ran.exitCode, 1) << ran.output;
+  EXPECT_NE(ran.output.find("exists already"), std::string::npos) << ran.output;
+  prep_test::WriteFile(folder / "stick/film.sub", "{1}{2}old\n");
+  ran = RunPrep(folder, "convert film.srt --force -o stick/film.sub");
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_EQ(prep_test::LoadAsReader(folder / "stick/film.sub").entries,
+            std::vector<std::string>{"{25}{50}Hello"});
+  EXPECT_EQ(FilesIn(folder / "stick"), std::vector<std::string>{"film.sub"});
+}
+
+// Killed between naming its temporary and renaming it over the old output in `subfolder`: the
+// old file is whole and the temporary is left, until the next run in that folder removes it.
+void ExpectTheNextRunToRemoveWhatAKilledOneLeft(const fs::path& folder,
+                                                const std::string& subfolder) {
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  prep_test::WriteFile(folder / subfolder / "old.sub", "{1}{2}old\n");
+  const Ran killed = RunPrep(folder, "convert film.srt --force -o " + subfolder + "/old.sub",
+                             "LD_PRELOAD='" KESTROVA_STOP_BEFORE_RENAME
+                             "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"");
+  EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
+  EXPECT_EQ(prep_test::ReadFile(folder / subfolder / "old.sub"), "{1}{2}old\n");
+  EXPECT_EQ(FilesIn(folder / subfolder).size(), 2u) << "the run was not stopped there";
+  const Ran next = RunPrep(folder, "convert film.srt -o " + subfolder + "/other.sub");
+  EXPECT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_EQ(FilesIn(folder / subfolder), (std::vector<std::string>{"old.sub", "other.sub"}));
+}
+
+TEST(WritingTheOutput, LeavesNoTemporaryOnceARunKilledBeforeItsRenameIsGone) {
+  const fs::path folder = Folder();
+  fs::create_directory(folder / "out");
+  ExpectTheNextRunToRemoveWhatAKilledOneLeft(folder, "out");
+}
+
+TEST_F(WritingOntoFat, LeavesNoTemporaryOnceARunKilledBeforeItsRenameIsGone) {
+  ExpectTheNextRunToRemoveWhatAKilledOneLeft(folder, "stick");
 }
 
 }  // namespace

@@ -340,14 +340,14 @@ struct FailureCase {
 const FailureCase failureCases[] = {
     {"an unknown name", "abc", "NO-SUCH-PAGE", DecodeFailureKind::unknownName, TextEncoding::utf8,
      0},
-    {"NUL bytes in no pattern", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "",
-     DecodeFailureKind::notText, TextEncoding::utf8, 0},
+    {"NUL bytes in no pattern",
+     std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0\x1f\x15\xc4\x89",
+                 33),
+     "", DecodeFailureKind::notText, TextEncoding::utf8, 8},
     {"mostly control bytes",
      "\x01\x02\x03\x04\x05\x06\x07"
      "abc",
      "", DecodeFailureKind::notText, TextEncoding::utf8, 0},
-    {"NUL bytes in a named 8-bit encoding", std::string("a\0b", 3), "CP1250",
-     DecodeFailureKind::notText, TextEncoding::utf8, 0},
     {"invalid UTF-8 after a UTF-8 mark",
      "\xEF\xBB\xBF"
      "ab\xE9",
@@ -366,6 +366,55 @@ const FailureCase failureCases[] = {
      DecodeFailureKind::invalidBytes, TextEncoding::gbk, 3},
 };
 
+using namespace std::string_literals;
+
+struct StrayNulCase {
+  const char* name;
+  std::string bytes;
+  const char* from;
+  std::string_view text;
+  NulBytes nuls;
+};
+
+const StrayNulCase strayNulCases[] = {
+    {"one in UTF-8 text", "{1}{2}wo\0rld\n"s, "", "{1}{2}world\n", {1, 8, 1, 9}},
+    {"several",
+     "one\0 two\0\0 three four five six\n"s,
+     "",
+     "one two three four five six\n",
+     {3, 3, 1, 4}},
+    {"after CR LF lines", "a\r\nb\r\nc\0\n"s, "", "a\r\nb\r\nc\n", {1, 7, 3, 2}},
+    {"after lone CRs",
+     "first\rsecond\r\0third line\n"s,
+     "",
+     "first\rsecond\rthird line\n",
+     {1, 13, 3, 1}},
+    {"after a UTF-8 byte-order mark",
+     std::string("\xEF\xBB\xBF"
+                 "ab\0c",
+                 7),
+     "",
+     "abc",
+     {1, 5, 1, 6}},
+    {"in a named 8-bit encoding", "caf\xe9\0"s, "CP1252", "caf\xc3\xa9", {1, 4, 1, 5}},
+};
+
+class StrayNuls : public testing::TestWithParam<StrayNulCase> {};
+
+TEST_P(StrayNuls, AreDroppedFromWhatIsTextWithoutThem) {
+  DecodedText decoded;
+  DecodeFailure failure;
+  ASSERT_TRUE(DecodeText(GetParam().bytes, GetParam().from, decoded, failure));
+  EXPECT_EQ(decoded.text, GetParam().text);
+  const NulBytes& dropped = decoded.decision.droppedNuls;
+  EXPECT_EQ(dropped.count, GetParam().nuls.count);
+  EXPECT_EQ(dropped.firstOffset, GetParam().nuls.firstOffset);
+  EXPECT_EQ(dropped.firstLine, GetParam().nuls.firstLine);
+  EXPECT_EQ(dropped.firstColumn, GetParam().nuls.firstColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StrayNuls, testing::ValuesIn(strayNulCases), RowName());
+
 class UnreadableInput : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(UnreadableInput, IsRefusedWithTheReason) {
@@ -373,6 +422,10 @@ TEST_P(UnreadableInput, IsRefusedWithTheReason) {
   DecodeFailure failure;
   ASSERT_FALSE(DecodeText(GetParam().bytes, GetParam().from, decoded, failure));
   EXPECT_EQ(failure.kind, GetParam().kind);
+  if (GetParam().kind == DecodeFailureKind::notText) {
+    EXPECT_EQ(failure.nuls.count > 0, GetParam().bytes.find('\0') != std::string::npos);
+    EXPECT_EQ(failure.nuls.firstOffset, GetParam().offset);
+  }
   if (GetParam().kind == DecodeFailureKind::invalidBytes) {
     EXPECT_EQ(failure.encoding, GetParam().encoding);
     EXPECT_EQ(failure.offset, GetParam().offset);

@@ -10,6 +10,7 @@
 
 #include "platform/common/font_choice.h"
 #include "platform/common/layer.h"
+#include "platform/sdl/font_config.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ int SizeToCell(TTF_Font* font, const FaceExtent& extent, int cellHeight) {
 }  // namespace
 
 std::string_view FamilyFor(size_t face) {
-  FcInit();
+  StartFontconfig();
   if (HasFamily(readerFaceNames[face])) return readerFaceNames[face];
   for (std::string_view substitute : faceSubstitutes[face]) {
     if (HasFamily(substitute)) return substitute;
@@ -162,6 +163,7 @@ bool OpenFont(size_t index, const FontRequest& request) {
 void CloseFonts(size_t count) {
   for (size_t i = 0; i < count; ++i) TTF_CloseFont(fonts[i].font);
   if (TTF_WasInit() != 0) TTF_Quit();
+  StopFontconfig();  // fontconfig's own state, which leak checkers report when the program ends
 }
 
 CellFont* FaceFont(const FontRequest& request) {

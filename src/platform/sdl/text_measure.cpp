@@ -1,7 +1,5 @@
 #include "platform/sdl/text_measure.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include "platform/common/faces.h"
 #include "platform/drawn_text.h"
 #include "platform/sdl/code_page.h"
@@ -47,5 +45,4 @@ int MeasuredWidth(std::string_view text) {
 void CloseMeasureFont() {
   measureFont = nullptr;
   CloseOpenFonts();
-  FcFini();  // fontconfig's own state, which leak checkers report when the tool ends
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/common/palette.h"
+#include "platform/common/terminal_text.h"
 #include "platform/common/window_keys.h"
 #include "platform/sdl/code_page.h"
 #include "platform/sdl/key_translation.h"
@@ -75,7 +76,7 @@ std::string StartVideo() {
   xlibErrorHandler = XSetErrorHandler(IgnoreLateWakeUp);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     return EnvironmentSet("DISPLAY")
-               ? "cannot connect to display \"" + std::string(std::getenv("DISPLAY")) + "\" (" +
+               ? "cannot connect to display \"" + Escaped(std::getenv("DISPLAY")) + "\" (" +
                      SDL_GetError() + ")"
                : std::string(SDL_GetError());
   }

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cwctype>
 #include <string>
+#include <string_view>
 
 #include "platform/win32/system_reason.h"
 #include "platform/win32/utf16.h"
@@ -42,11 +45,70 @@ std::string LastReason() {
   return SystemReason(GetLastError());
 }
 
+// The start of this computer's temporaries' names: "~kestrova-prep-COMPUTER-"; a process number
+// and an attempt follow, then ".tmp". A folder on a share may be written from several computers,
+// whose process numbers say nothing of one another.
+std::wstring TemporaryPrefix() {
+  wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  std::wstring kept;
+  if (GetComputerNameW(computer, &size)) {
+    for (DWORD i = 0; i < size; ++i) {
+      if (iswalnum(computer[i]) || computer[i] == L'-') kept += computer[i];
+    }
+  }
+  return L"~kestrova-prep-" + (kept.empty() ? std::wstring(L"host") : kept) + L"-";
+}
+
+// The process that named the temporary `name` this computer's way, or 0 for any other name.
+DWORD WriterOf(std::wstring_view name, std::wstring_view prefix) {
+  constexpr std::wstring_view end = L".tmp";
+  if (!name.starts_with(prefix) || !name.ends_with(end)) return 0;
+  name = name.substr(prefix.size(), name.size() - prefix.size() - end.size());
+  const size_t dash = name.find(L'-');
+  if (dash == 0 || dash > 10 || dash + 1 >= name.size() ||
+      name.find_first_not_of(L"0123456789-") != std::wstring_view::npos ||
+      name.find(L'-', dash + 1) != std::wstring_view::npos)
+    return 0;
+  uint64_t process = 0;
+  for (const wchar_t digit : name.substr(0, dash)) process = process * 10 + static_cast<uint64_t>(digit - L'0');
+  return process <= MAXDWORD ? static_cast<DWORD>(process) : 0;
+}
+
+// True only when no process `id` runs: one that cannot be looked at may well run.
+bool ProcessGone(DWORD id) {
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  CloseHandle(process);
+  return ended;
+}
+
+// Removes the temporaries that runs on this computer left in `folder` when they were ended
+// before they could: those whose process is gone.
+void RemoveAbandonedTemporaries(const std::wstring& folder) {
+  const std::wstring prefix = TemporaryPrefix();
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + prefix + L"*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const DWORD writer = WriterOf(found.cFileName, prefix);
+    if (writer != 0 && writer != GetCurrentProcessId() &&
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ProcessGone(writer)) {
+      DeleteFileW((folder + found.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 // A hidden file of a name no one else uses, in the output's own folder so that it can take the
 // output's name without a copy.
 bool CreateTemporary(const std::wstring& folder, std::string& reason) {
+  RemoveAbandonedTemporaries(folder);
+  const std::wstring prefix = TemporaryPrefix();
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    temporaryName = folder + L"~kestrova-prep-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    temporaryName = folder + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
                     std::to_wstring(attempt) + L".tmp";
     temporary = CreateFileW(temporaryName.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_HIDDEN, nullptr);

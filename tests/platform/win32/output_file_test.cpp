@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,6 +96,47 @@ TEST_F(Win32OutputFile, AMissingFolderGivesTheSystemsReason) {
   EXPECT_FALSE(OutputOpen(Name(u8"no such folder/x.sub"), reason));
   EXPECT_FALSE(reason.empty());
   EXPECT_FALSE(reason.ends_with('.') || reason.ends_with('\n')) << reason;
+}
+
+// The name a run on this computer gives its temporary: "~kestrova-prep-COMPUTER-PID-0.tmp".
+std::wstring TemporaryOf(DWORD process) {
+  wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  EXPECT_TRUE(GetComputerNameW(computer, &size));
+  std::wstring kept;
+  for (DWORD i = 0; i < size; ++i) {
+    if (iswalnum(computer[i]) || computer[i] == L'-') kept += computer[i];
+  }
+  return L"~kestrova-prep-" + kept + L"-" + std::to_wstring(process) + L"-0.tmp";
+}
+
+// A process number that no process has.
+DWORD UnusedProcessId() {
+  for (DWORD id = 400000;; id += 4) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) return id;
+    if (process != nullptr) CloseHandle(process);
+  }
+}
+
+// A run ended while it wrote (closed from the task manager, its console closed) leaves its
+// temporary; the next run into that folder removes it, and only what runs that ended left.
+TEST_F(Win32OutputFile, RemovesTheTemporariesOfEndedRunsOnly) {
+  const DWORD gone = UnusedProcessId();
+  const std::wstring left = TemporaryOf(gone);
+  const std::wstring kept[] = {
+      TemporaryOf(GetCurrentProcessId()), L"~kestrova-prep-notes.tmp",
+      L"~kestrova-prep-ELSEWHERE-" + std::to_wstring(gone) + L"-0.tmp"};  // another computer's
+  for (const std::wstring& name : {left, kept[0], kept[1], kept[2]}) {
+    const HANDLE file = CreateFileW((folder / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_HIDDEN, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+  EXPECT_EQ(Write(Name(u8"film.sub"), "x", false), OutputEnd::written);
+  EXPECT_FALSE(fs::exists(folder / left)) << "the ended run's temporary is still there";
+  for (const std::wstring& name : kept) EXPECT_TRUE(fs::exists(folder / name));
+  EXPECT_EQ(Entries(), 4u);
 }
 
 }  // namespace
