@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/terminal_text.h"
 #include "prep/html_text.h"
 #include "presentation/display_lines.h"
 #include "presentation/time_label.h"
@@ -43,7 +44,7 @@ col.length { width: 15mm; }
 col.mark { width: 36mm; }
 td.number, td.length { text-align: right; }
 td.start { font-family: monospace; font-weight: bold; }
-td.text div { min-height: 12pt; white-space: pre-wrap; overflow-wrap: anywhere; }
+td.text div { min-height: 12pt; white-space: pre-wrap; overflow-wrap: anywhere; unicode-bidi: plaintext; }
 td.mark { font-size: 8pt; font-style: italic; }
 </style>
 </head>
@@ -87,9 +88,9 @@ class Sheet {
 
   bool Start(std::string_view name, const Heading& heading) {
     std::string page(pageStart);
-    AppendHtmlText(page, name);
+    AppendHtmlText(page, Escaped(name));
     page += style;
-    AppendHtmlText(page, name);
+    AppendHtmlText(page, Escaped(name));
     const int32_t rate = source_.timeline.readerRate;
     page += "<br><span>" + std::to_string(rate) + " fps, " +
             Counted(source_.list.cues.size(), "cue", "cues") + " in " +
