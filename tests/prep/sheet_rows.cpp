@@ -46,6 +46,7 @@ std::vector<SheetRow> SheetRows(std::string_view page) {
        at = page.find("<tr><td", at)) {
     SheetRow row;
     row.label = Between(page, "<td class=\"start\">", "</td>", at);
+    row.seconds = Between(page, "<td class=\"length\">", "</td>", at);
     row.lineOne = Between(page, "<td class=\"text\"><div>", "</div>", at);
     row.lineTwo = Between(page, "<div>", "</div>", at);
     row.mark = Between(page, "<td class=\"mark\">", "</td>", at);

@@ -8,6 +8,7 @@
 
 struct SheetRow {
   std::string label;
+  std::string seconds;
   std::string lineOne;
   std::string lineTwo;
   std::string mark;

@@ -13,6 +13,7 @@
 #include "presentation/time_label.h"
 #include "sheet_rows.h"
 #include "subtitles/subtitle_loader.h"
+#include "support/row_name.h"
 
 namespace {
 
@@ -65,5 +66,41 @@ TEST(SheetsOfLargeFiles, HoldARowForEachLineWrittenAtItsLabelAndInItsDrawnLines)
   EXPECT_GT(count, 10000u);
   EXPECT_EQ(split, 2u * 909);  // each long cue in two parts
 }
+
+// An entry's length in seconds, to the hundredth, halves rounded up.
+struct LengthCase {
+  const char* name;
+  const char* fps;
+  std::string_view line;  // a MicroDVD line, its frames kept
+  std::string_view seconds;
+};
+
+const LengthCase lengthCases[] = {
+    {"OneFrameAt24", "24", "{0}{1}a\n", "0.04"},
+    {"ThreeFramesAt24HalfUp", "24", "{0}{3}a\n", "0.13"},
+    {"ASecondAt24", "24", "{10}{34}a\n", "1.00"},
+    {"ThirtySevenFramesAt25", "25", "{0}{37}a\n", "1.48"},
+    {"TwoFramesAt30", "30", "{0}{2}a\n", "0.07"},
+    {"AnHourAt25", "25", "{0}{90000}a\n", "3600.00"},
+    {"SixtyOneFramesAt1", "1", "{0}{61}a\n", "61.00"},
+};
+
+class SheetLengths : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(SheetLengths, AreSecondsToTheHundredth) {
+  ConvertRequest request;
+  request.product = Product::sheet;
+  request.input = "film.sub";
+  request.measureWidths = false;
+  request.timing.readerRate = std::stoi(GetParam().fps);
+  std::string page;
+  std::ostringstream report;
+  ASSERT_EQ(ConvertInMemory(GetParam().line, request, page, report), 0) << report.str();
+  const std::vector<SheetRow> rows = SheetRows(page);
+  ASSERT_EQ(rows.size(), 1u) << page;
+  EXPECT_EQ(rows[0].seconds, GetParam().seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SheetLengths, testing::ValuesIn(lengthCases), RowName());
 
 }  // namespace
