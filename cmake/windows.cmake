@@ -9,11 +9,8 @@ add_link_options($<$<CONFIG:Release>:-s>)
 
 include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
 
-# uchardet for MinGW, built from Debian's source package by scripts/build-uchardet-windows.sh:
-# pkg-config and the find commands look there, and never at the build machine's libraries.
-set(KESTROVA_UCHARDET_PREFIX ${PROJECT_BINARY_DIR}/uchardet/install)
-list(APPEND CMAKE_FIND_ROOT_PATH ${KESTROVA_UCHARDET_PREFIX})
-set(ENV{PKG_CONFIG_LIBDIR} ${KESTROVA_UCHARDET_PREFIX}/lib/pkgconfig)
+# uchardet for MinGW.
+include(${CMAKE_CURRENT_LIST_DIR}/built_uchardet.cmake)
 
 # Wine runs the cross-compiled test programs, in a prefix of this build folder's own; it is
 # made on first use.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the Release build, then its Debian
 # package installed, run and purged again, the Windows build and its tests under Wine
-# (build-windows), a short run of each fuzz target (build-fuzz), the whole suite again under
+# (build-windows), the page kestrova.html and its tests in headless Chromium (build-web), a
+# short run of each fuzz target (build-fuzz), the whole suite again under
 # ASan+UBSan (build-asan), and kestrova-prep's tests under ThreadSanitizer (build-tsan). Any
 # failure or sanitizer report fails the run.
 set -euo pipefail
@@ -18,6 +19,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 package=$(bash scripts/package.sh build)
 bash tests/package/install_test.sh "$package"
 bash scripts/test-windows.sh
+bash scripts/test-web.sh
 
 # The whole suite, end-to-end tests included, built with the sanitizers `$2` in `$1`.
 test_sanitized() {

@@ -114,8 +114,10 @@ FormatDecision DecideFormat(std::string_view text) {
   const FormatCounts counts{timeLines, microDvdLines, BeginsWebVtt(text)};
   if (counts.timeLines == 0 && counts.microDvdLines == 0) return {};
   if (counts.microDvdLines > counts.timeLines)
-    return {SubtitleFormat::microDvd, counts.microDvdLines};
-  return {counts.webVttHeader ? SubtitleFormat::webVtt : SubtitleFormat::subRip, counts.timeLines};
+    return {SubtitleFormat::microDvd, static_cast<size_t>(counts.microDvdLines)};
+  // The counts are of lines in the text, so they fit its size.
+  return {counts.webVttHeader ? SubtitleFormat::webVtt : SubtitleFormat::subRip,
+          static_cast<size_t>(counts.timeLines)};
 }
 
 CueList ReadCues(std::string_view text, const FormatDecision& decision) {

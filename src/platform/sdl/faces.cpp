@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/cell_fit.h"
 #include "platform/common/font_choice.h"
 #include "platform/common/layer.h"
 #include "platform/sdl/font_config.h"
@@ -80,13 +81,6 @@ FontFile MatchFontFile(const std::string& family, int weight, bool italic) {
   return file;
 }
 
-// The face's ascent and descent in font units, as the renderer lays out lines with them.
-struct FaceExtent {
-  long ascent = 0;
-  long descent = 0;
-  long unitsPerEm = 0;
-};
-
 FaceExtent ExtentOf(const FontFile& file) {
   FaceExtent extent;
   FT_Library library = nullptr;
@@ -100,36 +94,16 @@ FaceExtent ExtentOf(const FontFile& file) {
   return extent;
 }
 
-// `units` at `dpi` pixels to the inch and one point to the em, rounded up to whole pixels.
-int PixelsUp(long units, unsigned dpi, long unitsPerEm) {
-  const long long scaled = static_cast<long long>(units) * dpi;
-  const long long perPixel = 72LL * unitsPerEm;
-  return static_cast<int>((scaled + perPixel - 1) / perPixel);
-}
-
-// Sizes `font` to the largest size whose ascent and descent, each rounded up, fit in
-// `cellHeight`; returns the ascent in pixels. Whole point sizes step too coarsely, so the search
-// runs over the resolution at one point, in steps of 1/72 pixel.
+// Sizes `font` to its cell; returns the ascent in pixels. A face without a usable extent is
+// sized by its em.
 int SizeToCell(TTF_Font* font, const FaceExtent& extent, int cellHeight) {
-  if (extent.unitsPerEm <= 0 || extent.ascent + extent.descent <= 0) {
+  const unsigned resolution = CellFitResolution(extent, cellHeight);
+  if (resolution == 0) {
     TTF_SetFontSizeDPI(font, 1, 72 * cellHeight, 72 * cellHeight);
     return TTF_FontAscent(font);
   }
-  const auto cellAt = [&](unsigned dpi) {
-    return PixelsUp(extent.ascent, dpi, extent.unitsPerEm) +
-           PixelsUp(extent.descent, dpi, extent.unitsPerEm);
-  };
-  unsigned low = 1, high = static_cast<unsigned>(cellHeight) * 72 * 4;
-  while (low < high) {
-    const unsigned middle = (low + high + 1) / 2;
-    if (cellAt(middle) <= cellHeight) {
-      low = middle;
-    } else {
-      high = middle - 1;
-    }
-  }
-  TTF_SetFontSizeDPI(font, 1, low, low);
-  return PixelsUp(extent.ascent, low, extent.unitsPerEm);
+  TTF_SetFontSizeDPI(font, 1, resolution, resolution);
+  return PixelsUp(extent.ascent, resolution, extent.unitsPerEm);
 }
 
 }  // namespace
