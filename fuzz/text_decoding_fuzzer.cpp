@@ -1,5 +1,7 @@
 // Arbitrary bytes through kestrova-prep's encoding stage. For every input:
-//   - the text is valid UTF-8, and UTF-8 input is a view of the input, not a copy;
+//   - the text is valid UTF-8, and UTF-8 input is a view of the input, not a copy, unless stray
+//     NUL bytes were dropped: then the text holds none, and the first dropped is the input's
+//     first NUL;
 //   - text read from a legacy encoding holds no C1 control and no U+FFFD;
 //   - the evidence of a thin guess is valid UTF-8, and a refusal names an offset in the file.
 //
@@ -32,10 +34,10 @@ bool HoldsC1OrReplacement(std::string_view utf8) {
   return utf8.find("\xEF\xBF\xBD") != std::string_view::npos;
 }
 
-constexpr std::string_view fromNames[] = {
-    "",       "UTF-8",  "UTF-16LE", "UTF-16BE", "UTF-32LE",  "UTF-32BE", "CP1250",
-    "CP1251", "CP1252", "CP1255",   "CP1258",   "KOI8-U",    "GBK",      "GB18030",
-    "BIG5",   "CP932",  "EUC-KR",   "UTF-16",   "ISO-8859-2"};
+constexpr std::string_view fromNames[] = {"",         "UTF-8",  "UTF-16LE", "UTF-16BE",  "UTF-32LE",
+                                          "UTF-32BE", "CP1250", "CP1251",   "CP1252",    "CP1255",
+                                          "CP1258",   "KOI8-U", "GBK",      "GB18030",   "BIG5",
+                                          "CP932",    "EUC-KR", "UTF-16",   "ISO-8859-2"};
 
 }  // namespace
 
@@ -51,7 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const EncodingDecision& decision = decoded.decision;
   Require(IsUtf8(decoded.text), "the text is valid UTF-8");
-  if (decision.encoding == TextEncoding::utf8) {
+  const NulBytes& dropped = decision.droppedNuls;
+  if (dropped.count > 0) {
+    Require(decoded.text.find('\0') == std::string_view::npos, "the text holds no dropped NUL");
+    Require(
+        dropped.firstOffset == bytes.find('\0') && dropped.firstLine > 0 && dropped.firstColumn > 0,
+        "the first dropped NUL is the input's first");
+  }
+  if (decision.encoding == TextEncoding::utf8 && dropped.count == 0) {
     Require(decoded.text.data() >= bytes.data() &&
                 decoded.text.data() + decoded.text.size() == bytes.data() + bytes.size(),
             "UTF-8 input is a view of the input");

@@ -15,13 +15,16 @@
 namespace {
 
 // The candidates, most usual first: of two that read the bytes alike and score alike, the
-// earlier is taken. GB18030 comes before GBK, which it extends, but lacks GBK's one-byte euro.
+// earlier is taken. GBK comes before GB18030, which extends it: bytes that both read alike are
+// named for the code page they were most likely written in (936), which every system reads;
+// GB18030 is named where only it reads them (its four-byte characters), GBK where only GBK does
+// (its one-byte euro).
 constexpr TextEncoding candidates[] = {
     TextEncoding::windows1252, TextEncoding::windows1250, TextEncoding::windows1251,
     TextEncoding::windows1253, TextEncoding::windows1254, TextEncoding::windows1255,
     TextEncoding::windows1256, TextEncoding::windows1257, TextEncoding::windows1258,
-    TextEncoding::koi8r,       TextEncoding::koi8u,       TextEncoding::gb18030,
-    TextEncoding::gbk,         TextEncoding::big5,        TextEncoding::shiftJis,
+    TextEncoding::koi8r,       TextEncoding::koi8u,       TextEncoding::gbk,
+    TextEncoding::gb18030,     TextEncoding::big5,        TextEncoding::shiftJis,
     TextEncoding::eucKr};
 
 // The lines that hold non-ASCII bytes are the evidence; this much of them is read.

@@ -98,7 +98,7 @@ const LegacyCase legacyCases[] = {
      SubRip({"\xd2\xae", "\xce\xd2\xc3\xc7\xd7\xdf\xb0\xc9\xa3\xac\xcc\xec\xba\xda\xc1\xcb\xa1\xa3",
              "\xc4\xe3\xba\xc3\xa3\xac\xc5\xf3\xd3\xd1\xa1\xa3"}),
      {"{25}{50}耶", "{75}{100}我们走吧，天黑了。", "{125}{150}你好，朋友。"},
-     "GB18030"},
+     "GBK"},
 };
 
 class ConvertingLegacyFiles : public testing::TestWithParam<LegacyCase> {};

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <string>
 
 #include "platform/common/utf8.h"
 #include "platform/process.h"
@@ -81,9 +83,27 @@ std::string Encoded(std::string_view text, const Variant& variant) {
   return lines;
 }
 
+namespace {
+
+// A folder for this test process alone, removed when it ends: test runs of other builds at the
+// same time give their tests the same names.
+const std::filesystem::path& ScratchRoot() {
+  struct Root {
+    std::filesystem::path path;
+    ~Root() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Root root{std::filesystem::temp_directory_path() /
+                         ("kestrova-prep-tests-" + std::to_string(std::random_device{}()))};
+  return root.path;
+}
+
+}  // namespace
+
 std::filesystem::path FreshFolder(std::string_view name) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "kestrova-prep-tests" / std::string(name);
+  const std::filesystem::path folder = ScratchRoot() / std::string(name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

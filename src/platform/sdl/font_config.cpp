@@ -81,8 +81,15 @@ void StartFontconfig() {
   if (started) return;
   started = true;
   FcConfig* config = FcInitLoadConfig();
-  if (config == nullptr) return;
-  const std::string temporaryCache = AnyCacheFolderUsable(config) ? "" : AddTemporaryCache(config);
+  if (config != nullptr && AnyCacheFolderUsable(config)) {
+    FcConfigDestroy(config);
+    config = nullptr;
+  }
+  if (config == nullptr) {
+    FcInit();
+    return;
+  }
+  const std::string temporaryCache = AddTemporaryCache(config);
   // The current configuration holds a reference of its own.
   if (FcConfigBuildFonts(config)) FcConfigSetCurrent(config);
   FcConfigDestroy(config);

@@ -71,7 +71,8 @@ DWORD WriterOf(std::wstring_view name, std::wstring_view prefix) {
       name.find(L'-', dash + 1) != std::wstring_view::npos)
     return 0;
   uint64_t process = 0;
-  for (const wchar_t digit : name.substr(0, dash)) process = process * 10 + static_cast<uint64_t>(digit - L'0');
+  for (const wchar_t digit : name.substr(0, dash))
+    process = process * 10 + static_cast<uint64_t>(digit - L'0');
   return process <= MAXDWORD ? static_cast<DWORD>(process) : 0;
 }
 
