@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "prep/convert_command.h"
+#include "prep/convert/convert_command.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "prep/text_decoding.h"
+#include "prep/decode/text_decoding.h"
 #include "subrip_sample.h"
 
 namespace {

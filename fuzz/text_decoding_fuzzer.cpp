@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/common/utf8.h"
-#include "prep/text_decoding.h"
+#include "prep/decode/text_decoding.h"
 
 namespace {
 

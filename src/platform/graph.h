@@ -27,8 +27,8 @@ constexpr uint16_t FontNumber(FontChoice choice) {
 void GraphStartUp();
 
 void GraphSetWindowSize(uint16_t width, uint16_t height);
-// Opens the window; GraphResult tells whether it opened.
-void InitGraph(int16_t& driver, int16_t& mode, std::string_view caption);
+// Opens the window at the size given to GraphSetWindowSize; GraphResult tells whether it opened.
+void InitGraph(std::string_view caption);
 // Closes the window; does nothing when none is open.
 void GraphClose();
 

@@ -21,7 +21,7 @@ struct PlaybackState {
   bool running;
   uint16_t currentIndex;  // awaited or shown entry; 8191 once the table is used up
   bool entryShown;
-  int32_t frameRate;  // 1 to 30, set by the loader
+  int32_t frameRate;  // one of the reader's rates, from argument 2 at start-up
   StartStamp startStamp;
 };
 

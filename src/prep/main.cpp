@@ -10,9 +10,8 @@
 #include "platform/common/terminal_text.h"
 #include "platform/drawn_text.h"
 #include "platform/process.h"
-#include "prep/convert_command.h"
-#include "prep/file_check.h"
-#include "subtitles/number_syntax.h"
+#include "prep/check/file_check.h"
+#include "prep/convert/convert_command.h"
 #include "subtitles/subtitle_loader.h"
 
 namespace {
@@ -53,10 +52,6 @@ int Check(const std::vector<std::string_view>& arguments) {
   return RunCheck(request, std::cout);
 }
 
-bool ParseReaderRate(std::string_view text, int32_t& rate) {
-  return ParseNumber(text, rate) && rate >= lowestFrameRate && rate <= highestFrameRate;
-}
-
 const std::string rateAdvice = " takes a rate such as 25, 12.5 or 23.976 (above 0, at most 1000)";
 
 // The value of an option that takes one.
@@ -68,11 +63,10 @@ std::string ReadValue(std::string_view option, std::string_view value, ConvertRe
   } else if (option == "--from") {
     request.fromName = value;
   } else if (option == "--fps") {
-    int32_t whole = 0;
-    if (!ParseReaderRate(value, whole))
+    timing.readerRate = ReaderFrameRate(value);
+    if (!timing.readerRate)
       return "--fps takes a whole number from " + std::to_string(lowestFrameRate) + " to " +
              std::to_string(highestFrameRate) + ", the rates the reader runs at";
-    timing.readerRate = whole;
   } else if (option == "--from-fps") {
     if (!ParseRate(value, rate)) return std::string(option) + rateAdvice;
     timing.framesMadeAt = rate;

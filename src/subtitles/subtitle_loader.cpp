@@ -57,17 +57,26 @@ bool ReadEntries() {
   return true;
 }
 
+// Closes the subtitle file of a refused load.
+LoadOutcome AbortLoad() {
+  FileClose();
+  return LoadOutcome::refused;
+}
+
 }  // namespace
 
 std::string_view ShortArgument(uint16_t index) {
   return Argument(index).substr(0, shortStringCapacity);
 }
 
-int32_t FrameRateOf(std::string_view argument) {
+std::optional<int32_t> ReaderFrameRate(std::string_view argument) {
   int32_t rate = 0;
-  return ParseNumber(argument, rate) && rate >= lowestFrameRate && rate <= highestFrameRate
-             ? rate
-             : defaultFrameRate;
+  if (!ParseNumber(argument, rate) || !IsReaderFrameRate(rate)) return std::nullopt;
+  return rate;
+}
+
+int32_t FrameRateOf(std::string_view argument) {
+  return ReaderFrameRate(argument).value_or(defaultFrameRate);
 }
 
 ShortString UpperCaseName(std::string_view name) {
@@ -110,11 +119,6 @@ LineCheck ExamineLine(std::string_view line, SubtitleEntry& entry) {
 
 bool CheckLine(std::string_view line, SubtitleEntry& entry) {
   return ExamineLine(line, entry).fault == LineFault::none;
-}
-
-LoadOutcome AbortLoad() {
-  FileClose();
-  return LoadOutcome::refused;
 }
 
 LoadOutcome LoadSubtitles() {

@@ -2,6 +2,7 @@
 // Reading the command line and the subtitle file into the subtitle table.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "shared/short_string.h"
@@ -12,19 +13,23 @@ inline constexpr int32_t lowestFrameRate = 1;
 inline constexpr int32_t highestFrameRate = 30;
 inline constexpr int32_t defaultFrameRate = 25;
 
+constexpr bool IsReaderFrameRate(int64_t rate) {
+  return rate >= lowestFrameRate && rate <= highestFrameRate;
+}
+
+// The rate an argument names, when it is a number the reader runs at.
+std::optional<int32_t> ReaderFrameRate(std::string_view argument);
+
 enum class LoadOutcome { loaded, refused };
 
 // Fills the subtitle table from the file named by argument 1. Refused when there is no argument
 // 1, the name fails the name test, the file cannot be opened or a line fails its check.
 LoadOutcome LoadSubtitles();
 
-// Closes the subtitle file of a refused load.
-LoadOutcome AbortLoad();
-
 // Argument `index` as the program takes it: cut to its first 255 characters.
 std::string_view ShortArgument(uint16_t index);
 
-// The frame rate an argument gives: a number from 1 to 30, else 25.
+// The frame rate an argument gives: the one it names, else the default.
 int32_t FrameRateOf(std::string_view argument);
 
 // Copy of `name` (at most 255 characters) with only the letters a to z upper-cased.

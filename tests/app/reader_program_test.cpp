@@ -22,7 +22,7 @@ TEST(ReaderProgram, StartsUpInOrderRunsTheLoopAndCloses) {
                    "InitGraph", "GraphClear", "GraphDrawTextAt", "WaitForKeyOrClose", "ReadKeyCode",
                    "GraphClose"}),
       (Calls{"KeepCommandLine(2)", "GraphStartUp()", "FileOpen(film.sub)", "FileClose()",
-             "GraphSetWindowSize(470,70)", "InitGraph(3,13,Kestrova)", "GraphClear()",
+             "GraphSetWindowSize(470,70)", "InitGraph(Kestrova)", "GraphClear()",
              LabelDrawing("000:00.00"), "WaitForKeyOrClose()", "ReadKeyCode(27)", "GraphClose()"}));
   EXPECT_EQ(subtitleTable.entryCount, 1);
   EXPECT_EQ(playback.frameRate, 25);

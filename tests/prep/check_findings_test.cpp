@@ -1,4 +1,4 @@
-#include "prep/check_findings.h"
+#include "prep/check/check_findings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,30 +6,31 @@
 
 namespace {
 
+// Of both commands: with a count for each value, as a counted value needs.
 TEST(CheckSentences, EveryKindFillsEveryMark) {
-  const std::vector<std::string> values(5, "v");
-  for (size_t kind = 0; kind < checkKinds; ++kind) {
+  const FindingValues values(5, FindingValue::Number(2));
+  for (size_t kind = 0; kind < findingKinds; ++kind) {
     for (const uint64_t count : {1, 2}) {
       const std::string sentence =
-          Sentence({.kind = static_cast<CheckKind>(kind), .values = values, .count = count});
+          Sentence({.kind = static_cast<FindingKind>(kind), .values = values, .count = count});
       SCOPED_TRACE(sentence);
-      for (const char* mark : {"{a}", "{b}", "{c}", "{d}", "{e}", "{n}", "[", "|", "]"})
+      for (const char* mark : {"{a", "{b}", "{c}", "{d}", "{e}", "{n}", "{line}", "[", "|", "]"})
         EXPECT_EQ(sentence.find(mark), std::string::npos) << mark;
     }
   }
 }
 
 TEST(CheckSentences, QuoteFileTextEscapedAndNeverAsMarks) {
-  EXPECT_EQ(Sentence({CheckKind::styleMark, {"\x1b[2J{b}[x|y]"}}),
+  EXPECT_EQ(Sentence({FindingKind::styleMark, {"\x1b[2J{b}[x|y]"}}),
             "style mark \"\\x1b[2J{b}[x|y]\" will show as text");
 }
 
 TEST(CheckSentences, UseTheFormForTheCount) {
-  EXPECT_EQ(Sentence({.kind = CheckKind::neverRead, .values = {"8192", "8191"}, .count = 1}),
+  EXPECT_EQ(Sentence({.kind = FindingKind::neverRead, .values = {"8192", "8191"}, .count = 1}),
             "1 line from line 8192 on is never read: the reader stops after 8191 entries");
-  EXPECT_EQ(Sentence({.kind = CheckKind::neverRead, .values = {"8192", "8191"}, .count = 3}),
+  EXPECT_EQ(Sentence({.kind = FindingKind::neverRead, .values = {"8192", "8191"}, .count = 3}),
             "3 lines from line 8192 on are never read: the reader stops after 8191 entries");
-  EXPECT_EQ(Sentence({.kind = CheckKind::summaryOpensEmpty, .count = 0}), "0 entries");
+  EXPECT_EQ(Sentence({.kind = FindingKind::summaryOpensEmpty, .count = 0}), "0 entries");
 }
 
 std::string Rendered(const CheckFindings& findings) {
@@ -41,9 +42,9 @@ std::string Rendered(const CheckFindings& findings) {
 TEST(RenderingFindings, CutsEachListAndCountsTheRestBeforeTheClosingLines) {
   CheckFindings findings;
   for (uint64_t line = 1; line <= 6; ++line)
-    findings.push_back({CheckKind::waitsAndFlashes, {"5", "1", "0", "9"}, line, 2});
+    findings.push_back({FindingKind::waitsAndFlashes, {"5", "1", "0", "9"}, line, 2});
   findings.push_back(
-      {.kind = CheckKind::summaryOpens, .values = {"0", "9", "0:00:00", "25"}, .count = 6});
+      {.kind = FindingKind::summaryOpens, .values = {"0", "9", "0:00:00", "25"}, .count = 6});
   const std::string output = Rendered(findings);
   EXPECT_NE(output.find("f\\x1b.sub:5:2: note: starts at frame 5, while the entry at line 1"),
             std::string::npos)
@@ -56,9 +57,9 @@ TEST(RenderingFindings, CutsEachListAndCountsTheRestBeforeTheClosingLines) {
 }
 
 TEST(RenderingFindings, SayThatTheReaderStopsAtTheFirstRefusalOnly) {
-  const std::string output = Rendered({{CheckKind::emptyLine, {}, 2, 1},
-                                       {CheckKind::onlyBlanks, {}, 3, 1},
-                                       {.kind = CheckKind::summaryRefusedEmpty}});
+  const std::string output = Rendered({{FindingKind::emptyLine, {}, 2, 1},
+                                       {FindingKind::onlyBlanks, {}, 3, 1},
+                                       {.kind = FindingKind::summaryRefusedEmpty}});
   EXPECT_EQ(output,
             "f\\x1b.sub:2:1: refused: the line is empty; the reader refuses a file with an empty "
             "line; the reader stops here\n"

@@ -9,7 +9,7 @@
 
 #include "fixture_texts.h"
 #include "platform/drawn_text.h"
-#include "prep/convert_command.h"
+#include "prep/convert/convert_command.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
 
@@ -43,15 +43,23 @@ TEST_P(ConvertingFixtures, WriteTheEntriesAndReportWhatChanged) {
   request.input = "film.srt";
   request.measureWidths = false;
   std::string written;
+  Findings found;
   std::ostringstream report;
   ASSERT_EQ(ConvertInMemory(prep_test::Encoded(fixture.text, GetParam().variant), request, written,
-                            report),
+                            found, report),
             0)
       << report.str();
   EXPECT_EQ(Lines(written), fixture.entries) << report.str();
   for (const std::string& line : fixture.report)
     EXPECT_NE(report.str().find(line), std::string::npos) << "missing: " << line << "\nin:\n"
                                                           << report.str();
+  // What the caller is given, kind by kind, is what the report says.
+  for (size_t kind = 0; kind < findingKinds; ++kind) {
+    const Tally& tally = found.tallies[kind];
+    if (tally.count == 0) continue;
+    const std::string sentence = "  " + Sentence(static_cast<FindingKind>(kind), tally) + "\n";
+    EXPECT_NE(report.str().find(sentence), std::string::npos) << sentence << report.str();
+  }
   EXPECT_TRUE(
       report.str().ends_with("kestrova memory.sub " + std::to_string(fixture.readerRate) + "\n"))
       << report.str();
@@ -146,10 +154,12 @@ TEST(ConvertingSplitCues, SayWhichPartsALaterCueKeepsOffTheScreen) {
     request.input = "film.srt";
     request.measureWidths = false;
     std::string written;
+    Findings found;
     std::ostringstream report;
-    ASSERT_EQ(ConvertInMemory(file, request, written, report), 0) << report.str();
+    ASSERT_EQ(ConvertInMemory(file, request, written, found, report), 0) << report.str();
     EXPECT_EQ(report.str().find(sentence) != std::string::npos, hides) << laterEnd << "\n"
                                                                        << written << report.str();
+    EXPECT_EQ(found[FindingKind::partHidden].count, hides ? 1u : 0u) << laterEnd;
   }
 }
 

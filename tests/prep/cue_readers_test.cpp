@@ -1,4 +1,4 @@
-#include "prep/cue_readers.h"
+#include "prep/parse/cue_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "prep/parse/timestamp.h"
 #include "support/row_name.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "prep/cue_text.h"
+#include "prep/parse/cue_text.h"
 
 #include <gtest/gtest.h>
 
@@ -53,40 +53,41 @@ TEST_P(PlainText, KeepsOnlyWhatTheViewerReads) {
   EXPECT_EQ(plain, GetParam().plain);
 }
 
-// The quick look never sees text that the plain lines do not hold.
-TEST_P(PlainText, IsSeenToShowOnlyWhereItHoldsText) {
-  std::string plain;
-  PlainLines(GetParam().block, GetParam().format, plain);
-  EXPECT_TRUE(!ShowsText(GetParam().block, GetParam().format) || !plain.empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(Table, PlainText, testing::ValuesIn(plainRows), RowName());
 
-TEST(ShowsText, SeesNoTextWhereNothingIsLeft) {
-  for (const auto& [format, block] : {std::pair{SubtitleFormat::subRip, "<i></i>\n  \t\n\x01\x7f"},
-                                      std::pair{SubtitleFormat::webVtt, "&lrm;\r\n\xC2\x85"},
-                                      std::pair{SubtitleFormat::microDvd, "{y:i}|/|  "}}) {
-    std::string plain;
-    PlainLines(block, format, plain);
-    EXPECT_TRUE(plain.empty()) << block;
-    EXPECT_FALSE(ShowsText(block, format)) << block;
-  }
-  EXPECT_TRUE(ShowsText("<i>Hi</i>\r\nthere", SubtitleFormat::subRip));
-  EXPECT_TRUE(ShowsText("{y:i}Hi|there", SubtitleFormat::microDvd));
+// A line of a million unclosed tags, each of whose closers is searched for once (the time it
+// takes, by size, is a figure of cue_text_benchmark): what stays of it.
+struct UnclosedRow {
+  const char* name;
+  std::string_view unit;
+  SubtitleFormat format;
+  bool kept;  // the whole line stays as text; else nothing of it does
+};
+
+void PrintTo(const UnclosedRow& row, std::ostream* out) {
+  *out << row.name;
 }
 
-// A line of a million unclosed tags takes as long as one of plain text, give or take: each
-// closer is searched for once.
-TEST(PlainText, OfUnclosedTagsTakesLinearTime) {
-  for (const std::string_view unit : {"<a", "{\\", "{y:", "<rt>"}) {
-    std::string line;
-    while (line.size() < (size_t{1} << 21)) line += unit;
-    std::string plain;
-    PlainLines(line, SubtitleFormat::webVtt, plain);
-    PlainLines(line, SubtitleFormat::subRip, plain);
-    PlainLines(line, SubtitleFormat::microDvd, plain);
-    EXPECT_FALSE(plain.empty() && unit == "<a");
-  }
+const UnclosedRow unclosedRows[] = {
+    {"SubRip angle brackets", "<a", SubtitleFormat::subRip, true},
+    {"WebVTT angle brackets", "<a", SubtitleFormat::webVtt, true},
+    {"SubRip overrides", "{\\", SubtitleFormat::subRip, true},
+    {"MicroDVD styles", "{y:", SubtitleFormat::microDvd, true},
+    {"WebVTT ruby text", "<rt>", SubtitleFormat::webVtt, false},
+    {"SubRip closed tags", "<rt>", SubtitleFormat::subRip, false},
+};
+
+class UnclosedTags : public testing::TestWithParam<UnclosedRow> {};
+
+TEST_P(UnclosedTags, StayAsTextOrGoWhole) {
+  std::string line;
+  while (line.size() < (size_t{1} << 21)) line += GetParam().unit;
+  std::string plain;
+  PlainLines(line, GetParam().format, plain);
+  EXPECT_EQ(plain.size(), GetParam().kept ? line.size() + 1 : 0);
+  EXPECT_EQ(plain == line + "\n", GetParam().kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, UnclosedTags, testing::ValuesIn(unclosedRows), RowName());
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "prep/file_check.h"
+#include "prep/check/file_check.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "fixture_texts.h"
-#include "prep/convert_command.h"
+#include "prep/convert/convert_command.h"
 #include "prep_fixtures.h"
 #include "support/row_name.h"
 

@@ -1,4 +1,4 @@
-#include "prep/findings.h"
+#include "prep/common/findings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,26 @@ TEST(Findings, KeepTheFirstLineAndTurnIntoOneSentence) {
 
 TEST(Findings, PutTheirValuesIn) {
   Findings findings;
-  findings.Add(FindingKind::rateHeader, 1).a = "23.976";
+  findings.Add(FindingKind::rateHeader, 1).values = {FindingValue::OfRate({24000, 1001})};
   EXPECT_EQ(Sentence(FindingKind::rateHeader, findings[FindingKind::rateHeader]),
             "read the {1}{1} frame-rate header (23.976 fps), at line 1");
 }
 
 TEST(Filling, ReadsTheMarksOnceAndKeepsOtherBraces) {
-  const std::string values[] = {"{b}[x|y]", "B"};
+  const FindingValue values[] = {"{b}[x|y]", "B"};
   EXPECT_EQ(Filled("{a} {b} {c} {1}{1} {n} [cue|cues] at {line}", 1, 7, values),
             "{b}[x|y] B {c} {1}{1} 1 cue at 7");
   EXPECT_EQ(Filled("{n} [cue|cues]", 2, 0, {}), "2 cues");
+}
+
+// Each value as what it is: text escaped, a number with the noun's form for it, a rate as it is
+// usually written, a time signed.
+TEST(Filling, WritesEachValueByItsType) {
+  const FindingValue values[] = {"\x1b[2J", FindingValue::Number(1), FindingValue::Number(3),
+                                 FindingValue::OfRate({30000, 1001}), FindingValue::Seconds(-7)};
+  EXPECT_EQ(Filled("{a} {b|part|parts} {c|part|parts} {d} {e}", 1, 1, values),
+            "\\x1b[2J 1 part 3 parts 29.97 -0.07 s");
+  EXPECT_EQ(Filled("{a|part|parts}", 1, 1, values), "{a|part|parts}");
 }
 
 TEST(Counting, UsesTheFormForTheCount) {

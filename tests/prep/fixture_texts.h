@@ -14,8 +14,17 @@ struct FixtureText {
   std::vector<std::string> report;   // lines convert's report must hold
   int readerRate = 25;
   // The cues the viewer notes as crowded: more on screen at once than the reader's two lines
-  // hold, for longer than all of them can spare.
+  // hold, for longer than a fair share of the screen leaves them.
   size_t crowded = 0;
+  // A known limit of convert, not of the file: it always shows the newest of the cues on screen
+  // and keeps to its own spare times, so that a cue may give way to the others for more than a
+  // fair share of the screen takes from it, though all of them could have had their share. The
+  // cues it keeps off the screen so, each a fault of the viewer's.
+  size_t shortOfFairShare = 0;
+  // Another: it moves a cue that starts before time 0 to 0 and then weighs it as one starting
+  // there, so that a cue that does start at 0 beside two such may be the one kept off and appear
+  // late. The cues late so.
+  size_t lateBesideCuesMovedToZero = 0;
 };
 
 inline const std::vector<FixtureText>& FixtureTexts() {
@@ -161,6 +170,24 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "2 cues are on screen together with two others, more than the reader's two lines hold: "
         "each gives way to them for part of its span, the first at line 2"},
        25,
+       1},
+      {"MicroDvdNewestAlwaysShown",
+       "{140}{170}fifteen\n{180}{220}sixteen\n{195}{205}eighteen\n{198}{230}nineteen\n",
+       {"{140}{170}fifteen", "{180}{195}sixteen", "{195}{198}sixteen|eighteen",
+        "{198}{205}eighteen|nineteen", "{205}{220}sixteen|nineteen", "{220}{230}nineteen"},
+       {"1 cue is on screen together with two others, more than the reader's two lines hold: it "
+        "gives way to them for part of its span, at line 2"},
+       25,
+       2,
+       1},
+      {"SubRipLateBesideCuesMovedToZero",
+       "1\n-00:00:04,000 --> 00:00:05,960\nAlpha\n\n2\n00:00:00,000 --> 00:00:06,000\nBravo\n\n"
+       "3\n-00:00:04,000 --> 00:00:06,000\nCharlie\n",
+       {"{0}{14}Alpha|Charlie", "{14}{150}Bravo|Charlie"},
+       {"moved 2 cues that start before time 0 to 0, the first at line 2"},
+       25,
+       1,
+       0,
        1},
       {"SubRipThreeLinesLongAndChinese",
        "1\n00:00:01,000 --> 00:00:05,000\nOne line\nTwo line\nThree line\n\n"

@@ -1,4 +1,4 @@
-#include "prep/frame_rate.h"
+#include "prep/common/frame_rate.h"
 
 #include <gtest/gtest.h>
 

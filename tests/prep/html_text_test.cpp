@@ -1,7 +1,7 @@
 // Text of a file in an HTML page: markup as references, controls and stray bytes escaped, every
 // other character as itself.
 
-#include "prep/html_text.h"
+#include "prep/write/html_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,14 @@
-#include "prep/layout.h"
+#include "prep/layout/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "prep/cue_text.h"
+#include "platform/common/utf8.h"
+#include "platform/drawn_text.h"
+#include "prep/parse/cue_text.h"
 #include "presentation/reader_layout.h"
 #include "support/row_name.h"
 
@@ -68,19 +72,72 @@ TEST(SharedLines, AreTheCuesOneLine) {
   EXPECT_EQ(DisplayLinesOf(layout), 2u);
 }
 
-// With the reader's face installed, a line also fits the window: 40 "W"s are far wider than it.
-TEST(MeasuredLayout, BreaksLinesWiderThanTheWindow) {
-  LineMeasure measure;
-  if (!StartMeasuring(measure)) GTEST_SKIP() << "the subtitle face is not installed";
-  const std::string words = "WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW\n";
-  Layout layout;
-  LayOut(words, measure, layout);
-  StopMeasuring(measure);
-  EXPECT_GT(layout.lineCount, 1u);
+// Texts that must be broken by their width in the reader's face, not by their bytes: each
+// produced line is measured as the window measures it while the face is open.
+struct MeasuredRow {
+  const char* name;
+  std::string plain;  // one source line, ended by "\n"
+};
+
+void PrintTo(const MeasuredRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+std::string Repeated(std::string_view words, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i) (text += words) += i + 1 < times ? " " : "\n";
+  return text;
+}
+
+const MeasuredRow measuredRows[] = {
+    {"capital words", Repeated("WWWW", 8)},
+    {"wide and narrow words mixed", Repeated("Wombat MMMM illicit WWWWW lilliputian mmmmm", 4)},
+    {"accented words", Repeated("PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY", 3)},
+    {"a wide word broken between characters", std::string(40, 'M') + "\n"},
+    {"Chinese", "你好世界这是一个很长的中文字幕用来测试换行的功能因为中文没有空格\n"},
+};
+
+// The lines of a layout's parts, in order.
+std::vector<std::string> LinesOf(const Layout& layout) {
+  std::vector<std::string> lines;
   std::string_view parts = layout.parts;
   for (size_t end; (end = parts.find_first_of("|\n")) != std::string_view::npos;
        parts.remove_prefix(end + 1))
-    EXPECT_TRUE(measure.Fits(parts.substr(0, end)) || !measure.measureWidths);
+    lines.emplace_back(parts.substr(0, end));
+  return lines;
 }
+
+// What the next line begins with, which the line before did not have room for: its first word,
+// or its first character where the text has no blanks.
+std::string FirstPiece(std::string_view line, bool byWords) {
+  if (byWords) return " " + std::string(line.substr(0, line.find(' ')));
+  return std::string(line.substr(0, Utf8SequenceLength(static_cast<uint8_t>(line[0]))));
+}
+
+class MeasuredLayouts : public testing::TestWithParam<MeasuredRow> {
+ protected:
+  void SetUp() override {
+    if (!StartMeasuring(measure_)) GTEST_SKIP() << "the subtitle face is not installed";
+  }
+  void TearDown() override { StopMeasuring(measure_); }
+  LineMeasure measure_;
+};
+
+TEST_P(MeasuredLayouts, GiveLinesNoWiderThanTheWindowAndBreakOnlyWhereTheNextWordIsTooWide) {
+  Layout layout;
+  LayOut(GetParam().plain, measure_, layout);
+  const std::vector<std::string> lines = LinesOf(layout);
+  ASSERT_GT(lines.size(), 1u);
+  const bool byWords = GetParam().plain.find(' ') != std::string::npos;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(MeasuredWidth(lines[i]), readerWidth) << lines[i];
+    if (i + 1 == lines.size()) continue;
+    const std::string longer = lines[i] + FirstPiece(lines[i + 1], byWords);
+    EXPECT_TRUE(longer.size() > subtitleLineCapacity || MeasuredWidth(longer) > readerWidth)
+        << "\"" << lines[i] << "\" had room for what begins the next line";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MeasuredLayouts, testing::ValuesIn(measuredRows), RowName());
 
 }  // namespace

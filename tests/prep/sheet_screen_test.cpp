@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "prep/convert_command.h"
+#include "prep/convert/convert_command.h"
 #include "presentation/subtitle_lines.h"
 #include "presentation/time_label.h"
 #include "sheet_rows.h"

@@ -1,4 +1,4 @@
-#include "prep/source_lines.h"
+#include "prep/parse/source_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "prep/text_decoding.h"
+#include "prep/decode/text_decoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "prep/timeline.h"
+#include "prep/time/timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,10 @@ TEST(Timeline, EndsAnInvertedCueAtTheNextOneOrAfterTheCap) {
   EXPECT_EQ(Shown(list, timeline),
             (std::vector<std::string>{"4770-4800:1", "4800-4850:5", "7500-7625:9"}));
   EXPECT_EQ(list.findings[FindingKind::inverted].count, 2u);
-  EXPECT_EQ(list.findings[FindingKind::inverted].a, std::to_string(invertedCueSeconds));
+  EXPECT_EQ(Sentence(FindingKind::inverted, list.findings[FindingKind::inverted]),
+            "2 cues end before they start: taken as slips of their ends, each ends where the next "
+            "cue begins, at most " +
+                std::to_string(invertedCueSeconds) + " s after its start, the first at line 1");
 }
 
 TEST(Timeline, DropsZeroLengthAndPastCuesAndMovesEarlyOnesToZero) {
@@ -162,7 +165,9 @@ TEST(Timeline, RetimesForACopyOfTheFilmAtAnotherSpeed) {
   const Timeline timeline = BuildTimeline(list, options);
   // An hour of a 23.976 copy is 3452.5 s of a 25 fps one: 86314 frames at 25.
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"86314-86338:1"}));
-  EXPECT_NE(timeline.timing.back().find("every time × 23.976/25"), std::string::npos);
+  EXPECT_EQ(Sentence(FindingKind::retimedForCopy, list.findings[FindingKind::retimedForCopy]),
+            "every time × 23.976/25, for a copy of the film at 25 fps: the last entry's end moves "
+            "by -147.48 s");
 }
 
 TEST(PartBoundaries, ShareTheSpanByLength) {

@@ -1,4 +1,4 @@
-#include "prep/timestamp.h"
+#include "prep/parse/timestamp.h"
 
 #include <gtest/gtest.h>
 

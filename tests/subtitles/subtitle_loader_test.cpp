@@ -285,7 +285,7 @@ TEST_F(Loading, KeepsWhatWasReadBeforeAReadError) {
   EXPECT_EQ(outcome.entries, (std::vector<Entry>{hello, {400, 500, "Sec"}}));
 }
 
-TEST_F(Loading, AbortLoadClosesTheFileOfARefusedLoad) {
+TEST_F(Loading, ClosesTheFileOfARefusedLoad) {
   EXPECT_TRUE(Load("bad\n").refused);
   EXPECT_EQ(fake::Calls({"FileOpen", "FileClose"}),
             (std::vector<std::string>{"FileOpen(film.sub)", "FileClose()"}));

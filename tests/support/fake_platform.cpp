@@ -189,8 +189,8 @@ void GraphSetWindowSize(uint16_t width, uint16_t height) {
   state.windowHeight = height;
 }
 
-void InitGraph(int16_t& driver, int16_t& mode, std::string_view caption) {
-  fake::Record("InitGraph", driver, mode, caption);
+void InitGraph(std::string_view caption) {
+  fake::Record("InitGraph", caption);
   state.windowOpen = state.windowOpens;
 }
 

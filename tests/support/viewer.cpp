@@ -4,9 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
-#include <set>
 #include <span>
 
 #include "platform/common/utf8.h"
@@ -15,6 +13,7 @@
 #include "playback/playback_clock.h"
 #include "playback/playback_state.h"
 #include "playback/subtitle_scheduler.h"
+#include "prep/time/screen_share.h"
 #include "presentation/reader_layout.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
@@ -27,8 +26,6 @@ namespace {
 constexpr int64_t passMs = 2;
 constexpr int64_t millisecondsPerHundredth = 10;
 constexpr int64_t hundredthsPerDay = 24 * 3600 * 100;
-// The share of its span a cue must be on screen for, in tenths.
-constexpr int64_t shareTenths = 9;
 // How many entries on either side of a cue's span are looked at for its text when it was not on
 // screen during its span: enough for any drift a real file shows, and a bound on the work.
 constexpr size_t nearbyEntries = 64;
@@ -405,13 +402,19 @@ Cue ReadCue(const SourceCue& source) {
 
 // ---- Cues on screen together ----------------------------------------------------------------
 
-// How much of a cue's span the source has on screen with more cues than the two lines hold,
-// and with a later one among them.
+// How much of a cue's span the source has on screen with more cues than the two lines hold, and
+// what a fair share of the screen leaves it of those stretches.
 struct Crowding {
   int64_t ms = 0;
-  size_t stretches = 0;  // each of which the reader's frames may round by a frame
-  bool atStart = false;  // crowded within a frame of its start, and another starts that near
+  int64_t fairLossMs = 0;  // what it gives way where all on screen share it alike
+  size_t stretches = 0;    // each of which the reader's frames may round by a frame
+  bool atStart = false;    // crowded within a frame of its start, and another starts that near
 };
+
+// A reader frame, rounded up to whole ms.
+int64_t FrameMs(int32_t frameRate) {
+  return (1000 + frameRate - 1) / frameRate;
+}
 
 // Times far outside the reader's day, where no cue is held, brought near enough for sums.
 int64_t Near(int64_t ms) {
@@ -419,15 +422,9 @@ int64_t Near(int64_t ms) {
   return std::clamp(ms, -far, far);
 }
 
-// A cue that takes the screen: with words, over a span that reaches past time 0 (convert drops
-// one that ends by then).
+// A cue that takes the screen in the source: with words, over a span.
 bool TakesScreen(const SourceCue& source) {
-  return source.endMs > source.startMs && source.endMs > 0 && !ReadCue(source).words.empty();
-}
-
-// Where the reader starts showing a cue: convert moves one that starts before time 0 to 0.
-int64_t ShownFrom(const SourceCue& source) {
-  return std::max<int64_t>(0, Near(source.startMs));
+  return source.endMs > source.startMs && !ReadCue(source).words.empty();
 }
 
 // Needs both lines: its lines joined do not fit one.
@@ -435,61 +432,67 @@ bool NeedsBothLines(const SourceCue& source) {
   return source.text.size() > subtitleLineCapacity;
 }
 
-// One sweep over the cues' starts and ends, in the order of time: the times at which the cues on
-// screen change, whether the stretch from each is crowded, and sums up to each.
+// The screen shared alike among the cues on it, in halves of the screen's time: a cue that needs
+// both lines has the screen to itself, two of one line share it, one of one line alone leaves a
+// line unused. Where they need more than two halves, each is shown for two of that many.
+int64_t HalvesNeeded(int64_t onScreen, int64_t wide) {
+  const int64_t narrow = onScreen - wide;
+  return 2 * wide + (narrow >= 2 ? narrow : 2 * narrow);
+}
+
+// One sweep over the source's starts and ends, in the order of time: the times at which the cues
+// on screen change, whether the stretch from each is crowded, and sums up to each: of the
+// crowded time, of what each cue on screen gives way there under a fair share, of the crowded
+// stretches.
 class CrowdedStretches {
  public:
-  // A cue shorter than a frame crowds the others for the frame the reader must show it; one that
-  // starts before time 0 crowds them from 0, where convert moves it.
+  // A cue shorter than a frame needs one all the same, where it is on time: it may take the
+  // screen from half a frame before its span to half a frame after it.
   CrowdedStretches(std::span<const SourceCue> cues, int32_t frameRate) {
-    const int64_t frameMs = (1000 + frameRate - 1) / frameRate;
+    const int64_t halfFrame = (FrameMs(frameRate) + 1) / 2;
     struct Change {
       int64_t ms;
       int delta;
       bool wide;
-      int64_t startMs;  // of the cue
     };
     std::vector<Change> changes;
     for (const SourceCue& cue : cues) {
       takesScreen_.push_back(TakesScreen(cue));
       if (!takesScreen_.back()) continue;
       const bool wide = NeedsBothLines(cue);
-      const int64_t start = ShownFrom(cue);
-      const int64_t end = std::max(Near(cue.endMs), Near(start + frameMs));
-      changes.push_back({start, 1, wide, start});
-      changes.push_back({end, -1, wide, start});
-      starts_.push_back(start);
+      const bool shorterThanFrame = Wide{cue.endMs - cue.startMs} * frameRate < 1000;
+      const int64_t margin = shorterThanFrame ? halfFrame : 0;
+      changes.push_back({Near(cue.startMs) - margin, 1, wide});
+      changes.push_back({Near(cue.endMs) + margin, -1, wide});
+      starts_.push_back(Near(cue.startMs));
     }
     std::sort(changes.begin(), changes.end(),
               [](const Change& a, const Change& b) { return a.ms < b.ms; });
     std::sort(starts_.begin(), starts_.end());
     int64_t onScreen = 0, wide = 0;
-    std::multiset<int64_t> startsOnScreen;
-    int64_t newestStart = 0;  // of the cues on screen in the stretch before
     for (size_t c = 0; c < changes.size();) {
       const int64_t ms = changes[c].ms;
       if (!times_.empty()) {
         const size_t last = times_.size() - 1;
         const bool beganThere = crowded_[last] && (last == 0 || !crowded_[last - 1]);
-        msBefore_.push_back(msBefore_.back() + (crowded_[last] ? ms - times_[last] : 0));
+        const int64_t duration = ms - times_[last];
+        const int64_t halves = HalvesNeeded(onScreen, wide);
+        msBefore_.push_back(msBefore_.back() + (crowded_[last] ? duration : 0));
+        const int64_t loss = crowded_[last] ? duration * (halves - 2) / halves : 0;
+        lossBefore_.push_back(lossBefore_.back() + loss);
         stretchesBefore_.push_back(stretchesBefore_.back() + (beganThere ? 1 : 0));
-        if (crowded_[last]) newestCrowdedMs_[newestStart] += ms - times_[last];
       }
       for (; c < changes.size() && changes[c].ms == ms; ++c) {
         onScreen += changes[c].delta;
         if (changes[c].wide) wide += changes[c].delta;
-        if (changes[c].delta > 0)
-          startsOnScreen.insert(changes[c].startMs);
-        else
-          startsOnScreen.erase(startsOnScreen.find(changes[c].startMs));
       }
-      if (!startsOnScreen.empty()) newestStart = *startsOnScreen.rbegin();
       if (times_.empty()) {
         msBefore_.push_back(0);
+        lossBefore_.push_back(0);
         stretchesBefore_.push_back(0);
       }
       times_.push_back(ms);
-      crowded_.push_back(onScreen >= 3 || (onScreen == 2 && wide > 0));
+      crowded_.push_back(HalvesNeeded(onScreen, wide) > 2);
     }
   }
 
@@ -497,12 +500,13 @@ class CrowdedStretches {
   Crowding Of(size_t index, const SourceCue& cue, int32_t frameRate) const {
     Crowding crowding;
     if (!takesScreen_[index]) return crowding;
-    const int64_t start = ShownFrom(cue);
+    const int64_t start = Near(cue.startMs);
     const size_t from = Index(start), to = Index(Near(cue.endMs));
     crowding.ms = msBefore_[to] - msBefore_[from];
+    crowding.fairLossMs = lossBefore_[to] - lossBefore_[from];
     const bool goesOn = from > 0 && crowded_[from] && crowded_[from - 1];
     crowding.stretches = stretchesBefore_[to] - stretchesBefore_[from] + (goesOn ? 1 : 0);
-    const int64_t frameMs = (1000 + frameRate - 1) / frameRate;
+    const int64_t frameMs = FrameMs(frameRate);
     const auto near = std::lower_bound(starts_.begin(), starts_.end(), start - frameMs);
     const auto past = std::upper_bound(starts_.begin(), starts_.end(), start + frameMs);
     const bool startsAlone = past - near == 1;
@@ -512,9 +516,6 @@ class CrowdedStretches {
     const bool crowdedSoon =
         crowded_[from] || stretchesBefore_[firstFrame] > stretchesBefore_[from];
     crowding.atStart = crowdedSoon && !startsAlone;
-    // The reader's newest cue is always shown: crowded while it is the newest, it loses nothing.
-    const auto newest = newestCrowdedMs_.find(start);
-    if (startsAlone && newest != newestCrowdedMs_.end()) crowding.ms -= newest->second;
     return crowding;
   }
 
@@ -527,9 +528,9 @@ class CrowdedStretches {
   std::vector<int64_t> times_;
   std::vector<bool> crowded_;  // the stretch from each time on
   std::vector<int64_t> msBefore_;
+  std::vector<int64_t> lossBefore_;  // of each cue on screen, under a fair share
   std::vector<size_t> stretchesBefore_;
   std::vector<int64_t> starts_;
-  std::map<int64_t, int64_t> newestCrowdedMs_;  // by the start of the newest cue on screen
 };
 
 struct DrawnShowing {
@@ -576,6 +577,9 @@ class CueReader {
     CueSight sight;
     sight.words = cue.words.size();
     sight.spanMs = std::max<int64_t>(0, Difference(source.endMs, source.startMs));
+    sight.crowdedMs = crowding.ms > 0 ? crowding.ms + static_cast<int64_t>(crowding.stretches) *
+                                                          FrameMs(view_.frameRate)
+                                      : 0;
     sight.limit = LimitOf(source, cue, crowding, sight);
     if (HeldToOnTime(sight.limit)) SetOnTimeBounds(source, sight);
     WordCoverage coverage(cue.words);
@@ -673,11 +677,11 @@ class CueReader {
     // From here on the span lies within the day the reader runs.
     if (view_.tableUsedUp && source.endMs > usedUpMs_) return Limit::beyondTable;
     const int64_t best = BestOnScreenMs(source);
-    const int64_t frameMs = (1000 + view_.frameRate - 1) / view_.frameRate;
-    const int64_t spared = crowding.ms + static_cast<int64_t>(crowding.stretches) * frameMs;
+    const int64_t givenWay =
+        crowding.fairLossMs + static_cast<int64_t>(crowding.stretches) * FrameMs(view_.frameRate);
     if (crowding.ms > 0 && crowding.atStart) return Limit::crowdedFromStart;
-    if (crowding.ms > 0 && (best - spared) * 10 < shareTenths * sight.spanMs) return Limit::crowded;
-    if (best * 10 < shareTenths * sight.spanMs) return Limit::tooShortForShare;
+    if (crowding.ms > 0 && !WithinShare(best - givenWay, sight.spanMs)) return Limit::crowded;
+    if (!WithinShare(best, sight.spanMs)) return Limit::tooShortForShare;
     return Limit::none;
   }
 
@@ -819,10 +823,10 @@ std::string_view LimitName(Limit limit) {
     case Limit::beyondTable:
       return "ends after the reader used up its 8191 entries";
     case Limit::tooShortForShare:
-      return "too short for 90 % on screen even from its nearest frames";
+      return "too short for its share of time on screen even from its nearest frames";
     case Limit::crowded:
-      return "on screen with more cues than the reader's two lines hold, for more than it can "
-             "spare";
+      return "on screen with more cues than the reader's two lines hold, for more than a fair "
+             "share of them leaves it";
     case Limit::crowdedFromStart:
       return "on screen with more cues than the reader's two lines hold from its start, beside "
              "one starting then";
@@ -895,8 +899,12 @@ bool HeldToLetters(Limit limit) {
   return HeldToOnTime(limit) || limit == Limit::crowdedFromStart;
 }
 
+bool WithinShare(int64_t onScreenMs, int64_t spanMs) {
+  return Wide{onScreenMs} * shareOnScreen.denominator >= Wide{shareOnScreen.numerator} * spanMs;
+}
+
 bool OnScreenLongEnough(const CueSight& cue) {
-  return Wide{cue.onScreenMs} * 10 >= Wide{shareTenths} * cue.spanMs;
+  return WithinShare(cue.onScreenMs, cue.spanMs);
 }
 
 bool OnTime(const CueSight& cue) {

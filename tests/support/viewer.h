@@ -9,12 +9,14 @@
 // reaches the frame the scheduler awaits; the real ShowDueSubtitle decides at every step.
 //
 // Crowded cues: the source may have more cues on screen at once than the reader's two lines
-// hold. A cue is held to its share of time on screen where what it shares with too many others,
-// with a frame for the rounding of each such stretch, leaves it 90 % all the same: whichever of
-// them gives way, it gives way only while they are too many. The time it is the newest of them
-// does not count, if no other starts within a frame of it: the reader shows the newest cue. Between
-// two entries that both show a cue, the pass with neither on screen counts as on screen: no one
-// sees a 2 ms blink.
+// hold. What a crowded cue can fairly be given follows from the source alone: where the cues on
+// screen need more than the two lines, they share the screen's time alike (one that needs both
+// lines has the screen to itself for its part, two of one line share it), and each gives way for
+// the rest. A cue is held to its share of time on screen where what it gives way under that fair
+// share, with a frame for the rounding of each crowded stretch, leaves it its share all the same.
+// A cue shorter than a frame takes a frame all the same, one within half a frame of its span.
+// Between two entries that both show a cue, the pass with neither on screen counts as on screen:
+// no one sees a 2 ms blink.
 //
 // Words: the runs of characters between blanks; a CJK ideograph or kana is a word by itself,
 // since such text breaks between any two of them. A drawn line shows a cue when its words are
@@ -52,10 +54,10 @@ enum class Limit : uint8_t {
   beforeZero,           // starts before the clock's 0: not held to anything
   pastWrap,             // ends past the reader's wrap of its frame count, or past midnight
   beyondTable,          // ends after the reader used up its 8191 entries and stopped
-  tooShortForShare,     // even its entry rounded to the nearest frames is under 90 % on screen
+  tooShortForShare,     // even its entry rounded to the nearest frames is short of its share
   // On screen in the source with more cues than the reader's two lines hold (three at once, or
-  // two where one of them needs both lines) for more of its span than it can spare: held to
-  // appearing on time and to its letters.
+  // two where one of them needs both lines), where a fair share of those stretches leaves it less
+  // than its share: held to appearing on time and to its letters.
   crowded,
   // Crowded from its start, beside another that starts within a frame of it, so that one of them
   // can only appear late: held only to its letters.
@@ -67,8 +69,11 @@ std::string_view LimitName(Limit limit);
 // What the viewer saw of one cue.
 struct CueSight {
   Limit limit = Limit::none;
-  int64_t spanMs = 0;            // end less start, 0 when the end lies before the start
-  int64_t onScreenMs = 0;        // of its span, with some of its text on screen
+  int64_t spanMs = 0;      // end less start, 0 when the end lies before the start
+  int64_t onScreenMs = 0;  // of its span, with some of its text on screen
+  // Of its span, on screen in the source beside more cues than the two lines hold, with a frame
+  // for the rounding of each such stretch: the most it may give way to them.
+  int64_t crowdedMs = 0;
   bool appeared = false;         // its text was seen during its span or near it
   int64_t appearanceMs = 0;      // when it was first seen, less its start (negative: early)
   int64_t earliestOnTimeMs = 0;  // the appearances that count as on time, less its start
@@ -105,10 +110,10 @@ ScreenView ViewScreen(std::span<const SourceCue> cues, std::string_view converte
                       int32_t frameRate);
 
 // The properties every converted file should have: each cue with text on screen for at least
-// 90 % of its span, first seen within half a reader frame of its start (late by no more than the
-// reader's clock needs to show that frame, plus one pass), drawn whole, in its own characters;
-// no entry on screen for a single pass; nothing drawn that shows no cue. A cue with a limit is
-// named among the notes instead of the faults.
+// its share of its span (`shareOnScreen`), first seen within half a reader frame of its start (late
+// by no more than the reader's clock needs to show that frame, plus one pass), drawn whole, in its
+// own characters; no entry on screen for a single pass; nothing drawn that shows no cue. A cue with
+// a limit is named among the notes instead of the faults.
 struct Verdict {
   bool holds = true;
   std::vector<std::string> faults;  // one sentence each, in cue order
@@ -124,6 +129,9 @@ bool HeldToAll(Limit limit);
 bool HeldToOnTime(Limit limit);
 bool HeldToLetters(Limit limit);
 
+// Whether `onScreenMs` of a span of `spanMs` is the share every cue is to be seen for.
+bool WithinShare(int64_t onScreenMs, int64_t spanMs);
+
 // Each property on its own, for a cue that is held to it.
 bool OnScreenLongEnough(const CueSight& cue);
 bool OnTime(const CueSight& cue);
@@ -135,7 +143,8 @@ struct Tally {
   int cues = 0;  // with text
   int heldToShare = 0, heldToAll = 0, heldToOnTime = 0, heldToLetters = 0;
   int onScreen = 0, onTime = 0, whole = 0, rightLetters = 0;
-  int crowded = 0, crowdedOnScreen = 0;  // of the crowded, those on screen for 90 % all the same
+  int crowded = 0,
+      crowdedOnScreen = 0;  // of the crowded, those on screen for their share all the same
 };
 
 Tally TallyCues(const ScreenView& view);

@@ -132,8 +132,8 @@ struct Figures {
 
 void PrintRow(const std::string& name, const Figures& figures) {
   const viewer::Tally& s = figures.tally;
-  // Crowded: of the cues with more on screen than two lines hold, those seen for 90 % all the
-  // same, "seen/crowded".
+  // Crowded: of the cues with more on screen than two lines hold, those seen for their share all
+  // the same, "seen/crowded".
   const std::string crowded = std::to_string(s.crowdedOnScreen) + "/" + std::to_string(s.crowded);
   std::printf("%-24s %5d %5d %10s %10s %10s %10s %8s %8zu %6zu %10.2f\n", name.c_str(), s.cues,
               s.heldToAll, Percent(s.onScreen, s.heldToShare).c_str(),

@@ -227,13 +227,33 @@ const ViewerCase viewerCases[] = {
      0,
      true},
     // Three at once for most of their spans: the two lines cannot hold them all, which is noted.
-    {"three cues at once for longer than they can spare are noted, held only to letters",
+    {"three cues at once for longer than a fair share leaves them are noted, held only to letters",
      {{1000, 4000, "First speaker."}, {1500, 4000, "Second voice."}, {2000, 4000, "Third one."}},
      "{25}{38}First speaker.\n{38}{50}First speaker.|Second voice.\n"
      "{50}{100}Second voice.|Third one.\n",
      25,
      0,
      {Limit::crowded, 1000, true, 0, 2, "", 0, 0},
+     0,
+     true},
+    // Three at once for a quarter of its span: sharing the screen alike with the other two, it
+    // gives way for a third of that, and so can be seen for its share all the same.
+    {"cue given less than a fair share of a crowded stretch is short of its share",
+     {{1000, 11000, "Long speech."}, {4000, 7000, "Brief word."}, {4300, 6700, "Third."}},
+     "{25}{100}Long speech.\n{100}{108}Long speech.|Brief word.\n{108}{168}Brief word.|Third.\n"
+     "{168}{175}Long speech.|Brief word.\n{175}{275}Long speech.\n",
+     25,
+     0,
+     {Limit::none, 7598, true, 0, 2, "", 0, 0},
+     0,
+     false},
+    // At 1 fps a cue of 200 ms takes a whole frame, which may be one that two others share.
+    {"cue that one shorter than a frame may crowd within a frame of its start is held to letters",
+     {{1000, 3000, "green"}, {1800, 10000, "blue"}, {1500, 1700, "white"}},
+     "{1}{2}green\n{2}{3}blue|white\n{3}{10}blue\n",
+     1,
+     0,
+     {Limit::crowdedFromStart, 1000, true, 0, 1, "", 0, 0},
      0,
      true},
     // Two that cannot share start together: one of them can only appear late.

@@ -32,10 +32,10 @@ std::string_view NoteOpening(std::string_view failure) {
 
 }  // namespace
 
-// Every driver and mode opens the one kind of window this program has: 8 bits a pixel through
-// the default palette, at the size given to GraphSetWindowSize. Then the defaults: white, the
-// surface's default face at 16 pixels, text justified left and top.
-void InitGraph(int16_t&, int16_t&, std::string_view caption) {
+// The one kind of window this program has: 8 bits a pixel through the default palette, at the
+// size given to GraphSetWindowSize. Then the defaults: white, the surface's default face at 16
+// pixels, text justified left and top.
+void InitGraph(std::string_view caption) {
   if (WindowOpen()) return;
   const std::string_view complaint =
       NoteOpening(OpenWindow(graphState.windowWidth, graphState.windowHeight, caption));

@@ -1,0 +1,263 @@
+#include "prep/convert/convert_command.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/common/terminal_text.h"
+#include "platform/output_file.h"
+#include "prep/common/name_advice.h"
+#include "prep/decode/text_decoding.h"
+#include "prep/parse/cue_readers.h"
+#include "prep/parse/source_lines.h"
+#include "prep/read/file_path.h"
+#include "prep/read/input_file.h"
+#include "prep/write/entry_writer.h"
+#include "prep/write/held_output.h"
+#include "prep/write/sheet_writer.h"
+#include "subtitles/subtitle_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view program = "kestrova-prep: ";
+
+// A refusal in the system's own words.
+bool Refuse(std::ostream& report, std::string_view name, std::string_view why) {
+  report << program << Escaped(name) << ": " << why << "\n";
+  return false;
+}
+
+bool Refuse(std::ostream& report, std::string_view name, FindingKind kind,
+            const FindingValues& values = {}, uint64_t count = 0) {
+  return Refuse(report, name, Sentence(kind, count, 0, values));
+}
+
+// The output may be written: the reader would open its name, it is not the input and, unless
+// forced, does not exist yet.
+bool OutputAllowed(const ConvertRequest& request, const std::string& output, std::ostream& report) {
+  const std::string nameFailure =
+      request.product == Product::readerFile ? NameTestFailure(output) : "";
+  if (!nameFailure.empty())
+    return Refuse(report, output, FindingKind::outputNameRefused, {nameFailure});
+  std::error_code code;
+  if (fs::equivalent(PathOf(request.input), PathOf(output), code))
+    return Refuse(report, output, FindingKind::outputIsInput);
+  if (OutputNameTaken(output) && !request.force)
+    return Refuse(report, output, FindingKind::outputExists);
+  return true;
+}
+
+bool ShellSafe(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+         std::string_view("._-/+,:@%").find(c) != std::string_view::npos;
+}
+
+// The input's name with its extension replaced by ".sub", or "-fixed.sub" in place of a ".sub"
+// of its own.
+std::string DefaultOutputName(std::string_view input) {
+  fs::path path = PathOf(input);
+  std::string extension = NameOf(path.extension());
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".sub") {
+    path.replace_extension();
+    return NameOf(path) + "-fixed.sub";
+  }
+  return NameOf(path.replace_extension(".sub"));
+}
+
+std::string DefaultOutputName(const ConvertRequest& request) {
+  if (request.product == Product::sheet) return request.input + ".sheet.html";
+  return DefaultOutputName(request.input);
+}
+
+// The command line that starts the reader on `file` at `frameRate`, quoted for a shell.
+std::string ReaderCommand(std::string_view file, int32_t frameRate) {
+  std::string quoted;
+  for (char c : file) {
+    if (!ShellSafe(c)) {
+      quoted = "'";
+      for (char d : file) quoted += d == '\'' ? std::string("'\\''") : std::string(1, d);
+      quoted += "'";
+      break;
+    }
+  }
+  return "kestrova " + Escaped(quoted.empty() ? std::string(file) : quoted) + " " +
+         std::to_string(frameRate);
+}
+
+// A file with NUL bytes that is not text without them either, or is text of no subtitle format:
+// a binary file, told by where its first NUL byte is.
+bool RefuseNotText(std::ostream& report, std::string_view name, const NulBytes& nuls) {
+  if (nuls.count == 0) return Refuse(report, name, FindingKind::notText);
+  return Refuse(report, name, FindingKind::notTextNulAt,
+                {FindingValue::Number(static_cast<int64_t>(nuls.firstOffset)),
+                 FindingValue::Number(static_cast<int64_t>(nuls.firstLine))});
+}
+
+bool RefuseUndecoded(std::ostream& report, std::string_view name, const DecodeFailure& failure,
+                     std::string_view fromName) {
+  switch (failure.kind) {
+    case DecodeFailureKind::unknownName:
+      return Refuse(report, name, FindingKind::unknownEncoding, {fromName});
+    case DecodeFailureKind::notText:
+      return RefuseNotText(report, name, failure.nuls);
+    case DecodeFailureKind::invalidBytes:
+      break;
+  }
+  return Refuse(
+      report, name, FindingKind::unreadableByte,
+      {FindingValue::Number(static_cast<int64_t>(failure.offset)), EncodingName(failure.encoding)});
+}
+
+std::string DescribeEncoding(const EncodingDecision& decision) {
+  const std::string_view name = EncodingName(decision.encoding);
+  switch (decision.basis) {
+    case EncodingBasis::byteOrderMark:
+      return Sentence(FindingKind::encodingByMark, 1, 0, {{name}});
+    case EncodingBasis::validUtf8:
+      break;
+    case EncodingBasis::bytePattern:
+      return Sentence(FindingKind::encodingByPattern, 1, 0, {{name}});
+    case EncodingBasis::named:
+      return Sentence(FindingKind::encodingAsGiven, 1, 0, {{name}});
+    case EncodingBasis::guessed:
+      if (!decision.thinEvidence) return Sentence(FindingKind::encodingGuessed, 1, 0, {{name}});
+      return Sentence(FindingKind::encodingGuessedThinly, 1, 0,
+                      FindingValues{name, decision.evidence, EncodingName(decision.runnerUp),
+                                    decision.runnerUpEvidence, FromName(decision.runnerUp)});
+  }
+  return std::string(name);
+}
+
+void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
+  if (nuls.count == 0) return;
+  Tally& tally = findings.Add(FindingKind::nulByte, nuls.firstLine);
+  tally.count = nuls.count;
+  tally.values = {FindingValue::Number(static_cast<int64_t>(nuls.firstOffset))};
+}
+
+}  // namespace
+
+void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion) {
+  conversion.list = ReadCues(text, DecideFormat(text));
+  CountDisplayLines(text, conversion.list, conversion.measure);
+  conversion.timeline = BuildTimeline(conversion.list, timing);
+}
+
+namespace {
+
+bool RefuseTooMany(std::ostream& report, std::string_view name, uint64_t entries) {
+  return Refuse(report, name, FindingKind::tooManyEntries,
+                {FindingValue::Number(subtitleSlotCount)}, entries);
+}
+
+// Each kind as the stages before the writing found it, or else as the writing did.
+Findings Reported(const Findings& found, const Findings& written) {
+  Findings reported = found;
+  for (size_t kind = 0; kind < findingKinds; ++kind)
+    if (reported.tallies[kind].count == 0) reported.tallies[kind] = written.tallies[kind];
+  return reported;
+}
+
+void Report(const ConvertRequest& request, const DecodedText& decoded, const Conversion& conversion,
+            const Findings& findings, uint64_t lines, std::ostream& report) {
+  const CueList& list = conversion.list;
+  const FindingValue input(request.input), format(FormatName(list.format)),
+      encoding(DescribeEncoding(decoded.decision)), lineEnds(LineEndsName(list.lineEnds));
+  if (lines > subtitleSlotCount)
+    report << Sentence(
+        FindingKind::reportHeadingUnread, lines, 0,
+        FindingValues{input, FindingValue::Number(subtitleSlotCount), format, encoding, lineEnds});
+  else
+    report << Sentence(FindingKind::reportHeading, 1, 0,
+                       FindingValues{input, format, encoding, lineEnds});
+  report << "\n";
+  for (size_t kind = 0; kind < findingKinds; ++kind) {
+    const Tally& tally = findings.tallies[kind];
+    if (tally.count > 0) report << "  " << Sentence(static_cast<FindingKind>(kind), tally) << "\n";
+  }
+}
+
+// The reader's face, open for measuring while a conversion runs and closed on every way out of
+// it, refusals included: left open, the next conversion's fonts and fontconfig's state would be
+// set up over it.
+class Measuring {
+ public:
+  Measuring(LineMeasure& measure, bool wanted) : measure_(measure) {
+    if (wanted) StartMeasuring(measure_);
+  }
+  ~Measuring() { StopMeasuring(measure_); }
+  Measuring(const Measuring&) = delete;
+  Measuring& operator=(const Measuring&) = delete;
+
+ private:
+  LineMeasure& measure_;
+};
+
+int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
+                 const Destination& destination, Findings& reported, std::ostream& report) {
+  DecodedText decoded;
+  DecodeFailure failure;
+  if (!DecodeText(bytes, request.fromName, decoded, failure))
+    return RefuseUndecoded(report, request.input, failure, request.fromName), 1;
+  Conversion conversion;
+  const Measuring measuring(conversion.measure, request.measureWidths);
+  ConvertText(decoded.text, request.timing, conversion);
+  NoteDroppedNuls(decoded.decision.droppedNuls, conversion.list.findings);
+  const CueList& list = conversion.list;
+  if (list.format == SubtitleFormat::none && decoded.decision.droppedNuls.count > 0)
+    return RefuseNotText(report, request.input, decoded.decision.droppedNuls), 1;
+  if (list.format == SubtitleFormat::none)
+    return Refuse(report, request.input, FindingKind::noSubtitleFormat), 1;
+  const size_t entries = conversion.timeline.entries.size();
+  if (entries > subtitleSlotCount && !request.allEntries)
+    return RefuseTooMany(report, request.input, entries), 1;
+  const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};
+  const WriteOutcome written =
+      request.product == Product::sheet
+          ? WriteSheet(source, NameOf(PathOf(request.input).filename()), destination, request.force,
+                       request.allEntries)
+          : WriteFile(source, destination, request.force, request.allEntries);
+  switch (written.end) {
+    case WriteEnd::written:
+      break;
+    case WriteEnd::noLines:
+      return Refuse(report, request.input, FindingKind::noShownCue, {FormatName(list.format)}), 1;
+    case WriteEnd::tooManyLines:
+      return RefuseTooMany(report, request.input, written.lines), 1;
+    case WriteEnd::failed:
+      return Refuse(report, destination.output, written.reason), 1;
+  }
+  reported = Reported(list.findings, written.findings);
+  Report(request, decoded, conversion, reported, written.lines, report);
+  report << Sentence(FindingKind::wroteEntries, written.lines, 0, {{destination.output}}) << "\n";
+  if (request.product == Product::readerFile)
+    report << ReaderCommand(destination.output, conversion.timeline.readerRate) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunConvert(const ConvertRequest& request, std::ostream& report) {
+  InputBytes bytes;
+  std::string reason;
+  if (!ReadInput(request.input, bytes, reason)) return Refuse(report, request.input, reason), 1;
+  const std::string output = request.output.empty() ? DefaultOutputName(request) : request.output;
+  if (!OutputAllowed(request, output, report)) return 1;
+  Findings reported;
+  return ConvertBytes(bytes.View(), request, {output, nullptr}, reported, report);
+}
+
+int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
+                    Findings& found, std::ostream& report) {
+  const std::string output = request.output.empty() ? "memory.sub" : request.output;
+  found = {};
+  return ConvertBytes(bytes, request, {output, &written}, found, report);
+}
+
+int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
+                    std::ostream& report) {
+  Findings found;
+  return ConvertInMemory(bytes, request, written, found, report);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A cue's plain lines laid out the way the reader draws them: entries of at most two display
+// lines, each of at most 55 bytes and no wider than the window, broken at words (or between
+// characters, for text without spaces), never inside a UTF-8 character.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "prep/parse/cues.h"
+
+// Whether a display line fits: its bytes and, where the reader's subtitle face is installed,
+// its width measured in that face.
+struct LineMeasure {
+  bool measureWidths = false;
+  // The advances of the ASCII characters, which add up to a line's width as the window
+  // measures it: most lines are ASCII and are summed here rather than measured.
+  int asciiAdvances[128] = {};
+  // The advances of the other characters of the Basic Multilingual Plane, each measured the
+  // first time a line holds it (-1 until then): the face reads glyphs from its file. Lines are
+  // measured from several threads at once, the face by one at a time.
+  mutable std::vector<std::atomic<int>> advances;
+  mutable std::mutex measuring;
+  bool Fits(std::string_view line) const;
+
+ private:
+  int NonAsciiWidth(std::string_view line) const;
+  int Advance(char32_t c) const;
+  int LockedMeasuredWidth(std::string_view text) const;
+};
+
+// Opens the reader's subtitle face for measuring; false when it is not installed.
+bool StartMeasuring(LineMeasure& measure);
+void StopMeasuring(LineMeasure& measure);
+
+struct Layout {
+  // The entries' texts, "one|two" or "one", each ended by "\n".
+  std::string parts;
+  uint32_t partCount = 0;
+  uint32_t lineCount = 0;
+  bool rewrapped = false;  // the source's own line breaks could not be kept
+  // The whole text on one line, its lines joined by blanks, for an entry that shows it beside
+  // another cue; empty when it does not fit one line.
+  std::string oneLine;
+};
+
+// The display lines a cue needs: 1 when it fits one line joined, so that it can share the screen
+// with another such cue; else those of its layout, at most 255.
+uint8_t DisplayLinesOf(const Layout& layout);
+// The same for the plain lines of a cue, laid out only where they must be broken again.
+uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure);
+
+// What the timeline reads of the layout: the display lines of each cue of `list`, 0 where
+// nothing of its text shows, counted once, over the cores.
+void CountDisplayLines(std::string_view text, CueList& list, const LineMeasure& measure);
+
+// Lays out `plain` (lines each ended by "\n", as PlainLines gives them) into `layout`.
+void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout);

@@ -1,0 +1,44 @@
+#pragma once
+// Cues as the readers find them in a file, before any rule of the reader is applied.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "prep/common/findings.h"
+#include "prep/common/frame_rate.h"
+#include "prep/parse/source_lines.h"
+
+#define KESTROVA_PREP_FORMATS(X) \
+  X(subRip, "SubRip")            \
+  X(webVtt, "WebVTT")            \
+  X(microDvd, "MicroDVD")        \
+  X(none, "no subtitle format")
+
+enum class SubtitleFormat : uint8_t {
+#define KESTROVA_PREP_FORMAT_ENUM(name, text) name,
+  KESTROVA_PREP_FORMATS(KESTROVA_PREP_FORMAT_ENUM)
+#undef KESTROVA_PREP_FORMAT_ENUM
+};
+
+std::string_view FormatName(SubtitleFormat format);
+
+// One cue: its times (milliseconds, or frames for MicroDVD) and where its text stands in the
+// decoded file, as written: the lines after a time line, or the rest of a MicroDVD line.
+struct Cue {
+  int64_t start;
+  int64_t end;
+  uint64_t line;  // of its time line or MicroDVD line
+  uint64_t textOffset;
+  uint32_t textSize;
+  uint8_t displayLines;  // set by the layout: 0 when nothing of the text is shown
+};
+
+struct CueList {
+  SubtitleFormat format = SubtitleFormat::none;
+  std::vector<Cue> cues;
+  Findings findings;
+  bool hasHeaderRate = false;
+  Rate headerRate;  // of a MicroDVD {1}{1} header
+  LineEnds lineEnds;
+};

@@ -1,0 +1,54 @@
+// WebVTT: a header block, then cue blocks and NOTE, STYLE and REGION blocks, each ended by a
+// blank line. A cue identifier only follows a blank line; a line directly above a time line
+// inside a cue is text of that cue.
+
+#include "prep/parse/cue_readers.h"
+#include "prep/parse/timed_lines.h"
+
+namespace {
+
+bool IsBlockStart(std::string_view line) {
+  for (const std::string_view keyword : {"NOTE", "STYLE", "REGION"}) {
+    if (line == keyword || (line.starts_with(keyword) &&
+                            (line[keyword.size()] == ' ' || line[keyword.size()] == '\t')))
+      return true;
+  }
+  return false;
+}
+
+// Drops the rest of a block, up to its blank line, as `kind`.
+void DropBlock(LookaheadLines& lines, FindingKind kind, CueList& list) {
+  NumberedLine line;
+  while (lines.Peek().present && !IsBlankLine(lines.Peek().text) && lines.Next(line))
+    list.findings.Add(kind, line.number);
+}
+
+// A line after a blank line that no time line stands above: an identifier, a block or stray.
+void ReadOutsideCues(const NumberedLine& line, LookaheadLines& lines, CueList& list) {
+  if (lines.Peek().times.reading == TimeReading::read)
+    return void(list.findings.Add(FindingKind::cueNumber, line.number));
+  if (!IsBlockStart(line.text))
+    return void(list.findings.Add(FindingKind::unreadableLine, line.number));
+  list.findings.Add(FindingKind::webVttBlock, line.number);
+  DropBlock(lines, FindingKind::webVttBlock, list);
+}
+
+}  // namespace
+
+CueList ReadWebVtt(std::string_view text, size_t expected) {
+  CueList list;
+  list.format = SubtitleFormat::webVtt;
+  list.cues.reserve(expected);
+  LookaheadLines lines(text);
+  CueInProgress cue(list.cues, list.findings);
+  NumberedLine line;
+  while (lines.Peek().present && IsBlankLine(lines.Peek().text) && lines.Next(line))
+    list.findings.Add(FindingKind::blankLine, line.number);
+  // "WEBVTT" and the header lines below it.
+  DropBlock(lines, FindingKind::headerLine, list);
+  ReadTimedLines(lines, cue, list.findings, [&](const NumberedLine& text) {
+    if (!cue.TakeText(text)) ReadOutsideCues(text, lines, list);
+  });
+  list.lineEnds = lines.Ends();
+  return list;
+}

@@ -1,0 +1,339 @@
+#include "prep/time/timeline.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <queue>
+#include <set>
+
+#include "prep/time/screen_share.h"
+#include "subtitles/subtitle_loader.h"
+
+namespace {
+
+constexpr int64_t millisecondsPerSecond = 1000;
+constexpr int64_t lastFrame = std::numeric_limits<int32_t>::max();
+
+// A scale of times: value × numerator / denominator.
+struct Scale {
+  int64_t numerator = 1;
+  int64_t denominator = 1;
+};
+
+// What the times of `list` are multiplied by to become reader frames at `readerRate`.
+Scale FrameScale(const CueList& list, const TimingOptions& options, int32_t readerRate) {
+  Scale scale;
+  if (list.format != SubtitleFormat::microDvd) {
+    scale = {readerRate, millisecondsPerSecond};
+  } else {
+    const std::optional<Rate> made =
+        options.framesMadeAt
+            ? options.framesMadeAt
+            : (list.hasHeaderRate ? std::optional<Rate>(list.headerRate) : std::nullopt);
+    if (made) scale = {readerRate * made->seconds, made->frames};
+  }
+  if (options.madeFor && options.shownFrom) {
+    scale.numerator *= options.madeFor->frames * options.shownFrom->seconds;
+    scale.denominator *= options.madeFor->seconds * options.shownFrom->frames;
+  }
+  return scale;
+}
+
+int32_t ChooseReaderRate(const CueList& list, const TimingOptions& options) {
+  if (options.readerRate) return *options.readerRate;
+  if (list.format == SubtitleFormat::microDvd) {
+    if (options.framesMadeAt) return ReaderRateFor(*options.framesMadeAt);
+    if (list.hasHeaderRate) return ReaderRateFor(list.headerRate);
+  }
+  return defaultFrameRate;
+}
+
+// The cue's times as frames; false (with a finding) when it is not kept.
+bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, Findings& findings) {
+  if (cue.displayLines == 0) return findings.Add(FindingKind::emptyCue, cue.line), false;
+  if (cue.end == cue.start) return findings.Add(FindingKind::zeroLength, cue.line), false;
+  const int64_t start = Scaled(cue.start, scale.numerator, scale.denominator);
+  int64_t end = Scaled(cue.end, scale.numerator, scale.denominator);
+  if (cue.end < cue.start) {
+    findings.Add(FindingKind::inverted, cue.line).values = {
+        FindingValue::Number(invertedCueSeconds)};
+    end = start + invertedCueSeconds * readerRate;
+    if (nextStart > start) end = std::min(end, nextStart);
+  }
+  if (end <= 0) return findings.Add(FindingKind::beforeZero, cue.line), false;
+  if (start > lastFrame - 1 || end > lastFrame)
+    return findings.Add(FindingKind::outOfRange, cue.line), false;
+  cue.start = start;
+  cue.end = end;
+  if (cue.start < 0) {
+    findings.Add(FindingKind::movedToZero, cue.line);
+    cue.start = 0;
+  }
+  if (cue.end == cue.start) {
+    findings.Add(FindingKind::lengthened, cue.line);
+    ++cue.end;
+  }
+  return true;
+}
+
+void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
+  std::vector<Cue>& cues = list.cues;
+  size_t kept = 0;
+  for (size_t i = 0; i < cues.size(); ++i) {
+    const int64_t nextStart = i + 1 < cues.size() && cues[i + 1].end >= cues[i + 1].start
+                                  ? Scaled(cues[i + 1].start, scale.numerator, scale.denominator)
+                                  : std::numeric_limits<int64_t>::max();
+    if (TimeCue(cues[i], nextStart, scale, readerRate, list.findings)) cues[kept++] = cues[i];
+  }
+  cues.resize(kept);
+}
+
+void SortByStart(CueList& list) {
+  std::vector<Cue>& cues = list.cues;
+  for (size_t i = 1; i < cues.size(); ++i)
+    if (cues[i].start < cues[i - 1].start) list.findings.Add(FindingKind::sorted, cues[i].line);
+  if (list.findings[FindingKind::sorted].count == 0) return;
+  std::stable_sort(cues.begin(), cues.end(),
+                   [](const Cue& a, const Cue& b) { return a.start < b.start; });
+}
+
+enum Shown : uint8_t { shownAlone = 1, shownTogether = 2, gaveWay = 4, crowdedOut = 8 };
+
+// Of the one-line cues on screen with the newest, this many of the latest are weighed for the
+// line beside it; the older ones give way. A bound on the work where a file stacks up cues.
+constexpr size_t weighedCues = 8;
+
+// A walk over the cues' starts and ends: between two of them the cues on screen stay the same.
+// The newest of them is always shown, so that each cue appears at its start; beside it, where
+// both are one line, the one-line cue with the least spare time left. A cue's spare time is what
+// it may be kept off the screen and still be seen for its share of its span; when that of a
+// cue kept off runs out, it takes the line from the one beside the newest. A cue whose spare time
+// is spent while it is kept off is past helping, and yields the line to the others.
+class Sweep {
+ public:
+  explicit Sweep(std::vector<Cue>& cues) : cues_(cues), shown_(cues.size()) {
+    entries_.reserve(cues.size());
+  }
+
+  std::vector<Entry> Run() {
+    using End = std::pair<int64_t, uint32_t>;
+    std::priority_queue<End, std::vector<End>, std::greater<>> ends;
+    const int64_t never = std::numeric_limits<int64_t>::max();
+    size_t next = 0;
+    int64_t time = cues_.empty() ? 0 : cues_[0].start;
+    while (next < cues_.size() || !active_.empty()) {
+      const int64_t nextStart = next < cues_.size() ? cues_[next].start : never;
+      const int64_t nextEnd = ends.empty() ? never : ends.top().first;
+      const int64_t boundary = std::min(nextStart, nextEnd);
+      if (!active_.empty() && boundary > time) Show(time, boundary);
+      time = boundary;
+      while (!ends.empty() && ends.top().first <= time) {
+        Leave(ends.top().second);
+        ends.pop();
+      }
+      for (; next < cues_.size() && cues_[next].start <= time; ++next) {
+        const auto cue = static_cast<uint32_t>(next);
+        Enter(cue);
+        ends.emplace(cues_[next].end, cue);
+      }
+    }
+    return std::move(entries_);
+  }
+
+  void Report(Findings& findings) const {
+    for (size_t i = 0; i < cues_.size(); ++i) {
+      if (shown_[i] == 0) findings.Add(FindingKind::hidden, cues_[i].line);
+      if ((shown_[i] & shownTogether) != 0) findings.Add(FindingKind::sharedScreen, cues_[i].line);
+      if (shown_[i] != 0 && (shown_[i] & gaveWay) != 0)
+        findings.Add(FindingKind::endedEarly, cues_[i].line);
+      if (shown_[i] != 0 && (shown_[i] & crowdedOut) != 0)
+        findings.Add(FindingKind::crowded, cues_[i].line);
+    }
+  }
+
+ private:
+  // What `cue` may still be kept off the screen at `time`: what its share leaves, less a frame for
+  // the rounding of its times and the passes of redrawing, less the time it has been kept off so
+  // far; negative once it is past helping.
+  int64_t Spare(uint32_t cue, int64_t time) const {
+    const Cue& c = cues_[cue];
+    const int64_t offScreen = (c.end - c.start) *
+                              (shareOnScreen.denominator - shareOnScreen.numerator) /
+                              shareOnScreen.denominator;
+    return offScreen - 1 - (time - c.start - Total(active_.at(cue).shown));
+  }
+
+  // The one-line cue to show beside the newest at `time`, and when the choice is to be made
+  // again because the spare time of one kept off runs out.
+  std::pair<uint32_t, int64_t> Beside(uint32_t newest, int64_t time) const {
+    uint32_t best = noCue;
+    int64_t bestSpare = 0;
+    // One at its start first, so that it appears on time; then least spare first, those past
+    // helping last; on a tie the one already beside the newest.
+    const auto starting = [&](uint32_t cue) { return cues_[cue].start == time; };
+    const auto better = [&](uint32_t cue, int64_t spare) {
+      if (best == noCue) return true;
+      if (starting(cue) != starting(best)) return starting(cue);
+      if ((spare < 0) != (bestSpare < 0)) return spare >= 0;
+      if (spare != bestSpare) return spare >= 0 ? spare < bestSpare : spare > bestSpare;
+      return cue == beside_;
+    };
+    std::array<std::pair<uint32_t, int64_t>, weighedCues> weighed;
+    size_t count = 0;
+    for (auto it = oneLine_.rbegin(); it != oneLine_.rend() && count < weighedCues; ++it) {
+      if (*it == newest) continue;
+      weighed[count++] = {*it, Spare(*it, time)};
+      if (better(*it, weighed[count - 1].second)) {
+        best = *it;
+        bestSpare = weighed[count - 1].second;
+      }
+    }
+    int64_t again = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < count; ++i)
+      if (weighed[i].first != best && weighed[i].second > 0)
+        again = std::min(again, time + weighed[i].second);
+    return {best, again};
+  }
+
+  void Show(int64_t from, int64_t to) {
+    while (from < to) {
+      const uint32_t newest = active_.rbegin()->first;
+      uint32_t beside = noCue;
+      int64_t until = to;
+      if (active_.size() > 1 && cues_[newest].displayLines == 1) {
+        const auto [chosen, again] = Beside(newest, from);
+        beside = chosen;
+        until = std::min(to, again);
+      }
+      beside_ = beside;
+      Emit(from, until, beside == noCue ? newest : beside, beside == noCue ? noCue : newest);
+      from = until;
+    }
+  }
+
+  // Frames of entries of one cue alone and of two together.
+  struct Frames {
+    int64_t alone = 0;
+    int64_t together = 0;
+  };
+  static int64_t Total(const Frames& frames) { return frames.alone + frames.together; }
+
+  // A cue on screen in the source: the frames it has been shown, and those of all entries when
+  // it began.
+  struct OnScreen {
+    Frames shown;
+    Frames atStart;
+  };
+
+  // An entry of `first` alone or above `second` over [from, to), or the growth of the last.
+  void Emit(int64_t from, int64_t to, uint32_t first, uint32_t second) {
+    const int64_t frames = to - from;
+    if (second == noCue) {
+      shownFrames_.alone += frames;
+      active_.at(first).shown.alone += frames;
+      shown_[first] |= shownAlone;
+    } else {
+      shownFrames_.together += frames;
+      for (const uint32_t cue : {first, second}) {
+        active_.at(cue).shown.together += frames;
+        shown_[cue] |= shownTogether;
+      }
+    }
+    if (!entries_.empty() && entries_.back().end == from && entries_.back().first == first &&
+        entries_.back().second == second) {
+      entries_.back().end = static_cast<int32_t>(to);
+      return;
+    }
+    entries_.push_back(Entry{static_cast<int32_t>(from), static_cast<int32_t>(to), first, second});
+  }
+
+  // A cue's span is over: whether it was kept off the screen, crowded out by two one-line cues
+  // or given way to one that needs both lines, follows from the frames shown meanwhile.
+  void Leave(uint32_t cue) {
+    const auto [shown, atStart] = active_.at(cue);
+    const int64_t byTwo = shownFrames_.together - atStart.together - shown.together;
+    const int64_t byOne = shownFrames_.alone - atStart.alone - shown.alone;
+    if (byTwo > 0) shown_[cue] |= cues_[cue].displayLines == 1 ? crowdedOut : gaveWay;
+    if (byOne > 0) shown_[cue] |= gaveWay;
+    active_.erase(cue);
+    oneLine_.erase(cue);
+  }
+
+  void Enter(uint32_t cue) {
+    active_.emplace(cue, OnScreen{{}, shownFrames_});
+    if (cues_[cue].displayLines == 1) oneLine_.insert(cue);
+  }
+
+  std::vector<Cue>& cues_;
+  std::map<uint32_t, OnScreen> active_;
+  std::set<uint32_t> oneLine_;  // the active cues that fit one line
+  uint32_t beside_ = noCue;     // the cue last shown beside the newest
+  std::vector<Entry> entries_;
+  std::vector<uint8_t> shown_;
+  Frames shownFrames_;  // of all entries so far
+};
+
+// A count of frames at `rate` as the time it lasts.
+FindingValue Seconds(int64_t frames, int32_t rate) {
+  return FindingValue::Seconds(Scaled(frames, 100, rate));
+}
+
+// What the scale does to the times, told by the cue that ends last.
+void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, int32_t readerRate) {
+  Findings& findings = list.findings;
+  const FindingValue rate = FindingValue::Number(readerRate);
+  const bool retimed = options.madeFor && options.shownFrom;
+  if (list.format != SubtitleFormat::microDvd) {
+    findings
+        .Add(options.readerRate ? FindingKind::framesFromTimes
+                                : FindingKind::framesFromTimesByDefault,
+             0)
+        .values = {rate};
+  }
+  const bool madeAtRate =
+      list.format == SubtitleFormat::microDvd && scale.numerator != scale.denominator;
+  if (list.format == SubtitleFormat::microDvd && !madeAtRate && !retimed) {
+    findings.Add(FindingKind::framesKept, 0).values = {rate};
+    return;
+  }
+  if (list.cues.empty() || (!madeAtRate && !retimed)) return;
+  const Cue& last = *std::max_element(list.cues.begin(), list.cues.end(),
+                                      [](const Cue& a, const Cue& b) { return a.end < b.end; });
+  if (list.format == SubtitleFormat::microDvd) {
+    const Rate made = options.framesMadeAt ? *options.framesMadeAt : list.headerRate;
+    const int64_t moved = Scaled(last.end, scale.numerator, scale.denominator);
+    findings.Add(FindingKind::retimedFrames, 0).values = {
+        FindingValue::OfRate(made), rate, FindingValue::Number(last.end),
+        FindingValue::Number(moved), Seconds(moved - last.end, readerRate)};
+  }
+  if (retimed) {
+    const Scale plain = FrameScale(
+        list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
+    const int64_t before = Scaled(last.end, plain.numerator, plain.denominator);
+    const int64_t after = Scaled(last.end, scale.numerator, scale.denominator);
+    findings.Add(FindingKind::retimedForCopy, 0).values = {FindingValue::OfRate(*options.madeFor),
+                                                           FindingValue::OfRate(*options.shownFrom),
+                                                           Seconds(after - before, readerRate)};
+  }
+}
+
+}  // namespace
+
+Timeline BuildTimeline(CueList& list, const TimingOptions& options) {
+  Timeline timeline;
+  timeline.readerRate = ChooseReaderRate(list, options);
+  const Scale scale = FrameScale(list, options, timeline.readerRate);
+  DescribeTiming(list, options, scale, timeline.readerRate);
+  TimeCues(list, scale, timeline.readerRate);
+  SortByStart(list);
+  Sweep sweep(list.cues);
+  timeline.entries = sweep.Run();
+  sweep.Report(list.findings);
+  return timeline;
+}
+
+int64_t PartBoundary(const Cue& cue, uint64_t bytesBefore, uint64_t totalBytes) {
+  const __int128 span = cue.end - cue.start;
+  return cue.start + static_cast<int64_t>(span * bytesBefore / totalBytes);
+}
