@@ -1,7 +1,7 @@
-// kestrova-prep convert, run as users run it, on two synthetic 100 MB inputs: a SubRip file as a
-// ripper writes it and a file of bare line feeds. For each: speed in MB/s beside a plain read of
-// the same file into memory, their ratio, and the program's peak memory beside its budget (the
-// input's size plus 64 MiB).
+// kestrova-prep convert, run as users run it, on three synthetic 100 MB inputs: a SubRip file as
+// a ripper writes it, one of cues of one character and a file of bare line feeds. For each: speed
+// in MB/s beside a plain read of the same file into memory, their ratio, and the program's peak
+// memory beside its budget (the input's size plus 64 MiB).
 //   prep_benchmark [path/to/kestrova-prep [OPTION...]]
 // The options are convert's, --all-entries (write more than the reader reads) when none are
 // given; an older kestrova-prep without it is measured with `--force` alone.
@@ -92,11 +92,14 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / "kestrova-prep-bench";
   fs::create_directories(folder);
   const fs::path subRip = folder / "film.srt";
+  const fs::path oneCharacter = folder / "letters.srt";
   const fs::path lineFeeds = folder / "feeds.srt";
   const fs::path output = folder / "film.sub";
   std::ofstream(subRip, std::ios::binary) << RipperSubRip();
   std::ofstream(lineFeeds, std::ios::binary) << std::string(sampleBytes, '\n');
+  std::ofstream(oneCharacter, std::ios::binary) << SyntheticSubRip([](int) { return "a"; });
   Measure("SubRip", binary, options, subRip, output);
+  Measure("cues of one character", binary, options, oneCharacter, output);
   Measure("bare line feeds", binary, options, lineFeeds, output);
   fs::remove_all(folder);
 }

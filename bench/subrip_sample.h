@@ -17,10 +17,12 @@ std::string SyntheticSubRip(Text text) {
   std::string file;
   char times[64];
   for (int i = 0; file.size() < sampleBytes; ++i) {
-    const int ms = i * 2500;
-    const int end = ms + 2000;
-    std::snprintf(times, sizeof times, "%d\r\n%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d\r\n",
-                  i + 1, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, end / 3600000,
+    // Past 596 hours, the milliseconds of a million cues and more pass 32 bits.
+    const long long ms = i * 2500LL;
+    const long long end = ms + 2000;
+    std::snprintf(times, sizeof times,
+                  "%d\r\n%02lld:%02lld:%02lld,%03lld --> %02lld:%02lld:%02lld,%03lld\r\n", i + 1,
+                  ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, end / 3600000,
                   end / 60000 % 60, end / 1000 % 60, end % 1000);
     file += times;
     file += text(i);

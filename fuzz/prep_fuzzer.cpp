@@ -18,6 +18,8 @@
 //
 // The first byte shapes the run, the rest is the file:
 //   [rate] convert's reader rate: the reader's lowest plus rate modulo the count of its rates
+// A file whose first line is "FROM MADE:SHOWN", three rates, is converted once more without that
+// line, as by --from-fps FROM --retime MADE:SHOWN: what it writes the reader opens, in order.
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +32,7 @@
 
 #include "platform/common/utf8.h"
 #include "prep/check/file_check.h"
+#include "prep/common/frame_rate.h"
 #include "prep/convert/convert_command.h"
 #include "prep/decode/text_decoding.h"
 #include "presentation/display_lines.h"
@@ -239,10 +242,10 @@ void CheckSheet(std::string_view file, ConvertRequest request, int32_t frameRate
   }
 }
 
-void CheckConvert(std::string_view file, int32_t frameRate) {
+void CheckConvert(std::string_view file, const TimingOptions& timing) {
   ConvertRequest request;
   request.input = "film.srt";
-  request.timing.readerRate = frameRate;
+  request.timing = timing;
   request.measureWidths = false;  // the viewer cuts lines by bytes, as the reader does
   std::string written;
   Findings found;
@@ -253,9 +256,28 @@ void CheckConvert(std::string_view file, int32_t frameRate) {
   Require(lines > 0 && lines <= subtitleSlotCount, "an entry at least, and no more than are read");
   Require(ReaderOpens("film.sub", written), "the reader opens what convert writes");
   Require(subtitleTable.entryCount == lines, "one entry for each line written");
-  CheckSheet(file, request, frameRate);
+  CheckSheet(file, request, *timing.readerRate);
   CheckLines(file);
-  CheckScreen(file, written, found, frameRate);
+  // The viewer times the source's cues at the reader's rate alone.
+  if (!timing.framesMadeAt && !timing.madeFor)
+    CheckScreen(file, written, found, *timing.readerRate);
+}
+
+// The rates of a first line "FROM MADE:SHOWN", taken off `file`; false where it holds none.
+bool TakeRates(std::string_view& file, TimingOptions& timing) {
+  const std::string_view line = file.substr(0, file.find('\n'));
+  const size_t blank = line.find(' '), colon = line.find(':');
+  Rate from, made, shown;
+  if (blank == std::string_view::npos || colon == std::string_view::npos || colon < blank ||
+      !ParseRate(line.substr(0, blank), from) ||
+      !ParseRate(line.substr(blank + 1, colon - blank - 1), made) ||
+      !ParseRate(line.substr(colon + 1), shown))
+    return false;
+  timing.framesMadeAt = from;
+  timing.madeFor = made;
+  timing.shownFrom = shown;
+  file.remove_prefix(std::min(line.size() + 1, file.size()));
+  return true;
 }
 
 void CheckAgreement(std::string_view file) {
@@ -272,7 +294,11 @@ void CheckAgreement(std::string_view file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
-  CheckConvert(file, lowestFrameRate + data[0] % (highestFrameRate - lowestFrameRate + 1));
+  TimingOptions timing;
+  timing.readerRate = lowestFrameRate + data[0] % (highestFrameRate - lowestFrameRate + 1);
+  CheckConvert(file, timing);
   CheckAgreement(file);
+  std::string_view retimed = file;
+  if (TakeRates(retimed, timing)) CheckConvert(retimed, timing);
   return 0;
 }

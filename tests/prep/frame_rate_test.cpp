@@ -65,4 +65,11 @@ TEST(Scaling, RoundsHalvesAwayFromZeroWithoutOverflow) {
   EXPECT_EQ(Scaled(INT64_C(3599999999999999), 30000000, 1000000000), INT64_C(108000000000000));
 }
 
+// Past the reader's clock by far: held at 2^62, with room to add to it.
+TEST(Scaling, HoldsWhatLiesFarPastAnyClock) {
+  EXPECT_EQ(Scaled(INT64_MAX, INT64_MAX, 3), INT64_C(1) << 62);
+  EXPECT_EQ(Scaled(-INT64_MAX, INT64_MAX, 3), -(INT64_C(1) << 62));
+  EXPECT_EQ(Scaled(INT64_C(1) << 40, INT64_C(1) << 30, 1), INT64_C(1) << 62);
+}
+
 }  // namespace

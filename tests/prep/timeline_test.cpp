@@ -170,6 +170,32 @@ TEST(Timeline, RetimesForACopyOfTheFilmAtAnotherSpeed) {
             "by -147.48 s");
 }
 
+// Three rates of six decimals: their product in lowest terms lies past 64 bits.
+TEST(Timeline, RetimesExactlyByRatesOfSixDecimals) {
+  CueList list = MicroDvdCues({{100, 300}, {86400, 1000000}}, std::nullopt);
+  TimingOptions options;
+  options.framesMadeAt = Rate{23456789, 1000000};
+  options.madeFor = Rate{24123457, 1000000};
+  options.shownFrom = Rate{25654321, 1000000};
+  const Timeline timeline = BuildTimeline(list, options);
+  EXPECT_EQ(timeline.readerRate, 23);
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"92-277:1", "79662-922016:5"}));
+}
+
+// A file refused for its entries holds no more of them than it may write, and counts them all.
+TEST(Timeline, CountsTheEntriesPastThoseItHolds) {
+  const std::vector<TestCue> cues{{0, 1000}, {2000, 3000}, {2500, 4000}, {5000, 6000}};
+  CueList all = SubRipCues(cues);
+  const Timeline whole = BuildTimeline(all, {});
+  EXPECT_EQ(Shown(all, whole),
+            (std::vector<std::string>{"0-25:1", "50-63:5", "63-75:5+9", "75-100:9", "125-150:13"}));
+  EXPECT_EQ(whole.entryCount, 5u);
+  CueList held = SubRipCues(cues);
+  const Timeline first = BuildTimeline(held, {}, 2);
+  EXPECT_EQ(Shown(held, first), (std::vector<std::string>{"0-25:1", "50-63:5"}));
+  EXPECT_EQ(first.entryCount, 5u);
+}
+
 TEST(PartBoundaries, ShareTheSpanByLength) {
   const Cue cue{100, 200, 1, 0, 1, 4};
   EXPECT_EQ(PartBoundary(cue, 0, 40), 100);

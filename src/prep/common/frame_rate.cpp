@@ -1,5 +1,6 @@
 #include "prep/common/frame_rate.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <numeric>
 
@@ -103,9 +104,17 @@ std::string SecondsOfHundredths(int64_t hundredths) {
   return std::to_string(magnitude / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
 }
 
-int64_t Scaled(int64_t value, int64_t numerator, int64_t denominator) {
-  const __int128 product = static_cast<__int128>(value) * numerator;
-  const __int128 magnitude = product < 0 ? -product : product;
-  const __int128 rounded = (magnitude + denominator / 2) / denominator;
-  return static_cast<int64_t>(product < 0 ? -rounded : rounded);
+int64_t Scaled(int64_t value, __int128 numerator, __int128 denominator) {
+  const __int128 farthest = INT64_C(1) << 62;
+  const __int128 largest = static_cast<__int128>(~static_cast<unsigned __int128>(0) >> 1);
+  const __int128 magnitude = value < 0 ? -static_cast<__int128>(value) : value;
+  const __int128 factor = numerator < 0 ? -numerator : numerator;
+  // A product past 128 bits is, over any rate's denominator, far past every frame of the clock.
+  __int128 rounded = farthest;
+  if (magnitude == 0 || factor <= largest / magnitude) {
+    const __int128 product = magnitude * factor;
+    rounded =
+        std::min(farthest, product / denominator + (product % denominator * 2 >= denominator));
+  }
+  return static_cast<int64_t>((value < 0) != (numerator < 0) ? -rounded : rounded);
 }

@@ -31,6 +31,7 @@ int32_t ReaderRateFor(Rate rate);
 // A count of hundredths of a second as seconds, its magnitude only: "147.45", "0.07".
 std::string SecondsOfHundredths(int64_t hundredths);
 
-// `value` × numerator / denominator, rounded to the nearest, halves away from zero; exact for
-// every value a file can hold.
-int64_t Scaled(int64_t value, int64_t numerator, int64_t denominator);
+// `value` × numerator / denominator (above 0), rounded to the nearest, halves away from zero: exact
+// for every value a file can hold, and held at ±2^62 beyond it, far past any clock with room left
+// to add to it.
+int64_t Scaled(int64_t value, __int128 numerator, __int128 denominator);

@@ -139,10 +139,11 @@ void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
 
 }  // namespace
 
-void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion) {
+void ConvertText(std::string_view text, const ConvertRequest& request, Conversion& conversion) {
   conversion.list = ReadCues(text, DecideFormat(text));
   CountDisplayLines(text, conversion.list, conversion.measure);
-  conversion.timeline = BuildTimeline(conversion.list, timing);
+  conversion.timeline = BuildTimeline(conversion.list, request.timing,
+                                      request.allEntries ? UINT64_MAX : subtitleSlotCount);
 }
 
 namespace {
@@ -203,14 +204,14 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
     return RefuseUndecoded(report, request.input, failure, request.fromName), 1;
   Conversion conversion;
   const Measuring measuring(conversion.measure, request.measureWidths);
-  ConvertText(decoded.text, request.timing, conversion);
+  ConvertText(decoded.text, request, conversion);
   NoteDroppedNuls(decoded.decision.droppedNuls, conversion.list.findings);
   const CueList& list = conversion.list;
   if (list.format == SubtitleFormat::none && decoded.decision.droppedNuls.count > 0)
     return RefuseNotText(report, request.input, decoded.decision.droppedNuls), 1;
   if (list.format == SubtitleFormat::none)
     return Refuse(report, request.input, FindingKind::noSubtitleFormat), 1;
-  const size_t entries = conversion.timeline.entries.size();
+  const uint64_t entries = conversion.timeline.entryCount;
   if (entries > subtitleSlotCount && !request.allEntries)
     return RefuseTooMany(report, request.input, entries), 1;
   const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};

@@ -41,4 +41,4 @@ struct Conversion {
   Timeline timeline;
   LineMeasure measure;
 };
-void ConvertText(std::string_view text, const TimingOptions& timing, Conversion& conversion);
+void ConvertText(std::string_view text, const ConvertRequest& request, Conversion& conversion);

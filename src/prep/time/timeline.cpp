@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <queue>
 #include <set>
 
@@ -15,27 +16,43 @@ namespace {
 constexpr int64_t millisecondsPerSecond = 1000;
 constexpr int64_t lastFrame = std::numeric_limits<int32_t>::max();
 
-// A scale of times: value × numerator / denominator.
+// A scale of times: value × numerator / denominator, in lowest terms. Three rates of six
+// decimals multiply past 64 bits, never past 128.
 struct Scale {
-  int64_t numerator = 1;
-  int64_t denominator = 1;
+  __int128 numerator = 1;
+  __int128 denominator = 1;
 };
+
+// The greatest common divisor of a scale's term and a rate's.
+int64_t Common(__int128 term, int64_t factor) {
+  return std::gcd(static_cast<int64_t>(term % factor), factor);
+}
+
+// `scale` × numerator / denominator, in lowest terms.
+Scale Times(Scale scale, int64_t numerator, int64_t denominator) {
+  const int64_t own = std::gcd(numerator, denominator);
+  numerator /= own;
+  denominator /= own;
+  const int64_t up = Common(scale.denominator, numerator);
+  const int64_t down = Common(scale.numerator, denominator);
+  return {scale.numerator / down * (numerator / up), scale.denominator / up * (denominator / down)};
+}
 
 // What the times of `list` are multiplied by to become reader frames at `readerRate`.
 Scale FrameScale(const CueList& list, const TimingOptions& options, int32_t readerRate) {
   Scale scale;
   if (list.format != SubtitleFormat::microDvd) {
-    scale = {readerRate, millisecondsPerSecond};
+    scale = Times(scale, readerRate, millisecondsPerSecond);
   } else {
     const std::optional<Rate> made =
         options.framesMadeAt
             ? options.framesMadeAt
             : (list.hasHeaderRate ? std::optional<Rate>(list.headerRate) : std::nullopt);
-    if (made) scale = {readerRate * made->seconds, made->frames};
+    if (made) scale = Times(Times(scale, readerRate, 1), made->seconds, made->frames);
   }
   if (options.madeFor && options.shownFrom) {
-    scale.numerator *= options.madeFor->frames * options.shownFrom->seconds;
-    scale.denominator *= options.madeFor->seconds * options.shownFrom->frames;
+    scale = Times(scale, options.madeFor->frames, options.madeFor->seconds);
+    scale = Times(scale, options.shownFrom->seconds, options.shownFrom->frames);
   }
   return scale;
 }
@@ -112,8 +129,9 @@ constexpr size_t weighedCues = 8;
 // is spent while it is kept off is past helping, and yields the line to the others.
 class Sweep {
  public:
-  explicit Sweep(std::vector<Cue>& cues) : cues_(cues), shown_(cues.size()) {
-    entries_.reserve(cues.size());
+  Sweep(std::vector<Cue>& cues, uint64_t heldEntries)
+      : cues_(cues), shown_(cues.size()), heldEntries_(heldEntries) {
+    entries_.reserve(std::min<uint64_t>(cues.size(), heldEntries));
   }
 
   std::vector<Entry> Run() {
@@ -140,6 +158,8 @@ class Sweep {
     }
     return std::move(entries_);
   }
+
+  uint64_t EntryCount() const { return entryCount_; }
 
   void Report(Findings& findings) const {
     for (size_t i = 0; i < cues_.size(); ++i) {
@@ -240,12 +260,12 @@ class Sweep {
         shown_[cue] |= shownTogether;
       }
     }
-    if (!entries_.empty() && entries_.back().end == from && entries_.back().first == first &&
-        entries_.back().second == second) {
-      entries_.back().end = static_cast<int32_t>(to);
-      return;
+    if (entryCount_ == 0 || last_.end != from || last_.first != first || last_.second != second) {
+      last_ = Entry{static_cast<int32_t>(from), static_cast<int32_t>(from), first, second};
+      if (entryCount_++ < heldEntries_) entries_.push_back(last_);
     }
-    entries_.push_back(Entry{static_cast<int32_t>(from), static_cast<int32_t>(to), first, second});
+    last_.end = static_cast<int32_t>(to);
+    if (entryCount_ <= heldEntries_) entries_.back().end = last_.end;
   }
 
   // A cue's span is over: whether it was kept off the screen, crowded out by two one-line cues
@@ -270,7 +290,10 @@ class Sweep {
   std::set<uint32_t> oneLine_;  // the active cues that fit one line
   uint32_t beside_ = noCue;     // the cue last shown beside the newest
   std::vector<Entry> entries_;
+  uint64_t entryCount_ = 0;
+  Entry last_{};  // the entry that grows while the same cues stay on screen, held or not
   std::vector<uint8_t> shown_;
+  uint64_t heldEntries_;
   Frames shownFrames_;  // of all entries so far
 };
 
@@ -320,15 +343,16 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
 
 }  // namespace
 
-Timeline BuildTimeline(CueList& list, const TimingOptions& options) {
+Timeline BuildTimeline(CueList& list, const TimingOptions& options, uint64_t heldEntries) {
   Timeline timeline;
   timeline.readerRate = ChooseReaderRate(list, options);
   const Scale scale = FrameScale(list, options, timeline.readerRate);
   DescribeTiming(list, options, scale, timeline.readerRate);
   TimeCues(list, scale, timeline.readerRate);
   SortByStart(list);
-  Sweep sweep(list.cues);
+  Sweep sweep(list.cues, heldEntries);
   timeline.entries = sweep.Run();
+  timeline.entryCount = sweep.EntryCount();
   sweep.Report(list.findings);
   return timeline;
 }

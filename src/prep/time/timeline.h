@@ -33,13 +33,17 @@ struct Entry {
 };
 
 struct Timeline {
-  std::vector<Entry> entries;
+  std::vector<Entry> entries;  // the first of them, as many as are held
+  uint64_t entryCount = 0;     // all of them
   int32_t readerRate = defaultFrameRate;
 };
 
 // Lays the cues of `list` (their displayLines set by the layout; cue times become reader frames
-// in place, dropped cues are removed) onto the reader's clock. Findings go to the list.
-Timeline BuildTimeline(CueList& list, const TimingOptions& options);
+// in place, dropped cues are removed) onto the reader's clock. Findings go to the list. Entries
+// past the first `heldEntries` are counted, not held: a file that is refused for them costs no
+// memory for them.
+Timeline BuildTimeline(CueList& list, const TimingOptions& options,
+                       uint64_t heldEntries = UINT64_MAX);
 
 // Where a cue's `parts` parts begin within its span: part k covers [Boundary(k), Boundary(k+1)),
 // its share following `partBytes`' share of `totalBytes` before it.
