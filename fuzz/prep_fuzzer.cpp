@@ -11,6 +11,9 @@
 //     limits, each named below), or names the limit that keeps it from being held to that,
 //     unless convert finds (FindingKind::partLost, partHidden) that some cue's parts are not all
 //     shown;
+//   - the sheet of the same file has a row for each entry the reader loads, at the label its
+//     stopped clock shows at the entry's start and with the lines its window draws, and holds
+//     nothing of the file as markup;
 //   - check says the reader opens a file exactly when the loader does.
 //
 // The first byte shapes the run, the rest is the file:
@@ -34,6 +37,8 @@
 #include "prep/decode/text_decoding.h"
 #include "presentation/display_lines.h"
 #include "presentation/reader_layout.h"
+#include "presentation/time_label.h"
+#include "sheet_rows.h"
 #include "subtitles/subtitle_loader.h"
 #include "subtitles/subtitle_table.h"
 #include "support/fake_platform.h"
@@ -218,6 +223,25 @@ void CheckScreen(std::string_view file, std::string_view written, const Findings
           "each cue on screen for its share of its span, on time, whole, in its letters");
 }
 
+// The sheet of `file` beside the entries the reader loaded of convert's file of it.
+void CheckSheet(std::string_view file, ConvertRequest request, int32_t frameRate) {
+  request.product = Product::sheet;
+  std::string page;
+  std::ostringstream report;
+  Require(ConvertInMemory(file, request, page, report) == 0, "a sheet where a file is written");
+  Require(RowsHoldOnlyTheirTags(page), "nothing of the file as markup in the sheet");
+  const std::vector<SheetRow> rows = SheetRows(page);
+  Require(rows.size() == subtitleTable.entryCount, "a row of the sheet for each entry");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const SubtitleEntry& entry = subtitleTable.slots[i];
+    const DisplayLines drawn = DrawnLines(EntryText(entry));
+    Require(rows[i].label == AsView(FormatPosition(entry.startFrame, frameRate)),
+            "each row at the label the reader shows at its entry's start");
+    Require(rows[i].lineOne == drawn.one && rows[i].lineTwo == drawn.two,
+            "each row with the lines the reader draws of its entry");
+  }
+}
+
 void CheckConvert(std::string_view file, const TimingOptions& timing) {
   ConvertRequest request;
   request.input = "film.srt";
@@ -232,6 +256,7 @@ void CheckConvert(std::string_view file, const TimingOptions& timing) {
   Require(lines > 0 && lines <= subtitleSlotCount, "an entry at least, and no more than are read");
   Require(ReaderOpens("film.sub", written), "the reader opens what convert writes");
   Require(subtitleTable.entryCount == lines, "one entry for each line written");
+  CheckSheet(file, request, *timing.readerRate);
   CheckLines(file);
   // The viewer times the source's cues at the reader's rate alone.
   if (!timing.framesMadeAt && !timing.madeFor)

@@ -23,6 +23,7 @@ const std::string usage =
     "usage: kestrova-prep check FILE [FPS]\n"
     "       kestrova-prep convert IN [-o OUT] [--fps N] [--from ENCODING] [--from-fps RATE]\n"
     "                     [--retime MADE:SHOWN] [--all-entries] [--force]\n"
+    "       kestrova-prep sheet IN [FPS] [-o OUT] [convert's options]\n"
     "       kestrova-prep IN\n"
     "       kestrova-prep --version | --help\n"
     "check says, line by line, why the reader refuses FILE and what will surprise in it;\n"
@@ -36,6 +37,8 @@ const std::string usage =
     "shown from one at SHOWN fps (23.976:25); --all-entries writes more than the " +
     std::to_string(subtitleSlotCount) +
     " entries\nthe reader reads.\n"
+    "sheet writes the entries convert writes as a page to print (OUT defaults to IN.sheet.html),\n"
+    "each with the time the reader's label shows at its start; FPS as --fps.\n"
     "IN alone, as a file dropped on the program, converts it for the reader's default rate.\n";
 
 int UsageError(std::string_view why) {
@@ -99,15 +102,20 @@ std::string ParseConvert(const std::vector<std::string_view>& arguments, Convert
       return "unknown option " + std::string(argument);
     } else if (request.input.empty()) {
       request.input = argument;
+    } else if (request.product == Product::sheet && !request.timing.readerRate) {
+      const std::string wrong = ReadValue("--fps", argument, request);
+      if (!wrong.empty()) return wrong;
     } else {
-      return "convert takes one input file";
+      return std::string(arguments[0]) + " takes one input file";
     }
   }
-  return request.input.empty() ? "convert needs an input file" : "";
+  return request.input.empty() ? std::string(arguments[0]) + " needs an input file" : "";
 }
 
+// convert, or sheet: the same stages, another writer.
 int Convert(const std::vector<std::string_view>& arguments) {
   ConvertRequest request;
+  if (arguments[0] == "sheet") request.product = Product::sheet;
   const std::string wrong = ParseConvert(arguments, request);
   if (!wrong.empty()) return UsageError(wrong);
   return RunConvert(request, std::cerr);
@@ -124,7 +132,7 @@ int main(int argc, char** argv) {
   if (arguments[0] == "--version")
     return std::cout << "kestrova-prep " << kestrovaVersion << "\n", 0;
   if (arguments[0] == "check") return Check(arguments);
-  if (arguments[0] == "convert") return Convert(arguments);
+  if (arguments[0] == "convert" || arguments[0] == "sheet") return Convert(arguments);
   if (arguments.size() == 1 && IsDroppedFile(arguments[0])) return ConvertDropped(arguments[0]);
   return UsageError("unknown command " + std::string(arguments[0]));
 }

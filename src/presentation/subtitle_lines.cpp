@@ -6,8 +6,7 @@
 
 void DrawSubtitle(std::string_view text) {
   const int16_t centre = static_cast<int16_t>(GraphMaxX() / 2);
-  const DisplayLines lines = SplitDisplayLines(text);
-  GraphDrawTextAt(centre, lineOneTop, lines.one.substr(0, subtitleLineCapacity));
-  const std::string_view lineTwo = lines.two.substr(0, subtitleLineCapacity);
-  if (!lineTwo.empty()) GraphDrawTextAt(centre, lineTwoTop, lineTwo);
+  const DisplayLines lines = DrawnLines(text);
+  GraphDrawTextAt(centre, lineOneTop, lines.one);
+  if (!lines.two.empty()) GraphDrawTextAt(centre, lineTwoTop, lines.two);
 }

@@ -104,6 +104,14 @@ const UsageCase usageCases[] = {
      "kestrova-prep: image.png: not a text file: it holds NUL bytes, the first at offset 8, "
      "line 3\n"},
     {"CheckOpens", "check old.sub", 0, "old.sub: opens: 1 entry"},
+    {"SheetWithoutFile", "sheet", 2, "kestrova-prep: sheet needs an input file"},
+    {"SheetRateOutOfRange", "sheet film.srt 31", 2, "--fps takes a whole number from 1 to 30"},
+    {"SheetTwoRates", "sheet film.srt 24 25", 2, "kestrova-prep: sheet takes one input file"},
+    {"SheetExists", "sheet film.srt -o old.html", 1,
+     "old.html: exists already; --force replaces it"},
+    {"SheetOverInput", "sheet film.srt -o film.srt --force", 1,
+     "film.srt: is the input, which is never changed"},
+    {"SheetOfNoSubtitles", "sheet notes.txt", 1, "notes.txt: no subtitle found"},
 };
 
 class RunningPrep : public testing::TestWithParam<UsageCase> {};
@@ -118,6 +126,7 @@ TEST_P(RunningPrep, ExitsWithItsCodeAndLeavesTheFilesAlone) {
       folder / "image.png",
       std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 27));
   prep_test::WriteFile(folder / "old.sub", "{1}{2}old\n");
+  prep_test::WriteFile(folder / "old.html", "old\n");
   prep_test::WriteFile(folder / "empty.srt", "1\n00:00:01,000 --> 00:00:02,000\n\n");
   prep_test::WriteFile(folder / "slips.vtt", "WEBVTT\n\n00:01.000 --> 00:0x.000\nHello\n");
   prep_test::WriteFile(folder / "far.vtt", "WEBVTT\n\n00:00:01.000 --> 00:99:02.000\nHi\n");
@@ -183,6 +192,40 @@ TEST(DroppedFiles, AreConvertedForTheReadersDefaultRate) {
       << ran.output;
   EXPECT_EQ(prep_test::ReadFile(folder / "film-fixed.sub"), "{0}{2500}Hello\n");
 }
+
+struct SheetOutputCase {
+  const char* name;
+  const char* arguments;
+  const char* output;
+  const char* heading;  // the frame rate and counts under the file's name
+};
+
+const SheetOutputCase sheetOutputCases[] = {
+    {"BesideTheInput", "", "film.srt.sheet.html", "25 fps, 1 cue in 1 entry"},
+    {"AtTheGivenRate", "24", "film.srt.sheet.html", "24 fps, 1 cue in 1 entry"},
+    {"GivenName", "-o 'evening show.html' --fps 30", "evening show.html",
+     "30 fps, 1 cue in 1 entry"},
+    {"Forced", "12 -o old.html --force", "old.html", "12 fps, 1 cue in 1 entry"},
+};
+
+class WritingSheets : public testing::TestWithParam<SheetOutputCase> {};
+
+TEST_P(WritingSheets, WriteThePageAndSayWhere) {
+  const fs::path folder = Folder();
+  prep_test::WriteFile(folder / "film.srt", srtFile);
+  prep_test::WriteFile(folder / "old.html", "old\n");
+  const Ran ran = RunPrep(folder, std::string("sheet film.srt ") + GetParam().arguments);
+  EXPECT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_TRUE(ran.output.ends_with("wrote " + std::string(GetParam().output) + ": 1 entry\n"))
+      << ran.output;
+  const std::string page = prep_test::ReadFile(folder / GetParam().output);
+  EXPECT_NE(page.find(GetParam().heading), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"start\">000:01.00</td>"), std::string::npos) << page;
+  EXPECT_TRUE(page.ends_with("</html>\n"));
+  EXPECT_EQ(FilesIn(folder).size(), 2u + (fs::path(GetParam().output) != "old.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WritingSheets, testing::ValuesIn(sheetOutputCases), RowName());
 
 TEST(CheckingWithoutFaces, SkipsTheWidthsWithANote) {
   const fs::path folder = Folder();

@@ -16,6 +16,7 @@
 #include "prep/read/input_file.h"
 #include "prep/write/entry_writer.h"
 #include "prep/write/held_output.h"
+#include "prep/write/sheet_writer.h"
 #include "subtitles/subtitle_table.h"
 
 namespace {
@@ -38,7 +39,8 @@ bool Refuse(std::ostream& report, std::string_view name, FindingKind kind,
 // The output may be written: the reader would open its name, it is not the input and, unless
 // forced, does not exist yet.
 bool OutputAllowed(const ConvertRequest& request, const std::string& output, std::ostream& report) {
-  const std::string nameFailure = NameTestFailure(output);
+  const std::string nameFailure =
+      request.product == Product::readerFile ? NameTestFailure(output) : "";
   if (!nameFailure.empty())
     return Refuse(report, output, FindingKind::outputNameRefused, {nameFailure});
   std::error_code code;
@@ -69,6 +71,13 @@ std::string ReaderHint(std::string_view file, int32_t frameRate) {
   const std::string command = ReaderCommandLine(file, frameRate);
   if (!command.empty()) return command;
   return Sentence(FindingKind::readerNameUntyped, static_cast<uint64_t>(frameRate), 0, {});
+}
+
+// The output's name where none is given: a sheet beside its input, a reader file as convert
+// names it.
+std::string DefaultOutputName(const ConvertRequest& request) {
+  if (request.product == Product::sheet) return request.input + ".sheet.html";
+  return ::DefaultOutputName(request.input);
 }
 
 // A file with NUL bytes that is not text without them either, or is text of no subtitle format:
@@ -270,7 +279,11 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   if (entries > subtitleSlotCount && !request.allEntries)
     return RefuseTooMany(report, request.input, entries), 1;
   const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};
-  const WriteOutcome written = WriteFile(source, destination, request.force, request.allEntries);
+  const WriteOutcome written =
+      request.product == Product::sheet
+          ? WriteSheet(source, NameOf(PathOf(request.input).filename()), destination, request.force,
+                       request.allEntries)
+          : WriteFile(source, destination, request.force, request.allEntries);
   switch (written.end) {
     case WriteEnd::written:
       break;
@@ -284,7 +297,8 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   reported = Reported(list.findings, written.findings);
   Report(request, decoded, conversion, reported, written.lines, report);
   report << Sentence(FindingKind::wroteEntries, written.lines, 0, {{destination.output}}) << "\n";
-  report << ReaderHint(destination.output, conversion.timeline.readerRate) << "\n";
+  if (request.product == Product::readerFile)
+    report << ReaderHint(destination.output, conversion.timeline.readerRate) << "\n";
   return 0;
 }
 
@@ -294,8 +308,7 @@ int RunConvert(const ConvertRequest& request, std::ostream& report) {
   InputBytes bytes;
   std::string reason;
   if (!ReadInput(request.input, bytes, reason)) return Refuse(report, request.input, reason), 1;
-  const std::string output =
-      request.output.empty() ? DefaultOutputName(request.input) : request.output;
+  const std::string output = request.output.empty() ? DefaultOutputName(request) : request.output;
   if (!OutputAllowed(request, output, report)) return 1;
   Findings reported;
   return ConvertBytes(bytes.View(), request, {output, nullptr}, reported, report);

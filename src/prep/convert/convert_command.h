@@ -8,9 +8,14 @@
 #include "prep/layout/layout.h"
 #include "prep/time/timeline.h"
 
+// What a conversion writes: the file the reader opens, or the page of its entries to print.
+enum class Product : uint8_t { readerFile, sheet };
+
 struct ConvertRequest {
+  Product product = Product::readerFile;
   std::string input;
-  std::string output;    // empty: the input's name with ".sub" for its extension
+  // Empty: the input's name with ".sub" for its extension, or ".sheet.html" added for a sheet.
+  std::string output;
   std::string fromName;  // --from: the encoding; empty: decided from the file
   TimingOptions timing;
   bool force = false;
@@ -25,8 +30,9 @@ std::string DefaultOutputName(std::string_view input);
 // Converts; the report goes to `report`. 0 on success, 1 when nothing was written.
 int RunConvert(const ConvertRequest& request, std::ostream& report);
 
-// The same on `bytes` as the input's, the lines going to `written` instead of the output file,
-// for the tests and the fuzz target; with `found`, what the report says, kind by kind.
+// The same on `bytes` as the input's, what it writes going to `written` instead of the output
+// file: for the tests, the fuzz target and a page that prints the sheet; with `found`, what the
+// report says, kind by kind.
 int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
                     std::ostream& report);
 int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,

@@ -36,10 +36,18 @@ struct PartsShown {
   uint32_t end;
 };
 
+// Where the chunk keeps a line it wrote, and what it shows: an entry without its text, until the
+// chunk's lines stand still.
+struct LineOrigin {
+  WrittenEntry entry;
+  size_t textOffset;
+};
+
 // What a chunk of entries makes: its lines and what its layouts found, put together in the
 // entries' order.
 struct Chunk {
   std::string lines;
+  std::vector<LineOrigin> origins;  // of each line, when they are taken as entries
   uint64_t count = 0;
   Findings findings;  // parts lost
   std::vector<LaidOutCue> laidOut;
@@ -50,7 +58,8 @@ struct Chunk {
 // Lays out and writes the entries of one chunk.
 class ChunkWriter {
  public:
-  ChunkWriter(const WriteSource& source, Chunk& chunk) : source_(source), chunk_(chunk) {}
+  ChunkWriter(const WriteSource& source, bool keepOrigins, Chunk& chunk)
+      : source_(source), keepOrigins_(keepOrigins), chunk_(chunk) {}
 
   void Write(std::span<const Entry> entries) {
     for (const Entry& entry : entries) entry.second == noCue ? Alone(entry) : Together(entry);
@@ -72,7 +81,10 @@ class ChunkWriter {
     return layout;
   }
 
-  void Line(int64_t start, int64_t end, std::string_view text) {
+  // The line of an entry that shows part `part` of the `parts` of cue `cue`, or the upper cue of
+  // two.
+  void Line(int64_t start, int64_t end, std::string_view text, uint32_t cue, uint32_t part = 0,
+            uint32_t parts = 1) {
     ++chunk_.count;
     // Both fit 32 bits: 11 characters each at most.
     char number[24];
@@ -82,6 +94,11 @@ class ChunkWriter {
     lines += "}{";
     lines.append(number, std::to_chars(number, number + sizeof number, end).ptr);
     lines += '}';
+    if (keepOrigins_) {
+      const WrittenEntry entry{
+          static_cast<int32_t>(start), static_cast<int32_t>(end), {}, cue, part, parts};
+      chunk_.origins.push_back({entry, lines.size()});
+    }
     (lines += text) += '\n';
   }
 
@@ -92,12 +109,13 @@ class ChunkWriter {
     const Layout& layout = LaidOut(entry.first, first_);
     std::string_view parts = layout.parts;
     if (layout.partCount == 1)
-      return Line(entry.start, entry.end, parts.substr(0, parts.size() - 1));
+      return Line(entry.start, entry.end, parts.substr(0, parts.size() - 1), entry.first);
     const int32_t rate = source_.timeline.readerRate;
     PartPlace place{0, layout.partCount, 0, parts.size()};
     uint32_t lost = 0;
     PartsShown shown{entry.first, 0, 0, 0};
     for (size_t end = parts.find('\n'); end != std::string_view::npos; end = parts.find('\n')) {
+      const uint32_t part = place.before;
       const int64_t from = PartBoundary(cue, place, rate);
       ++place.before;
       place.bytesBefore += end + 1;
@@ -110,7 +128,7 @@ class ChunkWriter {
         if (shownFrom < shownTo) {
           if (shown.first == shown.end) shown.first = shown.parts;
           shown.end = shown.parts + 1;
-          Line(shownFrom, shownTo, parts.substr(0, end));
+          Line(shownFrom, shownTo, parts.substr(0, end), entry.first, part, layout.partCount);
         }
         ++shown.parts;
       }
@@ -129,23 +147,33 @@ class ChunkWriter {
     const Layout& two = LaidOut(entry.second, second_);
     pair_.assign(one.oneLine);
     (pair_ += '|') += two.oneLine;
-    Line(entry.start, entry.end, pair_);
+    Line(entry.start, entry.end, pair_, entry.first);
   }
 
   const WriteSource& source_;
+  const bool keepOrigins_;
   Chunk& chunk_;
   std::string plain_, pair_;
   Layout first_, second_;
+};
+
+// Where the gathered lines go: held for the file, or taken as entries by another writer.
+struct LineTaker {
+  HeldLines* held;
+  const EntryTaker* take;
 };
 
 // Gathers the chunks in order: their lines counted and handed on, their findings kept, each
 // cue's counted at its first layout.
 class Gatherer {
  public:
-  Gatherer(const WriteSource& source, HeldLines& held, std::string& reason, Findings& findings)
-      : source_(source), held_(held), reason_(reason), findings_(findings) {
+  Gatherer(const WriteSource& source, const LineTaker& taker, std::string& reason,
+           Findings& findings)
+      : source_(source), taker_(taker), reason_(reason), findings_(findings) {
     laidOut_.assign(source.list.cues.size(), false);
   }
+
+  bool KeepsOrigins() const { return taker_.take != nullptr; }
 
   bool Take(Chunk& chunk) {
     for (const LaidOutCue& cue : chunk.laidOut) {
@@ -158,8 +186,9 @@ class Gatherer {
     // No entry of a cue starts after its end: the cues that end by this chunk's last entry have
     // had all theirs.
     Finish(chunk.lastStart);
-    const bool written = chunk.count == 0 || held_.Take(chunk.lines, chunk.count, reason_);
+    const bool written = chunk.count == 0 || Hand(chunk);
     chunk.lines.clear();
+    chunk.origins.clear();
     chunk.count = 0;
     chunk.findings = {};
     chunk.laidOut.clear();
@@ -170,7 +199,22 @@ class Gatherer {
   // The split cues that are still to be counted, once every entry is gathered.
   void Finish() { Finish(std::numeric_limits<int64_t>::max()); }
 
+  uint64_t Lines() const { return lines_; }
+
  private:
+  bool Hand(const Chunk& chunk) {
+    lines_ += chunk.count;
+    if (taker_.held) return taker_.held->Take(chunk.lines, chunk.count, reason_);
+    entries_.clear();
+    for (const LineOrigin& origin : chunk.origins) {
+      WrittenEntry entry = origin.entry;
+      const size_t end = chunk.lines.find('\n', origin.textOffset);
+      entry.text = std::string_view(chunk.lines).substr(origin.textOffset, end - origin.textOffset);
+      entries_.push_back(entry);
+    }
+    return (*taker_.take)(entries_);
+  }
+
   // The parts of a split cue shown so far: its entries come in time order, and so do the parts
   // each shows.
   struct Coverage {
@@ -206,9 +250,11 @@ class Gatherer {
   }
 
   const WriteSource& source_;
-  HeldLines& held_;
+  const LineTaker& taker_;
   std::string& reason_;
   Findings& findings_;
+  std::vector<WrittenEntry> entries_;
+  uint64_t lines_ = 0;
   std::vector<bool> laidOut_;
   std::map<uint32_t, Coverage> covered_;  // split cues, until their end
 };
@@ -228,8 +274,9 @@ size_t WorkerCount(size_t chunks) {
 // chunk, whose worker has made all its earlier ones: neither waits for ever.
 class Ring {
  public:
-  Ring(const WriteSource& source, size_t workers)
+  Ring(const WriteSource& source, bool keepOrigins, size_t workers)
       : source_(source),
+        keepOrigins_(keepOrigins),
         workers_(workers),
         chunks_(ChunkCount(source)),
         slots_(workers + 2),
@@ -266,7 +313,8 @@ class Ring {
         changed_.wait(lock, [&] { return stopped_ || chunk < gathered_ + slots_.size(); });
         if (stopped_) return;
       }
-      ChunkWriter(source_, slots_[slot]).Write(ChunkOf(source_.timeline.entries, chunk));
+      ChunkWriter(source_, keepOrigins_, slots_[slot])
+          .Write(ChunkOf(source_.timeline.entries, chunk));
       const std::lock_guard lock(mutex_);
       made_[slot] = true;
       changed_.notify_all();
@@ -298,6 +346,7 @@ class Ring {
   }
 
   const WriteSource& source_;
+  const bool keepOrigins_;
   const size_t workers_;
   const size_t chunks_;
   std::vector<Chunk> slots_;
@@ -312,10 +361,26 @@ class Ring {
 bool WriteHere(const WriteSource& source, Gatherer& gatherer) {
   Chunk chunk;
   for (size_t index = 0; index < Ring::ChunkCount(source); ++index) {
-    ChunkWriter(source, chunk).Write(ChunkOf(source.timeline.entries, index));
+    ChunkWriter(source, gatherer.KeepsOrigins(), chunk)
+        .Write(ChunkOf(source.timeline.entries, index));
     if (!gatherer.Take(chunk)) return false;
   }
   return true;
+}
+
+// Lays out every entry, on the cores to spare, and hands the lines to `taker` in order; false as
+// soon as it fails.
+bool Gather(const WriteSource& source, const LineTaker& taker, std::string& reason,
+            Findings& findings, uint64_t& lines) {
+  Gatherer gatherer(source, taker, reason, findings);
+  const size_t workers = WorkerCount(Ring::ChunkCount(source));
+  std::optional<bool> laidOut;
+  if (workers > 0) laidOut = Ring(source, gatherer.KeepsOrigins(), workers).Run(gatherer);
+  // Where no thread could be started, nothing was gathered: all of it on this thread.
+  if (!laidOut) laidOut = WriteHere(source, gatherer);
+  gatherer.Finish();
+  lines = gatherer.Lines();
+  return *laidOut;
 }
 
 }  // namespace
@@ -326,15 +391,9 @@ WriteOutcome WriteFile(const WriteSource& source, const Destination& destination
   Output output(destination, force);
   // A file of more entries than the reader reads is written as it is laid out.
   HeldLines held(output, allEntries, source.timeline.entries.size() <= subtitleSlotCount);
-  Gatherer gatherer(source, held, outcome.reason, outcome.findings);
-  const size_t workers = WorkerCount(Ring::ChunkCount(source));
-  std::optional<bool> laidOut;
-  if (workers > 0) laidOut = Ring(source, workers).Run(gatherer);
-  // Where no thread could be started, nothing was gathered: all of it on this thread.
-  if (!laidOut) laidOut = WriteHere(source, gatherer);
-  gatherer.Finish();
-  outcome.lines = held.Lines();
-  if (!*laidOut) {
+  const bool laidOut =
+      Gather(source, {&held, nullptr}, outcome.reason, outcome.findings, outcome.lines);
+  if (!laidOut) {
     output.Discard();
     return outcome;
   }
@@ -347,4 +406,10 @@ WriteOutcome WriteFile(const WriteSource& source, const Destination& destination
   }
   outcome.end = WriteEnd::written;
   return outcome;
+}
+
+bool TakeEntries(const WriteSource& source, const EntryTaker& take, Findings& findings) {
+  std::string reason;
+  uint64_t lines = 0;
+  return Gather(source, {nullptr, &take}, reason, findings, lines);
 }

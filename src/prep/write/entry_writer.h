@@ -3,6 +3,8 @@
 // a time, each cue's text laid out as it is written.
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,3 +38,21 @@ struct WriteOutcome {
 // `destination`, where nothing is written for a file that is refused for its lines.
 WriteOutcome WriteFile(const WriteSource& source, const Destination& destination, bool force,
                        bool allEntries);
+
+// A line as written, with the cue it shows: for a writer that presents the same entries another
+// way.
+struct WrittenEntry {
+  int32_t start;
+  int32_t end;
+  std::string_view text;  // as in the line: "one|two" or "one"
+  uint32_t cue;           // the index in the list of the cue it shows, the upper one of two
+  uint32_t part;          // which of that cue's parts, from 0
+  uint32_t parts;         // 1 unless the cue is split over successive entries
+};
+
+using EntryTaker = std::function<bool(std::span<const WrittenEntry>)>;
+
+// Lays out the entries as WriteFile does and hands the lines it would write to `take` as
+// entries, some at a time and in order; false as soon as `take` fails. What the layout finds
+// goes to `findings`.
+bool TakeEntries(const WriteSource& source, const EntryTaker& take, Findings& findings);
