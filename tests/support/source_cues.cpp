@@ -390,11 +390,15 @@ void ReadMicroDvd(const std::vector<std::string_view>& lines, int32_t frameRate,
       continue;
     }
     std::string_view rateText;
-    if (!headerPassed && HeaderRateText(start, end, groups.rest, rateText)) {
+    const bool rateLine = HeaderRateText(start, end, groups.rest, rateText);
+    if (!headerPassed && rateLine) {
       headerPassed = true;
       if (!ReadRate(rateText, rate)) ++file.doubtfulLines;
       continue;
     }
+    // Below other lines of frames, a rate at frames 0 or 1 is a cue of digits at the film's
+    // start or a header out of its place: read as a cue, and doubtful.
+    if (rateLine) ++file.doubtfulLines;
     headerPassed = true;
     std::vector<std::string_view> parts;
     for (std::string_view rest = groups.rest;;) {

@@ -101,6 +101,11 @@ const SourceRow sourceRows[] = {
      {"2000 4000 First"},
      0},
     {"MicroDVD header of no rate", "{0}{1}0\n{25}{50}First\n", 25, {"1000 2000 First"}, 1},
+    {"MicroDVD rate line below the first line of frames",
+     "{689}{705}\n{1}{1}23.976\n{100}{150}Hello\n",
+     25,
+     {"27560 28200 ", "40 40 23.976", "4000 6000 Hello"},
+     1},
     {"MicroDVD frames and rates not read",
      "{1}{1}23.97\n{$10}{20}Hex\n{-0x10}{20}Hex\n{DEFAULT}{}Style\n{170}{}Empty end\n"
      "{4029}{n8}Letters\n{88}{0000000000000000000}Zeros\n{10}{20}Ten\n",
