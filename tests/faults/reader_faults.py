@@ -238,18 +238,17 @@ def follows_the_held_clock(s, scratch, monotonic_too):
     # A second later the position is 25: just enough for a second back.
     clock.set("2099-06-15 10:00:01")
     s.press("slash")
-    clock.set("2099-06-15 10:00:03")
-    s.press("Return")
-    stopped = s.wait_image(only_label, "Enter to stop the clock", "stopped")
-    check(stopped == two_seconds, "stopped at 10:00:03 after a second back at 10:00:01, the "
-          "label is not 000:02.00")
+
+    def stop_at(moment, expected, label, fault):
+        clock.set(moment)
+        s.press("Return")
+        check(s.wait_image(only_label, "Enter to stop the clock", label) == expected, fault)
+    stop_at("2099-06-15 10:00:03", two_seconds, "stopped",
+            "stopped at 10:00:03 after a second back at 10:00:01, the label is not 000:02.00")
     s.press("Return")
     s.wait_image(lambda i: i == running, "the clock to start again", "again")
-    clock.set("2099-06-15 10:00:04")
-    s.press("Return")
-    stopped = s.wait_image(only_label, "Enter to stop the clock again", "stopped-again")
-    check(stopped == three_seconds, "started at 10:00:03 and stopped at 10:00:04, the label is "
-          "not 000:03.00")
+    stop_at("2099-06-15 10:00:04", three_seconds, "stopped-again",
+            "started at 10:00:03 and stopped at 10:00:04, the label is not 000:03.00")
 
     s.press("Return")
     s.wait_image(lambda i: i == running, "the clock to start for the night", "night")
