@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,13 +24,6 @@ namespace fs = std::filesystem;
 fs::path Folder() {
   return prep_test::FreshFolder(std::string("output_") +
                                 testing::UnitTest::GetInstance()->current_test_info()->name());
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 enum class FileSystem { local, fat };
@@ -64,7 +56,7 @@ TEST_P(OutputFile, AppearsOnlyWhenFinished) {
   EXPECT_FALSE(fs::exists(name));
   EXPECT_EQ(OutputFinish(false, reason), OutputEnd::written) << reason;
   EXPECT_EQ(prep_test::ReadFile(name), "{1}{2}x\n");
-  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"film.sub"});
+  EXPECT_EQ(prep_test::FilesIn(folder), std::vector<std::string>{"film.sub"});
 }
 
 TEST_P(OutputFile, RefusesANameTakenWhileItWasWritten) {
@@ -75,7 +67,7 @@ TEST_P(OutputFile, RefusesANameTakenWhileItWasWritten) {
   prep_test::WriteFile(name, "theirs\n");
   EXPECT_EQ(OutputFinish(false, reason), OutputEnd::exists);
   EXPECT_EQ(prep_test::ReadFile(name), "theirs\n");
-  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"film.sub"});
+  EXPECT_EQ(prep_test::FilesIn(folder), std::vector<std::string>{"film.sub"});
 }
 
 TEST_P(OutputFile, ReplacesWhenAsked) {
@@ -86,7 +78,7 @@ TEST_P(OutputFile, ReplacesWhenAsked) {
   ASSERT_TRUE(OutputWrite("new\n", reason));
   EXPECT_EQ(OutputFinish(true, reason), OutputEnd::written) << reason;
   EXPECT_EQ(prep_test::ReadFile(name), "new\n");
-  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"film.sub"});
+  EXPECT_EQ(prep_test::FilesIn(folder), std::vector<std::string>{"film.sub"});
 }
 
 TEST_P(OutputFile, DiscardedLeavesNothing) {
@@ -94,7 +86,7 @@ TEST_P(OutputFile, DiscardedLeavesNothing) {
   ASSERT_TRUE(OutputOpen(Name("film.sub"), reason)) << reason;
   ASSERT_TRUE(OutputWrite("half", reason));
   OutputDiscard();
-  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(prep_test::FilesIn(folder).empty());
 }
 
 TEST_P(OutputFile, NamesTheSystemsReasonForAMissingFolder) {
@@ -147,13 +139,13 @@ TEST_P(OutputFile, RemovesOnlyWhatEndedRunsLeft) {
   ASSERT_EQ(read(started.ends[0], &byte, 1), 1);
   ASSERT_EQ(write(goEnded.ends[1], "x", 1), 1);
   AwaitEnd(ended);
-  const std::vector<std::string> left = FilesIn(folder);
+  const std::vector<std::string> left = prep_test::FilesIn(folder);
   ASSERT_EQ(left.size(), 3u);
 
   std::string reason;
   ASSERT_TRUE(OutputOpen(Name("third.sub"), reason)) << reason;
   OutputDiscard();
-  const std::vector<std::string> kept = FilesIn(folder);
+  const std::vector<std::string> kept = prep_test::FilesIn(folder);
   EXPECT_EQ(kept.size(), 2u) << "left: " << testing::PrintToString(left)
                              << ", kept: " << testing::PrintToString(kept);
 
@@ -161,7 +153,7 @@ TEST_P(OutputFile, RemovesOnlyWhatEndedRunsLeft) {
   AwaitEnd(running);
   ASSERT_TRUE(OutputOpen(Name("third.sub"), reason)) << reason;
   OutputDiscard();
-  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{".kestrova-prep-notes.tmp"});
+  EXPECT_EQ(prep_test::FilesIn(folder), std::vector<std::string>{".kestrova-prep-notes.tmp"});
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, OutputFile,

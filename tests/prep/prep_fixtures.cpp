@@ -1,9 +1,12 @@
 #include "prep_fixtures.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "platform/common/utf8.h"
 #include "platform/process.h"
@@ -112,6 +115,32 @@ std::filesystem::path FreshFolder(std::string_view name) {
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool HoldsDriversHiddenFile(const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(),
+                     [](const std::string& name) { return name.starts_with(".fuse_hidden"); });
+}
+
+}  // namespace
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names = NamesIn(folder);
+  for (int attempt = 0; attempt < 50 && HoldsDriversHiddenFile(names); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    names = NamesIn(folder);
+  }
+  return names;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

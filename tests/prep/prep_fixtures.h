@@ -30,6 +30,11 @@ std::filesystem::path FreshFolder(std::string_view name);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
+// The folder's file names, sorted, to see that nothing was left behind. A FUSE driver (FAT on a
+// stick) renames a file removed while its close is still on the way to ".fuse_hidden…" for that
+// moment; such names are waited out for up to five seconds, and listed if they stay.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+
 // The reader's loader over `path`, as `kestrova PATH` runs it: whether it opens, and the loaded
 // entries as "{start}{end}text" lines.
 struct Loaded {

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,14 +39,6 @@ Ran RunPrep(const fs::path& folder, const std::string& arguments,
 
 fs::path Folder() {
   return prep_test::FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-}
-
-// The folder's file names, to see that nothing was left behind.
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 struct UsageCase {
@@ -131,11 +122,11 @@ TEST_P(RunningPrep, ExitsWithItsCodeAndLeavesTheFilesAlone) {
   prep_test::WriteFile(folder / "slips.vtt", "WEBVTT\n\n00:01.000 --> 00:0x.000\nHello\n");
   prep_test::WriteFile(folder / "far.vtt", "WEBVTT\n\n00:00:01.000 --> 00:99:02.000\nHi\n");
   fs::create_symlink(folder / "nowhere", folder / "dangling.sub");
-  const std::vector<std::string> before = FilesIn(folder);
+  const std::vector<std::string> before = prep_test::FilesIn(folder);
   const Ran ran = RunPrep(folder, GetParam().arguments);
   EXPECT_EQ(ran.exitCode, GetParam().exitCode) << ran.output;
   EXPECT_NE(ran.output.find(GetParam().message), std::string::npos) << ran.output;
-  EXPECT_EQ(FilesIn(folder), before);
+  EXPECT_EQ(prep_test::FilesIn(folder), before);
   EXPECT_EQ(prep_test::ReadFile(folder / "film.srt"), srtFile);
   EXPECT_EQ(prep_test::ReadFile(folder / "old.sub"), "{1}{2}old\n");
 }
@@ -175,7 +166,7 @@ TEST_P(ConvertingFiles, WriteTheOutputAndEndWithTheReadersCommand) {
   EXPECT_TRUE(ran.output.ends_with(std::string(GetParam().command) + "\n")) << ran.output;
   EXPECT_TRUE(prep_test::LoadAsReader(folder / GetParam().output).opens);
   EXPECT_EQ(prep_test::ReadFile(folder / GetParam().input), srtFile);
-  EXPECT_EQ(FilesIn(folder).size(), 2u + (fs::path(GetParam().output) != "old.sub"));
+  EXPECT_EQ(prep_test::FilesIn(folder).size(), 2u + (fs::path(GetParam().output) != "old.sub"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, ConvertingFiles, testing::ValuesIn(outputCases), RowName());
@@ -222,7 +213,7 @@ TEST_P(WritingSheets, WriteThePageAndSayWhere) {
   EXPECT_NE(page.find(GetParam().heading), std::string::npos);
   EXPECT_NE(page.find("<td class=\"start\">000:01.00</td>"), std::string::npos) << page;
   EXPECT_TRUE(page.ends_with("</html>\n"));
-  EXPECT_EQ(FilesIn(folder).size(), 2u + (fs::path(GetParam().output) != "old.html"));
+  EXPECT_EQ(prep_test::FilesIn(folder).size(), 2u + (fs::path(GetParam().output) != "old.html"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WritingSheets, testing::ValuesIn(sheetOutputCases), RowName());
@@ -363,7 +354,7 @@ TEST(WritingTheOutput, NamesTheSystemsReasonWhenTheDiskIsFull) {
     film += "{" + std::to_string(i * 10) + "}{" + std::to_string(i * 10 + 5) + "}Words\n";
   prep_test::WriteFile(folder / "film.txt", film);
   const Ran ran = RunPrep(folder, "convert film.txt -o small/film.sub");
-  const std::vector<std::string> left = FilesIn(folder / "small");
+  const std::vector<std::string> left = prep_test::FilesIn(folder / "small");
   std::system(("umount '" + (folder / "small").string() + "'").c_str());
   EXPECT_EQ(ran.exitCode, 1);
   EXPECT_NE(ran.output.find("small/film.sub: No space left on device"), std::string::npos)
@@ -426,7 +417,7 @@ TEST_F(WritingOntoFat, WritesReplacesOnlyWhenForcedAndLeavesNothingElse) {
   EXPECT_EQ(ran.exitCode, 0) << ran.output;
   EXPECT_EQ(prep_test::LoadAsReader(folder / "stick/film.sub").entries,
             std::vector<std::string>{"{25}{50}Hello"});
-  EXPECT_EQ(FilesIn(folder / "stick"), std::vector<std::string>{"film.sub"});
+  EXPECT_EQ(prep_test::FilesIn(folder / "stick"), std::vector<std::string>{"film.sub"});
 }
 
 // Killed between naming its temporary and renaming it over the old output in `subfolder`: the
@@ -440,10 +431,11 @@ void ExpectTheNextRunToRemoveWhatAKilledOneLeft(const fs::path& folder,
                              "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"");
   EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
   EXPECT_EQ(prep_test::ReadFile(folder / subfolder / "old.sub"), "{1}{2}old\n");
-  EXPECT_EQ(FilesIn(folder / subfolder).size(), 2u) << "the run was not stopped there";
+  EXPECT_EQ(prep_test::FilesIn(folder / subfolder).size(), 2u) << "the run was not stopped there";
   const Ran next = RunPrep(folder, "convert film.srt -o " + subfolder + "/other.sub");
   EXPECT_EQ(next.exitCode, 0) << next.output;
-  EXPECT_EQ(FilesIn(folder / subfolder), (std::vector<std::string>{"old.sub", "other.sub"}));
+  EXPECT_EQ(prep_test::FilesIn(folder / subfolder),
+            (std::vector<std::string>{"old.sub", "other.sub"}));
 }
 
 TEST(WritingTheOutput, LeavesNoTemporaryOnceARunKilledBeforeItsRenameIsGone) {
