@@ -171,27 +171,9 @@ bool HoldsButForConvertsKnownLimits(const std::vector<viewer::SourceCue>& cues,
   return true;
 }
 
-// A known limit of convert's, not a fault of the file: it takes the lines up to the first blank
-// one after "WEBVTT" for the header and drops them, where a WebVTT parser ends the header at a
-// time line and reads the cue under it, as the viewer does ("WEBVTT\n00:01.000 --> 00:02.000\n
-// Hello\n": convert writes nothing of it).
-bool CueInWebVttHeader(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of("\r\n"), text.size()));
-  if (!text.starts_with("WEBVTT")) return false;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find_first_of("\r\n"), text.size());
-    const std::string_view line = text.substr(0, end);
-    if (line.find_first_not_of(" \t") == std::string_view::npos) return false;
-    if (Holds(line, "-->")) return true;
-    text.remove_prefix(end);
-    text.remove_prefix(text.starts_with("\r\n") ? 2 : std::min<size_t>(1, text.size()));
-  }
-  return false;
-}
-
-// Another: it drops a tab within a line as a control character, so that the words on either side
-// of it are drawn as one ("wait\tfor me" as "waitfor me"), where the viewer reads a blank. A
-// file with a tab is not held to the viewer's properties.
+// A known limit of convert's, not a fault of the file: it drops a tab within a line as a control
+// character, so that the words on either side of it are drawn as one ("wait\tfor me" as "waitfor
+// me"), where the viewer reads a blank. A file with a tab is not held to the viewer's properties.
 bool HoldsATab(std::string_view text) {
   return Holds(text, "\t");
 }
@@ -214,7 +196,7 @@ void CheckScreen(std::string_view file, std::string_view written, const Findings
   Require(view.opens, "the viewer's reader opens what convert writes");
   Require(view.flashes.empty(), "no entry on screen for a single pass");
   if (source.doubtfulLines > 0 || !CuesApart(cues) || TextNotShown(found) ||
-      CueInWebVttHeader(decoded.text) || HoldsATab(decoded.text))
+      HoldsATab(decoded.text))
     return;
   if (HoldsButForConvertsKnownLimits(cues, view, found)) return;
   const viewer::Verdict verdict = viewer::CheckProperties(cues, view);

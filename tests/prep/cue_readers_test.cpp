@@ -72,6 +72,42 @@ TEST(WebVttReader, TakesALineDirectlyAboveATimeLineAsText) {
   EXPECT_EQ(list.findings[FindingKind::cueNumber].firstLine, 9u);
 }
 
+struct BlockRow {
+  const char* name;
+  const char* text;
+  std::vector<std::string> cueTexts;
+};
+
+const BlockRow blockRows[] = {
+    {"Time line under the header",
+     "WEBVTT\nKind: captions\n00:01.000 --> 00:02.000\nEarly\n",
+     {"Early"}},
+    {"Time line under a comment holding an arrow",
+     "WEBVTT\n\nNOTE a --> b\n'02\n00:01.000 --> 00:03.000\ngreen\n",
+     {"green"}},
+    {"Time line under a comment's first line",
+     "WEBVTT\n\nNOTE hi\n00:01.000 --> 00:02.000\nText\n",
+     {"Text"}},
+    {"Time line under a style",
+     "WEBVTT\n\nSTYLE\n::cue { color: red }\n00:01.000 --> 00:02.000\nText\n",
+     {"Text"}},
+    {"Comment ended by a blank line",
+     "WEBVTT\n\nNOTE\nsome words\n\n00:01.000 --> 00:02.000\nText\n",
+     {"Text"}},
+};
+
+class WebVttBlocks : public testing::TestWithParam<BlockRow> {};
+
+TEST_P(WebVttBlocks, EndAtATimeLine) {
+  const std::string text = GetParam().text;
+  const CueList list = ReadWebVtt(text, 0);
+  std::vector<std::string> texts;
+  for (const Cue& cue : list.cues) texts.push_back(TextOf(text, cue));
+  EXPECT_EQ(texts, GetParam().cueTexts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WebVttBlocks, testing::ValuesIn(blockRows), RowName());
+
 TEST(SubRipReader, TellsACueNumberFromANumberSpoken) {
   const std::string text =
       "1\n00:00:01,000 --> 00:00:02,000\nThe year was\n1984\n2\n00:00:03,000 --> 00:00:04,000\n"

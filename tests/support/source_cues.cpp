@@ -390,7 +390,8 @@ void ReadMicroDvd(const std::vector<std::string_view>& lines, int32_t frameRate,
       continue;
     }
     std::string_view rateText;
-    const bool rateLine = HeaderRateText(start, end, groups.rest, rateText);
+    // A rate line names its frames twice ("{1}{1}25"): without an end frame it is a cue.
+    const bool rateLine = !noEnd && HeaderRateText(start, end, groups.rest, rateText);
     if (!headerPassed && rateLine) {
       headerPassed = true;
       if (!ReadRate(rateText, rate)) ++file.doubtfulLines;

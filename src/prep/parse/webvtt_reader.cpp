@@ -1,6 +1,6 @@
 // WebVTT: a header block, then cue blocks and NOTE, STYLE and REGION blocks, each ended by a
-// blank line. A cue identifier only follows a blank line; a line directly above a time line
-// inside a cue is text of that cue.
+// blank line or a time line. A cue identifier only follows a blank line; a line directly above a
+// time line inside a cue is text of that cue.
 
 #include "prep/parse/cue_readers.h"
 #include "prep/parse/timed_lines.h"
@@ -16,10 +16,17 @@ bool IsBlockStart(std::string_view line) {
   return false;
 }
 
-// Drops the rest of a block, up to its blank line, as `kind`.
+// Whether the block ends above the next line: at a blank one, and at a time line, which no
+// header, comment, style or region holds: the cue it begins is read.
+bool BlockEndsAbove(const LookaheadLines& lines) {
+  const std::string_view next = lines.Peek().text;
+  return IsBlankLine(next) || next.find("-->") != std::string_view::npos;
+}
+
+// Drops the rest of a block as `kind`.
 void DropBlock(LookaheadLines& lines, FindingKind kind, CueList& list) {
   NumberedLine line;
-  while (lines.Peek().present && !IsBlankLine(lines.Peek().text) && lines.Next(line))
+  while (lines.Peek().present && !BlockEndsAbove(lines) && lines.Next(line))
     list.findings.Add(kind, line.number);
 }
 
