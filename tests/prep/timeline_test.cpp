@@ -106,6 +106,15 @@ TEST(Timeline, EndsACueWithoutAnEndAtTheNextOneButNotBeforeItsTextIsRead) {
   EXPECT_EQ(list.findings[FindingKind::zeroLength].count, 0u);
 }
 
+TEST(Timeline, EndsACueWithoutAnEndWhereTheNextCueWithTextBeginsThoughThatHasNoEnd) {
+  // Ends as the MicroDVD reader leaves them where none is read: 0.
+  CueList list = SubRipCues({{1000, 0}, {2000, 3000, 0}, {3800, 0}});
+  list.cues[0].openEnd = true;
+  list.cues[2].openEnd = true;
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"25-95:1", "95-220:9"}));
+}
+
 TEST(ReadingFrames, AreASecondAtLeastAndTheTextAt17BytesASecondUpToTheCap) {
   EXPECT_EQ(ReadingFrames(0, 25), 25);
   EXPECT_EQ(ReadingFrames(17, 25), 25);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -361,13 +362,16 @@ bool HeaderRateText(int64_t start, int64_t end, std::string_view rest, std::stri
          std::all_of(rate.begin(), rate.end(), isRateByte);
 }
 
-// A cue without an end frame ends where the next cue begins, at
-// most 5 s after its start, and not before its `textBytes` are read (a second, 17 bytes a
-// second for more).
-int64_t OpenEndMs(const std::vector<SourceCue>& cues, size_t i, size_t textBytes) {
-  const int64_t start = cues[i].startMs;
+bool HoldsText(const SourceCue& cue) {
+  return cue.text.find_first_not_of(" |") != std::string::npos;
+}
+
+// A cue without an end frame, from `start`, ends where the next cue with text begins, at
+// `nextStart` (none: past any), at most 5 s after its start, and not before its `textBytes` are
+// read (a second, 17 bytes a second for more).
+int64_t OpenEndMs(int64_t start, int64_t nextStart, size_t textBytes) {
   int64_t end = start + 5000;
-  if (i + 1 < cues.size() && cues[i + 1].startMs > start) end = std::min(end, cues[i + 1].startMs);
+  if (nextStart > start) end = std::min(end, nextStart);
   const auto readMs = static_cast<int64_t>(std::min<size_t>(textBytes, 85) * 1000 / 17);
   return std::max(end, start + std::max<int64_t>(1000, readMs));
 }
@@ -417,8 +421,12 @@ void ReadMicroDvd(const std::vector<std::string_view>& lines, int32_t frameRate,
     file.cues[i].startMs = Rounded(frames[i].first * msPerFrame, rate.frames);
     file.cues[i].endMs = Rounded(frames[i].second * msPerFrame, rate.frames);
   }
-  for (size_t i = 0; i < frames.size(); ++i)
-    if (openEnds[i]) file.cues[i].endMs = OpenEndMs(file.cues, i, *openEnds[i]);
+  int64_t nextStart = std::numeric_limits<int64_t>::max();
+  for (size_t i = frames.size(); i-- > 0;) {
+    SourceCue& cue = file.cues[i];
+    if (openEnds[i]) cue.endMs = OpenEndMs(cue.startMs, nextStart, *openEnds[i]);
+    if (HoldsText(cue)) nextStart = cue.startMs;
+  }
 }
 
 bool BeginsWebVtt(const std::vector<std::string_view>& lines) {

@@ -102,12 +102,21 @@ bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, Findi
   return true;
 }
 
+// Whether the start of the next cue with text may end the cue before it: not where its end lies
+// before it, as though its times were mistyped; a cue without an end starts where it says.
+bool StartHolds(const Cue& cue) {
+  return cue.openEnd || cue.end >= cue.start;
+}
+
 void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
   std::vector<Cue>& cues = list.cues;
   size_t kept = 0;
+  size_t next = 0;  // the first cue with text after the one being timed; only moves on
   for (size_t i = 0; i < cues.size(); ++i) {
-    const int64_t nextStart = i + 1 < cues.size() && cues[i + 1].end >= cues[i + 1].start
-                                  ? Scaled(cues[i + 1].start, scale.numerator, scale.denominator)
+    next = std::max(next, i + 1);
+    while (next < cues.size() && cues[next].displayLines == 0) ++next;
+    const int64_t nextStart = next < cues.size() && StartHolds(cues[next])
+                                  ? Scaled(cues[next].start, scale.numerator, scale.denominator)
                                   : std::numeric_limits<int64_t>::max();
     if (TimeCue(cues[i], nextStart, scale, readerRate, list.findings)) cues[kept++] = cues[i];
   }
