@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds build-web/kestrova.html (scripts/build-web.sh) and runs its tests in Debian's Chromium,
 # headless, driven by puppeteer-core from tests/web/package-lock.json, which downloads no
-# browser. Screenshots of the start page, a subtitle and a conversion go to
-# build-web/web-screenshots/.
+# browser; the Linux programs are built beside it (scripts/build-programs.sh). Screenshots of
+# the start page, a subtitle and a conversion go to build-web/web-screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh
+# The page's cue sheet is held to the one the Linux kestrova-prep writes (build-run/).
+bash scripts/build-programs.sh
 # The machine's Node.js may bring its own npm; Debian's otherwise.
 command -v npm > /dev/null || bash scripts/install-deps.sh web-npm-packages.txt
 export PUPPETEER_SKIP_DOWNLOAD=1

@@ -56,12 +56,36 @@ constexpr std::string_view overlapsAndSplit =
     "where was that? Nobody ever got off to tell us.\n\n"
     "5\n00:00:21,000 --> 00:00:25,000\nTickets, please.\n";
 
+// Each split cue gives way to a later one that needs both lines and stays on past its end: of
+// the first, part 3 is never shown, of the second parts 2 and 3.
+constexpr std::string_view laterCuesTakeTheScreen =
+    "1\n00:00:01,000 --> 00:00:13,000\n"
+    "The conductor asked for our names, and I could not remember mine, not even the first "
+    "letter of it, so he wrote down the name of the station instead and smiled at us as if "
+    "he had known all along that nobody on this train remembers anything at all, and then "
+    "he walked on to the next carriage without a word.\n\n"
+    "2\n00:00:08,000 --> 00:00:16,000\nWhere does it go? Wherever it went last time, and "
+    "where was that? Nobody ever got off to tell us.\n\n"
+    "3\n00:00:20,000 --> 00:00:32,000\n"
+    "At the border the guards came through with their lamps and their questions, and the "
+    "woman by the window answered every one of them in a language none of us had heard "
+    "before, and they nodded as if it were the most ordinary thing in the world, stamped her "
+    "papers twice and left the carriage dark and quiet again.\n\n"
+    "4\n00:00:22,000 --> 00:00:35,000\nTickets, please. Every one of you, the old ones and "
+    "the new ones, and the ones you never bought.\n";
+
 const SheetCase sheetCases[] = {
     {"SubRip_with_overlaps_and_a_split_cue",
      "night train.srt",
      "night train.srt",
      overlapsAndSplit,
      {"part 1 of 3", "part 3 of 3; part 2 is not shown"}},
+    {"SubRip_with_split_cues_whose_last_parts_a_later_cue_keeps_off",
+     "border.srt",
+     "border.srt",
+     laterCuesTakeTheScreen,
+     {"part 1 of 3", "part 2 of 3; part 3 is not shown",
+      "part 1 of 3; parts 2 to 3 are not shown"}},
     {"MicroDVD_at_23_976_with_a_header",
      "film.sub",
      "film.sub",

@@ -8,6 +8,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const repository = path.resolve(here, '..', '..');
 export const pageFile = process.env.KESTROVA_PAGE || path.join(repository, 'build-web', 'kestrova.html');
 export const fixtures = path.join(here, 'fixtures');
+export const nativePrep = process.env.KESTROVA_NATIVE_PREP ||
+    path.join(repository, 'build-run', 'kestrova-prep');
 export const screenshots = path.join(path.dirname(pageFile), 'web-screenshots');
 
 export async function launchBrowser() {

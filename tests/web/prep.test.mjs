@@ -1,10 +1,12 @@
-// kestrova-prep in the page: a file the reader refuses is checked, converted and opened.
+// kestrova-prep in the page: a file the reader refuses is checked, converted and opened, and the
+// cue sheet of a file opened is printed.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {fixtures, launchBrowser, openFile, openPage, pictures, repository, screenshots, waitForDrawing,
-        waitForWindow} from './page_driver.mjs';
+import {fixtures, launchBrowser, nativePrep, openFile, openPage, pictures, repository, screenshots,
+        waitForDrawing, waitForStart, waitForWindow} from './page_driver.mjs';
 
 const prepFixtures = path.join(repository, 'tests', 'prep', 'fixtures');
 let browser;
@@ -74,4 +76,89 @@ describe('a file the reader refuses', () => {
     fs.rmSync(folder, {recursive: true});
     await page.close();
   });
+});
+
+// Records each print that a frame of the page starts, with the document printed: a listener for
+// its beforeprint goes on the frame's window as the page reaches for it.
+function recordPrints() {
+  window.kestrovaPrinted = [];
+  const {get} = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, 'contentWindow');
+  const watched = new WeakSet();
+  Object.defineProperty(HTMLIFrameElement.prototype, 'contentWindow', {
+    get() {
+      const shown = get.call(this);
+      if (shown && !watched.has(shown)) {
+        watched.add(shown);
+        shown.addEventListener('beforeprint', () => window.kestrovaPrinted.push(shown.document));
+      }
+      return shown;
+    },
+  });
+}
+
+// A sheet as its reader sees it: the heading, the page's policy and each row's cells.
+function readSheet(sheet) {
+  const text = (cell) => cell.textContent;
+  return {
+    title: sheet.title,
+    heading: text(sheet.querySelector('th.title')),
+    policy: sheet.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    rows: [...sheet.querySelectorAll('tbody tr')].map((row) => ({
+      entry: text(row.querySelector('td.number')),
+      start: text(row.querySelector('td.start')),
+      seconds: text(row.querySelector('td.length')),
+      lines: [...row.querySelectorAll('td.text div')].map(text),
+      mark: text(row.querySelector('td.mark')),
+    })),
+  };
+}
+
+// The sheet the Linux kestrova-prep writes of `file` with `words` after it, as a page shows it.
+async function nativeSheet(file, words) {
+  const folder = fs.mkdtempSync(path.join(screenshots, '..', 'sheets-'));
+  const written = path.join(folder, 'sheet.html');
+  execFileSync(nativePrep, ['sheet', file, ...words, '-o', written], {stdio: 'pipe'});
+  const page = await browser.newPage();
+  await page.setContent(fs.readFileSync(written, 'utf8'));
+  const sheet = await page.evaluate(readSheet, await page.evaluateHandle(() => document));
+  await page.close();
+  fs.rmSync(folder, {recursive: true});
+  return sheet;
+}
+
+// Each file the page opens, with the rate typed, the words after FILE for which kestrova-prep
+// sheet writes the same page, and the label of its first entry.
+const sheetCases = [
+  {name: 'a SubRip converted first, its split cues marked', file: 'split-sliver.srt', rate: '',
+   words: [], firstStart: '000:01.00'},
+  {name: 'a cp1250 SubRip converted at the rate typed', file: 'czech-cp1250.srt', rate: '30',
+   words: ['30'], firstStart: '000:00.27'},
+  {name: 'a MicroDVD file the reader opens as it is, its frames kept', file: 'film-23976.sub',
+   rate: '', words: ['25', '--from-fps', '25'], firstStart: '000:57.15'},
+];
+
+describe('the cue sheet', () => {
+  for (const row of sheetCases) {
+    test(`of ${row.name} is printed as kestrova-prep sheet writes it`, async () => {
+      const file = path.join(prepFixtures, row.file);
+      const page = await openPage(browser);
+      await page.evaluate(recordPrints);
+      await openFile(page, file, row.rate);
+      await waitForWindow(page);
+      await page.keyboard.press('Escape');
+      await waitForStart(page);
+      await page.click('#print-sheet');
+      await page.waitForFunction(() => window.kestrovaPrinted.length > 0, {timeout: 20000});
+      const printed = await page.evaluate(readSheet,
+                                          await page.evaluateHandle(() => window.kestrovaPrinted[0]));
+      assert.deepEqual(printed, await nativeSheet(file, row.words));
+      assert.equal(printed.title, row.file);
+      assert.equal(printed.rows[0].start, row.firstStart);
+      assert.match(printed.policy, /script-src 'none'; connect-src 'none'/);
+      const sandbox = await page.$eval('#sheet-frame', (frame) => frame.getAttribute('sandbox'));
+      assert.doesNotMatch(sandbox, /allow-scripts/);
+      assert.deepEqual(page.kestrovaErrors, []);
+      await page.close();
+    });
+  }
 });

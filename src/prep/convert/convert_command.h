@@ -31,8 +31,7 @@ std::string DefaultOutputName(std::string_view input);
 int RunConvert(const ConvertRequest& request, std::ostream& report);
 
 // The same on `bytes` as the input's, what it writes going to `written` instead of the output
-// file: for the tests, the fuzz target and a page that prints the sheet; with `found`, what the
-// report says, kind by kind.
+// file: for the tests and the fuzz target; with `found`, what the report says, kind by kind.
 int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,
                     std::ostream& report);
 int ConvertInMemory(std::string_view bytes, const ConvertRequest& request, std::string& written,

@@ -76,18 +76,31 @@ std::string Label(int32_t frame, int32_t rate) {
   return std::string(AsView(FormatPosition(frame, rate)));
 }
 
-// What the heading says of the whole file.
-struct Heading {
+// What a first pass over the entries finds: what the heading says of the whole file, and of
+// each cue the row that shows it last, where the parts after it that no row shows are marked.
+struct Survey {
   uint64_t entries = 0;
   int32_t lastFrame = 0;
+  std::vector<uint64_t> lastRows;  // of each cue, counted from 1
 };
+
+// "; part N is not shown" of the parts from `first` to before `end`, counted from 0.
+std::string NotShown(uint32_t first, uint32_t end) {
+  return end - first == 1 ? "; part " + std::to_string(end) + " is not shown"
+                          : "; parts " + std::to_string(first + 1) + " to " + std::to_string(end) +
+                                " are not shown";
+}
 
 class Sheet {
  public:
-  Sheet(const WriteSource& source, Output& output, std::string& reason)
-      : source_(source), output_(output), reason_(reason), nextPart_(source.list.cues.size(), 0) {}
+  Sheet(const WriteSource& source, const Survey& survey, Output& output, std::string& reason)
+      : source_(source),
+        survey_(survey),
+        output_(output),
+        reason_(reason),
+        nextPart_(source.list.cues.size(), 0) {}
 
-  bool Start(std::string_view name, const Heading& heading) {
+  bool Start(std::string_view name) {
     std::string page(pageStart);
     AppendHtmlText(page, Escaped(name));
     page += style;
@@ -95,8 +108,8 @@ class Sheet {
     const int32_t rate = source_.timeline.readerRate;
     page += "<br><span>" + std::to_string(rate) + " fps, " +
             Counted(source_.list.cues.size(), "cue", "cues") + " in " +
-            Counted(heading.entries, "entry", "entries") + ", running time " +
-            Label(heading.lastFrame, rate) + "</span>";
+            Counted(survey_.entries, "entry", "entries") + ", running time " +
+            Label(survey_.lastFrame, rate) + "</span>";
     page += columns;
     return output_.Write(page, reason_);
   }
@@ -123,24 +136,23 @@ class Sheet {
     block_ += "</div></td><td class=\"mark\">" + Mark(entry) + "</td></tr>\n";
   }
 
-  // Which part of a split cue the entry shows, and the parts before it that no entry showed.
+  // Which part of a split cue the entry shows, the parts before it that no row showed and, on
+  // the cue's last row, the parts after it that none shows: a later cue took the screen, or the
+  // cue's span left them no time.
   std::string Mark(const WrittenEntry& entry) {
     if (entry.parts == 1) return {};
     std::string mark =
         "part " + std::to_string(entry.part + 1) + " of " + std::to_string(entry.parts);
     uint32_t& next = nextPart_[entry.cue];
-    if (entry.part > next) {
-      const uint32_t first = next + 1;
-      const uint32_t last = entry.part;
-      mark += first == last ? "; part " + std::to_string(first) + " is not shown"
-                            : "; parts " + std::to_string(first) + " to " + std::to_string(last) +
-                                  " are not shown";
-    }
+    if (entry.part > next) mark += NotShown(next, entry.part);
     next = std::max(next, entry.part + 1);
+    if (number_ == survey_.lastRows[entry.cue] && next < entry.parts)
+      mark += NotShown(next, entry.parts);
     return mark;
   }
 
   const WriteSource& source_;
+  const Survey& survey_;
   Output& output_;
   std::string& reason_;
   std::vector<uint32_t> nextPart_;  // of each cue: after the last part a row showed
@@ -148,19 +160,20 @@ class Sheet {
   uint64_t number_ = 0;
 };
 
-// The entries' count and the end of the last, for the heading, which the page begins with.
-Heading Measure(const WriteSource& source) {
-  Heading heading;
+// The entries' count, the end of the last and each cue's last row, before the page begins.
+Survey Measure(const WriteSource& source) {
+  Survey survey;
+  survey.lastRows.assign(source.list.cues.size(), 0);
   Findings findings;  // found again as the rows are written
   TakeEntries(
       source,
-      [&heading](std::span<const WrittenEntry> entries) {
-        heading.entries += entries.size();
-        if (!entries.empty()) heading.lastFrame = entries.back().end;
+      [&survey](std::span<const WrittenEntry> entries) {
+        for (const WrittenEntry& entry : entries) survey.lastRows[entry.cue] = ++survey.entries;
+        if (!entries.empty()) survey.lastFrame = entries.back().end;
         return true;
       },
       findings);
-  return heading;
+  return survey;
 }
 
 }  // namespace
@@ -168,15 +181,15 @@ Heading Measure(const WriteSource& source) {
 WriteOutcome WriteSheet(const WriteSource& source, std::string_view name,
                         const Destination& destination, bool force, bool allEntries) {
   WriteOutcome outcome;
-  const Heading heading = Measure(source);
-  outcome.lines = heading.entries;
-  if (heading.entries == 0) return outcome.end = WriteEnd::noLines, outcome;
-  if (heading.entries > subtitleSlotCount && !allEntries)
+  const Survey survey = Measure(source);
+  outcome.lines = survey.entries;
+  if (survey.entries == 0) return outcome.end = WriteEnd::noLines, outcome;
+  if (survey.entries > subtitleSlotCount && !allEntries)
     return outcome.end = WriteEnd::tooManyLines, outcome;
   Output output(destination, force);
-  Sheet sheet(source, output, outcome.reason);
+  Sheet sheet(source, survey, output, outcome.reason);
   const bool written =
-      sheet.Start(name, heading) &&
+      sheet.Start(name) &&
       TakeEntries(
           source, [&sheet](std::span<const WrittenEntry> entries) { return sheet.Rows(entries); },
           outcome.findings) &&

@@ -1,6 +1,6 @@
 // The page around the two programs: the command line they are started with. A file that the
 // reader opens runs in it; any other goes through kestrova-prep check and convert first, and
-// the reader then opens the converted file.
+// the reader then opens the converted file. Either way kestrova-prep sheet prints its cue sheet.
 'use strict';
 
 const element = (id) => document.getElementById(id);
@@ -100,9 +100,9 @@ function showStart(ending) {
   element('ending').textContent = ending;
 }
 
-// Runs the reader on the file; whether its window opened, and how the run ended where that is
-// not a plain close.
-async function runReader(name, bytes, rate) {
+// Runs the reader on the file, calling `onOpen` as its window opens; whether it opened, and how
+// the run ended where that is not a plain close.
+async function runReader(name, bytes, rate, onOpen) {
   const errors = [];
   let opened = false;
   run.closeClicked = false;
@@ -114,6 +114,7 @@ async function runReader(name, bytes, rate) {
     onWindowOpen: (caption) => {
       opened = true;
       showWindow(caption);
+      onOpen();
     },
   }, name, bytes);
   run.reader = reader;
@@ -174,6 +175,65 @@ function offerSave(name, bytes) {
   save.hidden = false;
 }
 
+// convert's option for the rate field, where it holds one of the reader's rates.
+const rateOptions = (rate) => /^([1-9]|[12][0-9]|30)$/.test(rate) ? ['--fps', rate] : [];
+
+// convert's options for a file the reader opens as it is: its frames kept, at the rate the reader
+// runs them at, the rate field's or the field's default.
+function keptFrames(rate) {
+  const shown = rate || element('rate').placeholder;
+  return ['--fps', shown, '--from-fps', shown];
+}
+
+const sheet = {source: null, printing: false};
+
+// The file the user opened, whose sheet the button prints with convert's `options`.
+function offerSheet(name, bytes, options) {
+  sheet.source = {name, bytes, options};
+  element('print-sheet').textContent = 'Print the cue sheet of ' + name;
+  element('sheet-ending').textContent = '';
+  element('sheet').hidden = false;
+}
+
+// The sheet's page in a frame of its own, where nothing runs: the page's policy forbids
+// scripts, and the frame's sandbox allows none, only its print.
+function sheetFrame(page) {
+  const old = element('sheet-frame');
+  if (old) old.remove();
+  const frame = document.createElement('iframe');
+  frame.id = 'sheet-frame';
+  frame.title = 'Cue sheet';
+  frame.setAttribute('sandbox', 'allow-same-origin allow-modals');
+  const loaded = new Promise((resolve) => {
+    frame.addEventListener('load', () => resolve(frame), {once: true});
+  });
+  frame.srcdoc = page;
+  document.body.append(frame);
+  return loaded;
+}
+
+// kestrova-prep sheet on the file, as the reader shows it, then the browser's print of its page.
+async function printSheet() {
+  if (sheet.printing || !sheet.source) return;
+  sheet.printing = true;
+  const {name, bytes, options} = sheet.source;
+  const ending = element('sheet-ending');
+  ending.textContent = '';
+  try {
+    const made = await runPrep(['sheet', name, ...options], name, bytes);
+    if (made.exitCode !== 0 || !made.bytes) {
+      ending.textContent = made.errors.join(' ');
+      return;
+    }
+    const frame = await sheetFrame(new TextDecoder().decode(made.bytes));
+    frame.contentWindow.print();
+  } catch (error) {
+    ending.textContent = 'The page could not print the sheet: ' + error;
+  } finally {
+    sheet.printing = false;
+  }
+}
+
 // check, then convert, then the reader on what convert wrote, at the rate it names.
 async function prepare(name, bytes, rate) {
   const section = element('prep');
@@ -181,8 +241,8 @@ async function prepare(name, bytes, rate) {
   element('save').hidden = true;
   const check = await runPrep(rate === '' ? ['check', name] : ['check', name, rate], name, bytes);
   listFindings([...check.output, ...check.errors]);
-  const rateWords = /^([1-9]|[12][0-9]|30)$/.test(rate) ? ['--fps', rate] : [];
-  const convert = await runPrep(['convert', name, ...rateWords], name, bytes);
+  const options = rateOptions(rate);
+  const convert = await runPrep(['convert', name, ...options], name, bytes);
   element('report').textContent = convert.errors.concat(convert.output).join('\n');
   if (convert.exitCode !== 0 || !convert.bytes) {
     showStart('kestrova-prep convert could not write a file the reader opens; its report says why.');
@@ -190,7 +250,8 @@ async function prepare(name, bytes, rate) {
   }
   offerSave(convert.name, convert.bytes);
   const named = /(\d+)\s*$/.exec(convert.errors[convert.errors.length - 1] || '');
-  await runReader(convert.name, convert.bytes, named ? named[1] : '');
+  await runReader(convert.name, convert.bytes, named ? named[1] : '',
+                  () => offerSheet(name, bytes, options));
 }
 
 let busy = false;
@@ -203,7 +264,9 @@ async function openFile(file) {
     const rate = element('rate').value.trim();
     element('ending').textContent = '';
     element('prep').hidden = true;
-    if (!(await runReader(file.name, bytes, rate))) await prepare(file.name, bytes, rate);
+    element('sheet').hidden = true;
+    const opened = () => offerSheet(file.name, bytes, keptFrames(rate));
+    if (!(await runReader(file.name, bytes, rate, opened))) await prepare(file.name, bytes, rate);
   } catch (error) {
     showStart('The page could not run the file: ' + error);
   } finally {
@@ -232,6 +295,7 @@ function wirePage() {
   // A file dropped anywhere else is not opened by the browser in place of the page.
   window.addEventListener('dragover', (event) => event.preventDefault());
   window.addEventListener('drop', (event) => event.preventDefault());
+  element('print-sheet').addEventListener('click', printSheet);
   element('close-window').addEventListener('click', () => {
     run.closeClicked = true;
     if (run.reader && run.reader.requestClose) run.reader.requestClose();
