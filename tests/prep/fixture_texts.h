@@ -125,7 +125,8 @@ inline const std::vector<FixtureText>& FixtureTexts() {
       {"MicroDvdBrokenRateHeader",
        "{1}{0}}25\n{25}{50}First\n",
        {"{25}{50}First"},
-       {"read the {1}{1} frame-rate header (25 fps), at line 1"}},
+       {"read the {1}{1} frame-rate header (25 fps), at line 1",
+        "MicroDVD frames kept as they are: made at 25 fps, the rate the reader shows them at"}},
       {"MicroDvdNtscHeaderTwoHours",
        "{1}{1}23.976\n{0}{48}Start\n{86313}{86400}After an hour\n"
        "{172627}{172700}After two hours\n",

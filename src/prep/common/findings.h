@@ -71,6 +71,8 @@ enum class CheckList : uint8_t {
     "MicroDVD frames kept as they are, for the reader at {a} fps (no rate in the file; "           \
     "--from-fps names the one they were made at)",                                                 \
     "")                                                                                            \
+  X(framesKeptAtTheirRate, note, convertReport,                                                    \
+    "MicroDVD frames kept as they are: made at {a} fps, the rate the reader shows them at", "")    \
   X(retimedFrames, note, convertReport,                                                            \
     "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end, frame "  \
     "{c}, is frame {d}, {e} by the rounding to whole frames",                                      \
@@ -327,7 +329,7 @@ enum class CheckList : uint8_t {
   X(reportHeading, note, convertHeading, "{a}: {b}, {c}, line ends {d}", "")                       \
   X(reportHeadingUnread, note, convertHeading,                                                     \
     "{a}: {n} entries, of which the reader reads only the first {b}; {c}, {d}, line ends {e}", "") \
-  X(wroteEntries, opens, convertHeading, "wrote {a}: {n} [entry|entries]", "")                  \
+  X(wroteEntries, opens, convertHeading, "wrote {a}: {n} [entry|entries]", "")                     \
   X(readerNameUntyped, opens, convertHeading,                                                      \
     "start the reader on it at {n} fps; its name cannot be typed in a shell as it stands", "")
 

@@ -38,17 +38,19 @@ Scale Times(Scale scale, int64_t numerator, int64_t denominator) {
   return {scale.numerator / down * (numerator / up), scale.denominator / up * (denominator / down)};
 }
 
+// The rate a MicroDVD file's frames were made at, as --from-fps or its header names it.
+std::optional<Rate> FramesMadeAt(const CueList& list, const TimingOptions& options) {
+  if (options.framesMadeAt) return options.framesMadeAt;
+  return list.hasHeaderRate ? std::optional(list.headerRate) : std::nullopt;
+}
+
 // What the times of `list` are multiplied by to become reader frames at `readerRate`.
 Scale FrameScale(const CueList& list, const TimingOptions& options, int32_t readerRate) {
   Scale scale;
   if (list.format != SubtitleFormat::microDvd) {
     scale = Times(scale, readerRate, millisecondsPerSecond);
-  } else {
-    const std::optional<Rate> made =
-        options.framesMadeAt
-            ? options.framesMadeAt
-            : (list.hasHeaderRate ? std::optional<Rate>(list.headerRate) : std::nullopt);
-    if (made) scale = Times(Times(scale, readerRate, 1), made->seconds, made->frames);
+  } else if (const std::optional<Rate> made = FramesMadeAt(list, options)) {
+    scale = Times(Times(scale, readerRate, 1), made->seconds, made->frames);
   }
   if (options.madeFor && options.shownFrom) {
     scale = Times(scale, options.madeFor->frames, options.madeFor->seconds);
@@ -339,7 +341,10 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
   const bool madeAtRate =
       list.format == SubtitleFormat::microDvd && scale.numerator != scale.denominator;
   if (list.format == SubtitleFormat::microDvd && !madeAtRate && !retimed) {
-    findings.Add(FindingKind::framesKept, 0).values = {rate};
+    if (const std::optional<Rate> made = FramesMadeAt(list, options))
+      findings.Add(FindingKind::framesKeptAtTheirRate, 0).values = {FindingValue::OfRate(*made)};
+    else
+      findings.Add(FindingKind::framesKept, 0).values = {rate};
     return;
   }
   if (list.cues.empty() || (!madeAtRate && !retimed)) return;
@@ -348,7 +353,7 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
   const Scale plain =
       FrameScale(list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
   if (madeAtRate) {
-    const Rate made = options.framesMadeAt ? *options.framesMadeAt : list.headerRate;
+    const Rate made = *FramesMadeAt(list, options);
     const int64_t moved = Scaled(last.end, plain.numerator, plain.denominator);
     // The re-timed frame's time less the made frame's: moved / readerRate − end / made.
     const int64_t off = moved * made.frames - last.end * made.seconds * readerRate;
