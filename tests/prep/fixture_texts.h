@@ -161,6 +161,20 @@ inline const std::vector<FixtureText>& FixtureTexts() {
         "each gives way to them for part of its span, the first at line 10"},
        25,
        2},
+      // Two-line cues that run into each other: the lines read last and to be read first.
+      {"SubRipTwoLineCuesRunningOn",
+       "1\n00:00:01,000 --> 00:00:04,000\nThe harbour lights went out one after another,\n"
+       "and the last ferry had already left the pier.\n\n"
+       "2\n00:00:03,500 --> 00:00:07,000\nSomebody on deck was singing an old sailor's song\n"
+       "about a girl who waited forty winters.\n",
+       {"{25}{88}The harbour lights went out one after another,|and the last ferry had already "
+        "left the pier.",
+        "{88}{100}and the last ferry had already left the pier.|Somebody on deck was singing an "
+        "old sailor's song",
+        "{100}{175}Somebody on deck was singing an old sailor's song|about a girl who waited "
+        "forty winters."},
+       {"2 cues of two lines share the screen with another while they overlap: one line each, the "
+        "earlier one's last above the later one's first, the first at line 2"}},
       // Two-line cues with one span: the last of them shows, the others never do.
       {"SubRipThreeWithOneSpan",
        "1\n00:00:01,000 --> 00:00:03,000\nAlpha is long enough to fill the first of the two rows\n"

@@ -87,6 +87,12 @@ TEST(SharedLines, AreTheCuesOneLine) {
   LayOut(std::string(40, 'a') + "\n" + std::string(40, 'b') + "\n", LineMeasure{}, layout);
   EXPECT_TRUE(layout.oneLine.empty());
   EXPECT_EQ(DisplayLinesOf(layout), 2u);
+  // Two parts of a line each: no one entry of two lines, whose last line could stay beside
+  // another cue.
+  LayOut("Top 00 x " + std::string(72, 's') + " id\n", LineMeasure{}, layout);
+  EXPECT_EQ(layout.partCount, 2u);
+  EXPECT_EQ(layout.lineCount, 2u);
+  EXPECT_EQ(DisplayLinesOf(layout), 3u);
 }
 
 // Texts that must be broken by their width in the reader's face, not by their bytes: each

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/row_name.h"
+
 namespace {
 
 // Cues of one display line each (`lines` to say otherwise), times in milliseconds.
@@ -73,11 +75,70 @@ TEST(Timeline, ShowsTwoCuesThatStartTogetherAtTheirStart) {
                                                              "38-50:1+5", "50-250:5"}));
 }
 
-TEST(Timeline, LetsACueThatDoesNotFitBesideAnotherGiveWay) {
-  CueList list = SubRipCues({{1000, 4000, 2}, {2000, 3000}});
-  const Timeline timeline = BuildTimeline(list, {});
-  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"25-50:1", "50-75:5", "75-100:1"}));
+// Cues of two lines where another overlaps them: a line each where they fit, else the one that
+// shows chosen by the time each has left.
+struct OverlapRow {
+  const char* name;
+  SubtitleFormat format;  // MicroDVD: the times are frames at 25, kept
+  std::vector<TestCue> cues;
+  std::vector<std::string> shown;
+  std::vector<std::pair<FindingKind, uint64_t>> findings;
+};
+
+void PrintTo(const OverlapRow& row, std::ostream* out) {
+  *out << row.name;
 }
+
+const OverlapRow overlapRows[] = {
+    {"TwoOfTwoLinesShareALineEachWhileTheyOverlap",
+     SubtitleFormat::subRip,
+     {{1000, 4000, 2}, {3500, 7000, 2}},
+     {"25-88:1", "88-100:1+5", "100-175:5"},
+     {{FindingKind::sharedLine, 2}, {FindingKind::endedEarly, 0}}},
+    {"OneOfTwoLinesKeepsItsLastBesideOneOfOneThatEndsFirst",
+     SubtitleFormat::subRip,
+     {{1000, 4000, 2}, {2000, 3000}},
+     {"25-50:1", "50-75:1+5", "75-100:1"},
+     {{FindingKind::sharedLine, 1}, {FindingKind::sharedScreen, 1}}},
+    // Its first line on screen for half a second only: not yet read.
+    {"OneOfTwoLinesNotYetReadGivesWayHavingLessTimeLeft",
+     SubtitleFormat::subRip,
+     {{1000, 4000, 2}, {1500, 6000}},
+     {"25-38:1", "38-150:5"},
+     {{FindingKind::endedEarly, 1}, {FindingKind::sharedLine, 0}}},
+    // The later one ends before the earlier, so could never be shown whole beside it: it shows
+    // while the earlier can spare the screen, then yields, having less time left.
+    {"ALaterOneOfTwoLinesThatEndsFirstYieldsOnceTheEarlierHasNoTimeToSpare",
+     SubtitleFormat::subRip,
+     {{1000, 5000, 2}, {4000, 4900, 2}},
+     {"25-100:1", "100-109:5", "109-125:1"},
+     {{FindingKind::waitedForEarlier, 1}, {FindingKind::endedEarly, 1}}},
+    // The one of two lines, with the least spare time, keeps its last line beside the newest
+    // until the spare time of the other runs out; then, spent, it gives way.
+    {"ThreeAtOnceShowTheNewestBesideTheOneWithTheLeastSpareTime",
+     SubtitleFormat::subRip,
+     {{1000, 5000, 2}, {3000, 8000}, {3500, 6000}},
+     {"25-75:1", "75-88:1+5", "88-99:1+9", "99-150:5+9", "150-200:5"},
+     {{FindingKind::sharedLine, 1}, {FindingKind::sharedScreen, 2}, {FindingKind::endedEarly, 1}}},
+    {"TwoOverlapAtTheLastFrameOfTheReadersClock",
+     SubtitleFormat::microDvd,
+     {{2147483500, 2147483600, 2}, {2147483590, 2147483647, 2}},
+     {"2147483500-2147483590:1", "2147483590-2147483600:1+5", "2147483600-2147483647:5"},
+     {{FindingKind::sharedLine, 2}}},
+};
+
+class Overlaps : public testing::TestWithParam<OverlapRow> {};
+
+TEST_P(Overlaps, ShareTheScreenWhereTheyFitElseYieldByTheTimeLeft) {
+  CueList list = SubRipCues(GetParam().cues);
+  list.format = GetParam().format;
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), GetParam().shown);
+  for (const auto& [kind, count] : GetParam().findings)
+    EXPECT_EQ(list.findings[kind].count, count) << Sentence(kind, count, 1, {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Overlaps, testing::ValuesIn(overlapRows), RowName());
 
 TEST(Timeline, EndsAnInvertedCueAtTheNextOneOrAfterTheCap) {
   CueList list = SubRipCues({{190790, 21526}, {192000, 194000}, {300000, 1000}});
@@ -135,7 +196,7 @@ TEST(Timeline, DropsZeroLengthAndPastCuesAndMovesEarlyOnesToZero) {
 TEST(Timeline, SortsByStartKeepingTheOrderOfEqualStarts) {
   CueList list = SubRipCues({{10000, 11000}, {2000, 3000}, {2000, 2500, 2}});
   const Timeline timeline = BuildTimeline(list, {});
-  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"50-63:9", "63-75:5", "250-275:1"}));
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"50-51:9", "51-75:5", "250-275:1"}));
   EXPECT_EQ(list.findings[FindingKind::sorted].firstLine, 5u);
 }
 

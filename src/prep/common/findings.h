@@ -137,11 +137,26 @@ enum class CheckList : uint8_t {
     "overlap, at line {line}",                                                                     \
     "{n} cues on screen together with another: both shown in one two-line entry while they "       \
     "overlap, the first at line {line}")                                                           \
+  X(sharedLine, note, convertReport,                                                               \
+    "1 cue of two lines shares the screen with another while they overlap: one line each, the "    \
+    "earlier one's last above the later one's first, at line {line}",                              \
+    "{n} cues of two lines share the screen with another while they overlap: one line each, the "  \
+    "earlier one's last above the later one's first, the first at line {line}")                    \
   X(endedEarly, note, convertReport,                                                               \
     "1 cue overlaps a later one that does not fit beside it: it gives way while the later one "    \
-    "shows, at line {line}",                                                                       \
+    "shows (a cue of two lines keeps only its last line once shown whole for a second, and shows " \
+    "only its first where it is shown whole for a second after the earlier ends), at line {line}", \
     "{n} cues overlap a later one that does not fit beside them: each gives way while the later "  \
-    "one shows, the first at line {line}")                                                         \
+    "one shows (a cue of two lines keeps only its last line once shown whole for a second, and "   \
+    "shows only its first where it is shown whole for a second after the earlier ends), the "      \
+    "first at line {line}")                                                                        \
+  X(waitedForEarlier, note, convertReport,                                                         \
+    "1 cue starts while an earlier one shows that does not fit beside it: it shows at its start "  \
+    "and gives way once the earlier has no time to spare and more time left to show, at line "     \
+    "{line}",                                                                                      \
+    "{n} cues start while an earlier one shows that does not fit beside them: each shows at its "  \
+    "start and gives way once the earlier has no time to spare and more time left to show, the "   \
+    "first at line {line}")                                                                        \
   X(crowded, note, convertReport,                                                                  \
     "1 cue is on screen together with two others, more than the reader's two lines hold: it "      \
     "gives way to them for part of its span, at line {line}",                                      \

@@ -329,8 +329,12 @@ uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure) {
 
 uint8_t DisplayLinesOf(const Layout& layout) {
   if (!layout.oneLine.empty()) return 1;
-  // Past here a cue has no line to share: it needs two at least, or shows nothing.
-  return static_cast<uint8_t>(std::min<uint32_t>(layout.lineCount, UINT8_MAX));
+  // Past here a cue has no line to share: it needs two at least, or shows nothing. Split over
+  // successive entries it needs more than one entry's two, though each part may hold a line.
+  constexpr uint32_t moreThanAnEntry = 3;
+  const uint32_t lines =
+      layout.partCount > 1 ? std::max(layout.lineCount, moreThanAnEntry) : layout.lineCount;
+  return static_cast<uint8_t>(std::min<uint32_t>(lines, UINT8_MAX));
 }
 
 void CountDisplayLines(std::string_view text, CueList& list, const LineMeasure& measure) {

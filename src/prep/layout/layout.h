@@ -48,7 +48,8 @@ struct Layout {
 };
 
 // The display lines a cue needs: 1 when it fits one line joined, so that it can share the screen
-// with another such cue; else those of its layout, at most 255.
+// with another such cue; else those of its layout, at most 255, and 3 at least where it is split
+// over successive entries; 2 only for one entry of two lines.
 uint8_t DisplayLinesOf(const Layout& layout);
 // The same for the plain lines of a cue, laid out only where they must be broken again.
 uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure);

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <queue>
 #include <set>
+#include <span>
+#include <tuple>
 
 #include "prep/time/screen_share.h"
 #include "subtitles/subtitle_loader.h"
@@ -134,23 +136,38 @@ void SortByStart(CueList& list) {
                    [](const Cue& a, const Cue& b) { return a.start < b.start; });
 }
 
-enum Shown : uint8_t { shownAlone = 1, shownTogether = 2, gaveWay = 4, crowdedOut = 8 };
-constexpr uint8_t shownAtAll = shownAlone | shownTogether;
+enum Shown : uint8_t {
+  shownAlone = 1,
+  shownTogether = 2,
+  shownByOneLine = 4,  // a cue of two lines, one of them beside another cue
+  gaveWay = 8,
+  gaveWayToEarlier = 16,
+  crowdedOut = 32,
+};
+constexpr uint8_t shownAtAll = shownAlone | shownTogether | shownByOneLine;
 
-// Of the one-line cues on screen with the newest, this many of the latest are weighed for the
-// line beside it; the older ones give way. A bound on the work where a file stacks up cues.
+// Of the cues of at most two lines on screen with the newest, this many of the latest are
+// weighed for the line beside it; the older ones give way. A bound on the work where a file
+// stacks up cues.
 constexpr size_t weighedCues = 8;
 
 // A walk over the cues' starts and ends: between two of them the cues on screen stay the same.
-// The newest of them is always shown, so that each cue appears at its start; beside it, where
-// both are one line, the one-line cue with the least spare time left. A cue's spare time is what
+// The newest of them is shown at its start, so that each cue appears on time; beside it, where
+// the two fit, the cue with the least spare time left: the earlier one's last line above the
+// newest's first, so that neither line moves from where it was read. A cue's spare time is what
 // it may be kept off the screen and still be seen for its share of its span; when that of a
 // cue kept off runs out, it takes the line from the one beside the newest. A cue whose spare time
-// is spent while it is kept off is past helping, and yields the line to the others.
+// is spent while it is kept off is past helping, and yields the line to the others. Of two cues
+// that do not fit beside each other, one shows while the other can spare the screen, and then the
+// one with more time left; with three or more that do not fit, or a cue split over successive
+// entries, the newest shows and the others give way.
 class Sweep {
  public:
-  Sweep(std::vector<Cue>& cues, uint64_t heldEntries)
-      : cues_(cues), shown_(cues.size()), heldEntries_(heldEntries) {
+  Sweep(std::vector<Cue>& cues, uint64_t heldEntries, int32_t readerRate)
+      : cues_(cues),
+        shown_(cues.size()),
+        heldEntries_(heldEntries),
+        readingFrames_(ReadingFrames(0, readerRate)) {
     entries_.reserve(std::min<uint64_t>(cues.size(), heldEntries));
   }
 
@@ -191,7 +208,9 @@ class Sweep {
         continue;
       }
       if ((shown_[i] & shownTogether) != 0) findings.Add(FindingKind::sharedScreen, line);
+      if ((shown_[i] & shownByOneLine) != 0) findings.Add(FindingKind::sharedLine, line);
       if ((shown_[i] & gaveWay) != 0) findings.Add(FindingKind::endedEarly, line);
+      if ((shown_[i] & gaveWayToEarlier) != 0) findings.Add(FindingKind::waitedForEarlier, line);
       if ((shown_[i] & crowdedOut) != 0) findings.Add(FindingKind::crowded, line);
     }
   }
@@ -208,50 +227,96 @@ class Sweep {
     return offScreen - 1 - (time - c.start - Total(active_.at(cue).shown));
   }
 
-  // The one-line cue to show beside the newest at `time`, and when the choice is to be made
-  // again because the spare time of one kept off runs out.
-  std::pair<uint32_t, int64_t> Beside(uint32_t newest, int64_t time) const {
-    uint32_t best = noCue;
-    int64_t bestSpare = 0;
-    // One at its start first, so that it appears on time; then least spare first, those past
-    // helping last; on a tie the one already beside the newest.
-    const auto starting = [&](uint32_t cue) { return cues_[cue].start == time; };
-    const auto better = [&](uint32_t cue, int64_t spare) {
-      if (best == noCue) return true;
-      if (starting(cue) != starting(best)) return starting(cue);
-      if ((spare < 0) != (bestSpare < 0)) return spare >= 0;
-      if (spare != bestSpare) return spare >= 0 ? spare < bestSpare : spare > bestSpare;
-      return cue == beside_;
-    };
-    std::array<std::pair<uint32_t, int64_t>, weighedCues> weighed;
-    size_t count = 0;
-    for (auto it = oneLine_.rbegin(); it != oneLine_.rend() && count < weighedCues; ++it) {
-      if (*it == newest) continue;
-      weighed[count++] = {*it, Spare(*it, time)};
-      if (better(*it, weighed[count - 1].second)) {
-        best = *it;
-        bestSpare = weighed[count - 1].second;
-      }
-    }
+  // A cue and its spare time, as weighed for a place on the screen.
+  struct Weighed {
+    uint32_t cue;
+    int64_t spare;
+  };
+
+  // Whether `cue` goes before `best` for the line beside the newest at `time`: one at its start
+  // first, so that it appears on time; then least spare first, those past helping last; on a
+  // tie the one already beside the newest.
+  bool Before(Weighed cue, Weighed best, int64_t time) const {
+    const auto starting = [&](uint32_t c) { return cues_[c].start == time; };
+    if (starting(cue.cue) != starting(best.cue)) return starting(cue.cue);
+    if ((cue.spare < 0) != (best.spare < 0)) return cue.spare >= 0;
+    if (cue.spare != best.spare)
+      return cue.spare >= 0 ? cue.spare < best.spare : cue.spare > best.spare;
+    return cue.cue == beside_;
+  }
+
+  // Whether `earlier` may show its last line above the first of `later`, both of at most two
+  // lines: a cue of two lines gives up its first line once it has been shown whole for a second,
+  // time to read that line, and shows only its first where it has a second whole after the
+  // earlier ends.
+  bool FitBeside(uint32_t earlier, uint32_t later) const {
+    const Cue& above = cues_[earlier];
+    const Cue& below = cues_[later];
+    const bool firstLineRead =
+        above.displayLines == 1 || active_.at(earlier).shown.alone >= readingFrames_;
+    const bool laterShownWhole = below.displayLines == 1 || below.end - above.end >= readingFrames_;
+    return firstLineRead && laterShownWhole;
+  }
+
+  // When the choice made at `time` is to be made again: the spare time of one of those kept off
+  // runs out.
+  static int64_t Again(std::span<const Weighed> keptOff, int64_t time) {
     int64_t again = std::numeric_limits<int64_t>::max();
-    for (size_t i = 0; i < count; ++i)
-      if (weighed[i].first != best && weighed[i].second > 0)
-        again = std::min(again, time + weighed[i].second);
-    return {best, again};
+    for (const Weighed& cue : keptOff)
+      if (cue.spare > 0) again = std::min(again, time + cue.spare);
+    return again;
+  }
+
+  // The cue to show beside the newest at `time`, and when the choice is to be made again.
+  std::pair<uint32_t, int64_t> Beside(uint32_t newest, int64_t time) const {
+    std::array<Weighed, weighedCues> weighed;
+    size_t count = 0, best = 0;
+    auto it = sharing_.rbegin();
+    for (size_t looked = 0; it != sharing_.rend() && looked < weighedCues; ++it, ++looked) {
+      if (*it == newest || !FitBeside(*it, newest)) continue;
+      weighed[count++] = {*it, Spare(*it, time)};
+      if (count > 1 && Before(weighed[count - 1], weighed[best], time)) best = count - 1;
+    }
+    if (count == 0) return {noCue, std::numeric_limits<int64_t>::max()};
+    const Weighed chosen = weighed[best];
+    weighed[best] = weighed[count - 1];
+    return {chosen.cue, Again(std::span(weighed).first(count - 1), time)};
+  }
+
+  // Of two cues on screen that do not fit beside each other, the one to show at `time`, and when
+  // the choice is to be made again: the newer at its start, so that it appears on time; then the
+  // one shown keeps the screen while the other can spare it; once that one cannot, the one with
+  // less time left to show yields, the less of its span.
+  std::pair<uint32_t, int64_t> Holder(int64_t time) const {
+    const uint32_t earlier = active_.begin()->first;
+    const uint32_t later = active_.rbegin()->first;
+    const auto keptOffUntil = [&](uint32_t shown) {
+      const int64_t spare = Spare(shown == later ? earlier : later, time);
+      return std::pair(shown, spare > 0 ? time + spare : std::numeric_limits<int64_t>::max());
+    };
+    if (cues_[later].start == time) return keptOffUntil(later);
+    if (holder_ == earlier || holder_ == later) {
+      const auto kept = keptOffUntil(holder_);
+      if (kept.second != std::numeric_limits<int64_t>::max()) return kept;
+    }
+    return keptOffUntil(cues_[later].end >= cues_[earlier].end ? later : earlier);
   }
 
   void Show(int64_t from, int64_t to) {
     while (from < to) {
       const uint32_t newest = active_.rbegin()->first;
-      uint32_t beside = noCue;
-      int64_t until = to;
-      if (active_.size() > 1 && cues_[newest].displayLines == 1) {
-        const auto [chosen, again] = Beside(newest, from);
-        beside = chosen;
-        until = std::min(to, again);
-      }
+      uint32_t shown = newest, beside = noCue;
+      int64_t again = std::numeric_limits<int64_t>::max();
+      if (active_.size() > 1 && cues_[newest].displayLines <= 2)
+        std::tie(beside, again) = Beside(newest, from);
+      // A cue split over successive entries shows its parts in turn, not held back for another.
+      if (beside == noCue && active_.size() == 2 && sharing_.size() == 2)
+        std::tie(shown, again) = Holder(from);
+      const int64_t until = std::min(to, again);
       beside_ = beside;
-      Emit(from, until, beside == noCue ? newest : beside, beside == noCue ? noCue : newest);
+      holder_ = beside == noCue ? shown : noCue;
+      if (shown != newest) active_.at(newest).keptOffByEarlier += until - from;
+      Emit(from, until, beside == noCue ? shown : beside, beside == noCue ? noCue : newest);
       from = until;
     }
   }
@@ -263,11 +328,12 @@ class Sweep {
   };
   static int64_t Total(const Frames& frames) { return frames.alone + frames.together; }
 
-  // A cue on screen in the source: the frames it has been shown, and those of all entries when
-  // it began.
+  // A cue on screen in the source: the frames it has been shown, those of all entries when
+  // it began, and those it was kept off for an earlier cue that did not fit beside it.
   struct OnScreen {
     Frames shown;
     Frames atStart;
+    int64_t keptOffByEarlier = 0;
   };
 
   // An entry of `first` alone or above `second` over [from, to), or the growth of the last.
@@ -281,7 +347,7 @@ class Sweep {
       shownFrames_.together += frames;
       for (const uint32_t cue : {first, second}) {
         active_.at(cue).shown.together += frames;
-        shown_[cue] |= shownTogether;
+        shown_[cue] |= cues_[cue].displayLines == 1 ? shownTogether : shownByOneLine;
       }
     }
     if (entryCount_ == 0 || last_.end != from || last_.first != first || last_.second != second) {
@@ -292,33 +358,37 @@ class Sweep {
     if (entryCount_ <= heldEntries_) entries_.back().end = last_.end;
   }
 
-  // A cue's span is over: whether it was kept off the screen, crowded out by two one-line cues
-  // or given way to one that needs both lines, follows from the frames shown meanwhile.
+  // A cue's span is over: whether it was kept off the screen, crowded out by two cues beside each
+  // other, given way to one that does not fit beside it or waited for an earlier one, follows
+  // from the frames shown meanwhile.
   void Leave(uint32_t cue) {
-    const auto [shown, atStart] = active_.at(cue);
+    const auto [shown, atStart, keptOffByEarlier] = active_.at(cue);
     const int64_t byTwo = shownFrames_.together - atStart.together - shown.together;
-    const int64_t byOne = shownFrames_.alone - atStart.alone - shown.alone;
+    const int64_t byOne = shownFrames_.alone - atStart.alone - shown.alone - keptOffByEarlier;
     if (byTwo > 0) shown_[cue] |= cues_[cue].displayLines == 1 ? crowdedOut : gaveWay;
     if (byOne > 0) shown_[cue] |= gaveWay;
+    if (keptOffByEarlier > 0) shown_[cue] |= gaveWayToEarlier;
     active_.erase(cue);
-    oneLine_.erase(cue);
+    sharing_.erase(cue);
   }
 
   void Enter(uint32_t cue) {
     active_.emplace(cue, OnScreen{{}, shownFrames_});
-    if (cues_[cue].displayLines == 1) oneLine_.insert(cue);
+    if (cues_[cue].displayLines <= 2) sharing_.insert(cue);
   }
 
   std::vector<Cue>& cues_;
   std::map<uint32_t, OnScreen> active_;
-  std::set<uint32_t> oneLine_;  // the active cues that fit one line
+  std::set<uint32_t> sharing_;  // the active cues of at most two lines, which may share the screen
   uint32_t beside_ = noCue;     // the cue last shown beside the newest
+  uint32_t holder_ = noCue;     // the cue last shown alone of two that do not fit beside each other
   std::vector<Entry> entries_;
   uint64_t entryCount_ = 0;
   Entry last_{};  // the entry that grows while the same cues stay on screen, held or not
   std::vector<uint8_t> shown_;
   uint64_t heldEntries_;
-  Frames shownFrames_;  // of all entries so far
+  int64_t readingFrames_;  // the least time a line takes to read
+  Frames shownFrames_;     // of all entries so far
 };
 
 // A count of frames at `rate` as the time it lasts.
@@ -393,7 +463,7 @@ Timeline BuildTimeline(CueList& list, const TimingOptions& options, uint64_t hel
   DescribeTiming(list, options, scale, timeline.readerRate);
   TimeCues(list, scale, timeline.readerRate);
   SortByStart(list);
-  Sweep sweep(list.cues, heldEntries);
+  Sweep sweep(list.cues, heldEntries, timeline.readerRate);
   timeline.entries = sweep.Run();
   timeline.entryCount = sweep.EntryCount();
   sweep.Report(list.findings);

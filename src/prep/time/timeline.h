@@ -20,7 +20,8 @@ struct TimingOptions {
 
 inline constexpr uint32_t noCue = UINT32_MAX;
 
-// An entry: frames [start, end) showing `first` alone, or `first` above `second`.
+// An entry: frames [start, end) showing `first` alone, or `first` above `second`, a line each:
+// of a cue of two lines, the earlier's last line or the later's first.
 struct Entry {
   int32_t start;
   int32_t end;

@@ -141,13 +141,23 @@ class ChunkWriter {
     }
   }
 
-  // Two cues that fit a line each, the earlier above.
+  // Two cues of a line each, the earlier above: of a cue of two lines, the earlier's last line
+  // and the later's first, the lines read last and to be read first.
   void Together(const Entry& entry) {
     const Layout& one = LaidOut(entry.first, first_);
     const Layout& two = LaidOut(entry.second, second_);
-    pair_.assign(one.oneLine);
-    (pair_ += '|') += two.oneLine;
+    pair_.assign(OneLineOf(one, true));
+    (pair_ += '|') += OneLineOf(two, false);
     Line(entry.start, entry.end, pair_, entry.first);
+  }
+
+  // The one line a cue shows beside another: all of it where it fits one, else the last or the
+  // first line of its part of two.
+  static std::string_view OneLineOf(const Layout& layout, bool last) {
+    if (!layout.oneLine.empty()) return layout.oneLine;
+    const std::string_view part = std::string_view(layout.parts).substr(0, layout.parts.size() - 1);
+    const size_t bar = part.find('|');
+    return last ? part.substr(bar + 1) : part.substr(0, bar);
   }
 
   const WriteSource& source_;
