@@ -3,6 +3,7 @@
 // values it needs. One table turns each kind into its sentence.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -327,7 +328,7 @@ enum class CheckList : uint8_t {
   X(reportHeading, note, convertHeading, "{a}: {b}, {c}, line ends {d}", "")                       \
   X(reportHeadingUnread, note, convertHeading,                                                     \
     "{a}: {n} entries, of which the reader reads only the first {b}; {c}, {d}, line ends {e}", "") \
-  X(wroteEntries, opens, convertHeading, "wrote {a}: {n} [entry|entries]", "")                  \
+  X(wroteEntries, opens, convertHeading, "wrote {a}: {n} [entry|entries]", "")                     \
   X(readerNameUntyped, opens, convertHeading,                                                      \
     "start the reader on it at {n} fps; its name cannot be typed in a shell as it stands", "")
 
@@ -381,6 +382,13 @@ struct Findings {
   std::array<Tally, findingKinds> tallies{};
 
   Tally& Add(FindingKind kind, uint64_t line);
+  // The same where the line takes a search to find: `line()` is asked for the first one only.
+  template <std::invocable Line>
+  Tally& Add(FindingKind kind, Line line) {
+    Tally& tally = tallies[static_cast<size_t>(kind)];
+    if (tally.count++ == 0) tally.firstLine = line();
+    return tally;
+  }
   // Adds what was found further on in the file: each kind's first line and values stay the
   // earliest.
   void Append(const Findings& later);
