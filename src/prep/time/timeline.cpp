@@ -122,8 +122,11 @@ void SortByStart(CueList& list) {
     if (cues[i].start < cues[i - 1].start)
       list.findings.Add(FindingKind::sorted, [&] { return list.LineOf(cues[i]); });
   if (list.findings[FindingKind::sorted].count == 0) return;
-  std::stable_sort(cues.begin(), cues.end(),
-                   [](const Cue& a, const Cue& b) { return a.start < b.start; });
+  // Text offsets grow in file order: by them, cues of equal starts keep it, without the copy of
+  // the cues that a stable sort makes.
+  std::sort(cues.begin(), cues.end(), [](const Cue& a, const Cue& b) {
+    return a.start != b.start ? a.start < b.start : a.textOffset < b.textOffset;
+  });
 }
 
 enum Shown : uint8_t { shownAlone = 1, shownTogether = 2, gaveWay = 4, crowdedOut = 8 };
