@@ -61,7 +61,7 @@ class LineNumbers {
  private:
   static constexpr size_t markBytes = size_t{1} << 16;
   std::string_view text_;
-  std::vector<uint64_t> endsBeforeMark_;
+  std::vector<uint64_t> endsBeforeMark_{0};
 };
 
 // "LF", "CR LF", "lone CR", "LF and CR LF", with ", no final newline" where so.
