@@ -1,5 +1,6 @@
-// kestrova-prep convert, run as users run it, on three synthetic 100 MB inputs: a SubRip file as
-// a ripper writes it, one of cues of one character and a file of bare line feeds. For each: speed
+// kestrova-prep convert, run as users run it, on four synthetic 100 MB inputs: a SubRip file as
+// a ripper writes it, one of cues of one character, a MicroDVD file of the shortest cues, all on
+// screen at once, and a file of bare line feeds. For each: speed
 // in MB/s beside a plain read of the same file into memory, their ratio, and the program's peak
 // memory beside its budget (the input's size plus 64 MiB).
 //   prep_benchmark [path/to/kestrova-prep [OPTION...]]
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "subrip_sample.h"
@@ -31,6 +33,16 @@ std::string RipperSubRip() {
     return "<i>Where were you going</i> last night, " + std::to_string(i) +
            "?\r\nI told you, nowhere at all.";
   });
+}
+
+// MicroDVD lines "{1}{2}x" until the file holds `sampleBytes`: the most cues 100 MB can hold,
+// each covering all the others.
+std::string ShortestMicroDvd() {
+  constexpr std::string_view line = "{1}{2}x\n";
+  std::string file;
+  file.reserve(sampleBytes);
+  while (file.size() < sampleBytes) file += line;
+  return file;
 }
 
 void PlainRead(const fs::path& input) {
@@ -94,12 +106,15 @@ int main(int argc, char** argv) {
   const fs::path subRip = folder / "film.srt";
   const fs::path oneCharacter = folder / "letters.srt";
   const fs::path lineFeeds = folder / "feeds.srt";
+  const fs::path microDvd = folder / "frames.sub";
   const fs::path output = folder / "film.sub";
   std::ofstream(subRip, std::ios::binary) << RipperSubRip();
   std::ofstream(lineFeeds, std::ios::binary) << std::string(sampleBytes, '\n');
   std::ofstream(oneCharacter, std::ios::binary) << SyntheticSubRip([](int) { return "a"; });
+  std::ofstream(microDvd, std::ios::binary) << ShortestMicroDvd();
   Measure("SubRip", binary, options, subRip, output);
   Measure("cues of one character", binary, options, oneCharacter, output);
+  Measure("MicroDVD cues of one character, all at once", binary, options, microDvd, output);
   Measure("bare line feeds", binary, options, lineFeeds, output);
   fs::remove_all(folder);
 }

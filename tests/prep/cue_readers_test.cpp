@@ -165,7 +165,7 @@ TEST(SubRipReader, ReadsALargeFileAsOnePiece) {
   const CueList list = ReadSubRip(text, 0);
   ASSERT_EQ(list.cues.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(list.cues[i].line, expected[i].line) << i;
+    ASSERT_EQ(list.LineOf(list.cues[i]), expected[i].line) << i;
     ASSERT_EQ(list.cues[i].textOffset, expected[i].textOffset) << i;
     ASSERT_EQ(TextOf(text, list.cues[i]), "Text of cue " + std::to_string(i) + "\r\n1984") << i;
   }

@@ -64,4 +64,27 @@ TEST(SourceLines, OfAHugeFileOfBareEndsAreCounted) {
   }
 }
 
+// Found by counting from marks every 64 KiB: right at every place near a mark, one that falls
+// between the CR and the LF of a line end included, and at the text's end.
+TEST(LineNumbers, AreThoseTheCursorGivesNearEveryMark) {
+  constexpr size_t mark = size_t{1} << 16;
+  std::string text;
+  for (int i = 0; text.size() < 3 * mark; ++i)
+    text += std::string(static_cast<size_t>(i % 7), 'x') + (i % 3 == 0   ? "\r\n"
+                                                            : i % 3 == 1 ? "\n"
+                                                                         : "\r");
+  text.replace(mark - 1, 3, "\r\nx");
+  text.replace(2 * mark, 2, "\n\r");
+  const LineNumbers numbers(text);
+  const auto nearMark = [&](size_t at) { return at % mark < 200 || at % mark > mark - 200; };
+  LineCursor cursor(text);
+  for (std::string_view line; cursor.Next(line);) {
+    for (size_t at = cursor.Offset(); at <= cursor.Offset() + line.size(); ++at) {
+      if (!nearMark(at)) continue;
+      ASSERT_EQ(numbers.At(at), cursor.Number()) << at;
+    }
+  }
+  EXPECT_EQ(numbers.At(text.size()), cursor.Number() + 1);
+}
+
 }  // namespace

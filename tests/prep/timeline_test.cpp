@@ -15,15 +15,24 @@ struct TestCue {
   uint8_t lines = 1;
 };
 
-CueList SubRipCues(const std::vector<TestCue>& cues) {
+// Cues of `format` at lines 1, 5, 9 and on, in a file of empty lines, where line n begins at
+// offset n - 1.
+CueList CuesOf(SubtitleFormat format, const std::vector<TestCue>& cues) {
+  static const std::string emptyLines(1024, '\n');
   CueList list;
-  list.format = SubtitleFormat::subRip;
+  list.format = format;
+  list.lineNumbers = LineNumbers(emptyLines);
   uint64_t line = 1;
   for (const TestCue& cue : cues) {
-    list.cues.push_back(Cue{cue.start, cue.end, line, 0, 1, cue.lines});
+    const uint64_t textLine = format == SubtitleFormat::microDvd ? line : line + 1;
+    list.cues.push_back(Cue{cue.start, cue.end, textLine - 1, 1, cue.lines});
     line += 4;
   }
   return list;
+}
+
+CueList SubRipCues(const std::vector<TestCue>& cues) {
+  return CuesOf(SubtitleFormat::subRip, cues);
 }
 
 // Each entry as "start-end:first" or "start-end:first+second", cues named by their line.
@@ -31,8 +40,8 @@ std::vector<std::string> Shown(const CueList& list, const Timeline& timeline) {
   std::vector<std::string> shown;
   for (const Entry& entry : timeline.entries) {
     std::string text = std::to_string(entry.start) + "-" + std::to_string(entry.end) + ":" +
-                       std::to_string(list.cues[entry.first].line);
-    if (entry.second != noCue) text += "+" + std::to_string(list.cues[entry.second].line);
+                       std::to_string(list.LineOf(list.cues[entry.first]));
+    if (entry.second != noCue) text += "+" + std::to_string(list.LineOf(list.cues[entry.second]));
     shown.push_back(text);
   }
   return shown;
@@ -219,8 +228,7 @@ TEST(Timeline, DropsTimesPastTheReadersClock) {
 }
 
 CueList MicroDvdCues(const std::vector<TestCue>& cues, std::optional<Rate> header) {
-  CueList list = SubRipCues(cues);
-  list.format = SubtitleFormat::microDvd;
+  CueList list = CuesOf(SubtitleFormat::microDvd, cues);
   list.hasHeaderRate = header.has_value();
   if (header) list.headerRate = *header;
   return list;
@@ -289,7 +297,7 @@ TEST(Timeline, CountsTheEntriesPastThoseItHolds) {
 }
 
 TEST(PartBoundaries, ShareTheSpanByLength) {
-  const Cue cue{100, 200, 1, 0, 1, 4};
+  const Cue cue{100, 200, 0, 1, 4};
   EXPECT_EQ(PartBoundary(cue, {0, 2, 0, 40}, 100), 100);
   EXPECT_EQ(PartBoundary(cue, {1, 2, 30, 40}, 100), 175);
   EXPECT_EQ(PartBoundary(cue, {2, 2, 40, 40}, 100), 200);
@@ -297,11 +305,11 @@ TEST(PartBoundaries, ShareTheSpanByLength) {
 
 TEST(PartBoundaries, GiveEachPartASecondWhereTheSpanHoldsIt) {
   // Four seconds at 25 fps for a part of 4 bytes and one of 36: the first keeps a second.
-  const Cue cue{100, 200, 1, 0, 1, 4};
+  const Cue cue{100, 200, 0, 1, 4};
   EXPECT_EQ(PartBoundary(cue, {1, 2, 4, 40}, 25), 130);
   EXPECT_EQ(PartBoundary(cue, {2, 2, 40, 40}, 25), 200);
   // Three parts in two seconds cannot each have one: the span is shared by length alone.
-  const Cue shorter{100, 150, 1, 0, 1, 4};
+  const Cue shorter{100, 150, 0, 1, 4};
   EXPECT_EQ(PartBoundary(shorter, {1, 3, 4, 40}, 25), 105);
 }
 

@@ -73,9 +73,7 @@ size_t Form(std::string_view rest, uint64_t count, std::string_view& form) {
 }  // namespace
 
 Tally& Findings::Add(FindingKind kind, uint64_t line) {
-  Tally& tally = tallies[static_cast<size_t>(kind)];
-  if (tally.count++ == 0) tally.firstLine = line;
-  return tally;
+  return Add(kind, [line] { return line; });
 }
 
 void Findings::Append(const Findings& later) {

@@ -3,6 +3,7 @@
 // values it needs. One table turns each kind into its sentence.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -398,6 +399,13 @@ struct Findings {
   std::array<Tally, findingKinds> tallies{};
 
   Tally& Add(FindingKind kind, uint64_t line);
+  // The same where the line takes a search to find: `line()` is asked for the first one only.
+  template <std::invocable Line>
+  Tally& Add(FindingKind kind, Line line) {
+    Tally& tally = tallies[static_cast<size_t>(kind)];
+    if (tally.count++ == 0) tally.firstLine = line();
+    return tally;
+  }
   // Adds what was found further on in the file: each kind's first line and values stay the
   // earliest.
   void Append(const Findings& later);

@@ -1,12 +1,26 @@
 #include "prep/common/source_lines.h"
 
 #include "prep/common/byte_words.h"
+#include "prep/common/workers.h"
 
 namespace {
 
 // The high bit of each byte of `word` that is CR or LF, and of no other.
 uint64_t LineEndBytes(uint64_t word) {
   return BytesEqualTo(word, '\n') | BytesEqualTo(word, '\r');
+}
+
+// The line ends in [from, to): each CR, and each LF that no CR stands before, as CR LF is one.
+uint64_t LineEndsIn(std::string_view text, size_t from, size_t to) {
+  if (from == to) return 0;
+  const char* bytes = text.data();
+  uint64_t ends =
+      bytes[from] == '\r' || (bytes[from] == '\n' && (from == 0 || bytes[from - 1] != '\r'));
+  // Without branches, so that the compiler counts many bytes at a time.
+  for (size_t at = from + 1; at < to; ++at)
+    ends += static_cast<uint64_t>(bytes[at] == '\r') +
+            static_cast<uint64_t>((bytes[at] == '\n') & (bytes[at - 1] != '\r'));
+  return ends;
 }
 
 }  // namespace
@@ -57,4 +71,21 @@ std::string LineEndsName(const LineEnds& ends) {
   kind(ends.carriageReturns, "lone CR");
   if (name.empty()) name = "none";
   return ends.finalNewline ? name : name + ", no final newline";
+}
+
+LineNumbers::LineNumbers(std::string_view text)
+    : text_(text), endsBeforeMark_(text.size() / markBytes + 1, 0) {
+  constexpr size_t leastMarksShared = 64;
+  const size_t marks = endsBeforeMark_.size();
+  // Each span between marks counted on its own, over the cores, then summed in order.
+  InShares(marks - 1, leastMarksShared, [&](size_t from, size_t to) {
+    for (size_t mark = from; mark < to; ++mark)
+      endsBeforeMark_[mark + 1] = LineEndsIn(text_, mark * markBytes, (mark + 1) * markBytes);
+  });
+  for (size_t mark = 1; mark < marks; ++mark) endsBeforeMark_[mark] += endsBeforeMark_[mark - 1];
+}
+
+uint64_t LineNumbers::At(size_t offset) const {
+  const size_t mark = offset / markBytes;
+  return 1 + endsBeforeMark_[mark] + LineEndsIn(text_, mark * markBytes, offset);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a file's lines end with, counted.
 struct LineEnds {
@@ -45,6 +46,22 @@ class LineCursor {
   size_t lineStart_ = 0;
   uint64_t number_ = 0;
   LineEnds ends_;
+};
+
+// The numbers of the lines that offsets of a text stand in, as LineCursor numbers them: the line
+// ends before a mark every `markBytes` are counted once, those after it at each question. A cue
+// keeps where its text stands, and its line is found from that when a finding asks for it.
+class LineNumbers {
+ public:
+  LineNumbers() = default;
+  explicit LineNumbers(std::string_view text);
+  // The number of the line that holds `offset`, or of the line a line end there ends.
+  uint64_t At(size_t offset) const;
+
+ private:
+  static constexpr size_t markBytes = size_t{1} << 16;
+  std::string_view text_;
+  std::vector<uint64_t> endsBeforeMark_{0};
 };
 
 // "LF", "CR LF", "lone CR", "LF and CR LF", with ", no final newline" where so.

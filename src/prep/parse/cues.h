@@ -24,11 +24,11 @@ enum class SubtitleFormat : uint8_t {
 std::string_view FormatName(SubtitleFormat format);
 
 // One cue: its times (milliseconds, or frames for MicroDVD) and where its text stands in the
-// decoded file, as written: the lines after a time line, or the rest of a MicroDVD line.
+// decoded file, as written: the lines after a time line, or the rest of a MicroDVD line. A film
+// has millions of them: its line is not kept but found from where its text stands.
 struct Cue {
   int64_t start;
   int64_t end;
-  uint64_t line;  // of its time line or MicroDVD line
   uint64_t textOffset;
   uint32_t textSize;
   uint8_t displayLines;  // set by the layout: 0 when nothing of the text is shown
@@ -46,4 +46,11 @@ struct CueList {
   bool hasHeaderRate = false;
   Rate headerRate;  // of a MicroDVD {1}{1} header
   LineEnds lineEnds;
+  LineNumbers lineNumbers;  // of the text the cues stand in
+
+  // The line of `cue`'s time line, which its text follows, or of its MicroDVD line.
+  uint64_t LineOf(const Cue& cue) const {
+    const uint64_t textLine = lineNumbers.At(cue.textOffset);
+    return format == SubtitleFormat::microDvd ? textLine : textLine - 1;
+  }
 };

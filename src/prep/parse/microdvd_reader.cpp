@@ -26,7 +26,7 @@ void ReadLine(std::string_view text, const LineCursor& cursor, std::string_view 
   const uint64_t number = cursor.Number();
   MicroDvdLine parts;
   if (Trimmed(line).empty()) return void(list.findings.Add(FindingKind::blankLine, number));
-  Cue cue{0, 0, number, 0, 0, 0};
+  Cue cue{0, 0, 0, 0, 0};
   const bool split = SplitMicroDvd(line, parts);
   const FrameReading start = split ? ReadFrame(parts.start, cue.start) : FrameReading::malformed;
   cue.openEnd = split && parts.end.empty();
@@ -76,6 +76,7 @@ bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate)
 CueList ReadMicroDvd(std::string_view text, size_t expected) {
   CueList list;
   list.format = SubtitleFormat::microDvd;
+  list.lineNumbers = LineNumbers(text);
   list.cues.reserve(expected);
   LineCursor cursor(text);
   std::string_view line;

@@ -104,7 +104,6 @@ void ReadInParts(std::string_view text, const std::vector<size_t>& starts, CueLi
     if (filled > 0) HeaderLinesUnreadable(read.findings);
     for (size_t i = room[part]; i < room[part] + read.cues; ++i) {
       Cue cue = list.cues[i];
-      cue.line += linesBefore;
       cue.textOffset += starts[part];
       list.cues[filled++] = cue;
     }
@@ -125,6 +124,7 @@ void ReadInParts(std::string_view text, const std::vector<size_t>& starts, CueLi
 CueList ReadSubRip(std::string_view text, size_t expected) {
   CueList list;
   list.format = SubtitleFormat::subRip;
+  list.lineNumbers = LineNumbers(text);
   const std::vector<size_t> starts = PartStarts(text);
   if (starts.size() > 1) {
     ReadInParts(text, starts, list);

@@ -83,7 +83,8 @@ class CueInProgress {
     skipping_ = times.reading != TimeReading::read;
     if (skipping_) return void(findings_.Add(FindingKind::outOfRange, line.number));
     if (times.shortFields) findings_.Add(FindingKind::shortTimeFields, line.number);
-    cue_ = Cue{times.start, times.end, line.number, 0, 0, 0};
+    cue_ = Cue{times.start, times.end, 0, 0, 0};
+    line_ = line.number;
     open_ = true;
     hasText_ = false;
   }
@@ -100,7 +101,7 @@ class CueInProgress {
   }
 
   void Close() {
-    if (open_ && !hasText_) findings_.Add(FindingKind::emptyCue, cue_.line);
+    if (open_ && !hasText_) findings_.Add(FindingKind::emptyCue, line_);
     if (open_ && hasText_) cues_.push_back(cue_);
     open_ = false;
     skipping_ = false;
@@ -110,6 +111,7 @@ class CueInProgress {
   Cues& cues_;
   Findings& findings_;
   Cue cue_{};
+  uint64_t line_ = 0;  // of the cue's time line
   bool open_ = false;
   bool skipping_ = false;
   bool hasText_ = false;

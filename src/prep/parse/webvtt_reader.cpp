@@ -45,6 +45,7 @@ void ReadOutsideCues(const NumberedLine& line, LookaheadLines& lines, CueList& l
 CueList ReadWebVtt(std::string_view text, size_t expected) {
   CueList list;
   list.format = SubtitleFormat::webVtt;
+  list.lineNumbers = LineNumbers(text);
   list.cues.reserve(expected);
   LookaheadLines lines(text);
   CueInProgress cue(list.cues, list.findings);

@@ -79,28 +79,30 @@ int64_t SlipEnd(const Cue& cue, int64_t start, int64_t nextStart, int32_t reader
 }
 
 // The cue's times as frames; false (with a finding) when it is not kept.
-bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, Findings& findings) {
-  if (cue.displayLines == 0) return findings.Add(FindingKind::emptyCue, cue.line), false;
+bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, CueList& list) {
+  Findings& findings = list.findings;
+  const auto line = [&] { return list.LineOf(cue); };
+  if (cue.displayLines == 0) return findings.Add(FindingKind::emptyCue, line), false;
   if (cue.end == cue.start && !cue.openEnd)
-    return findings.Add(FindingKind::zeroLength, cue.line), false;
+    return findings.Add(FindingKind::zeroLength, line), false;
   const int64_t start = Scaled(cue.start, scale.numerator, scale.denominator);
   int64_t end = Scaled(cue.end, scale.numerator, scale.denominator);
   if (cue.openEnd || cue.end < cue.start) {
-    findings.Add(cue.openEnd ? FindingKind::noEndFrame : FindingKind::inverted, cue.line).values = {
+    findings.Add(cue.openEnd ? FindingKind::noEndFrame : FindingKind::inverted, line).values = {
         FindingValue::Number(invertedCueSeconds)};
     end = SlipEnd(cue, start, nextStart, readerRate);
   }
-  if (end <= 0) return findings.Add(FindingKind::beforeZero, cue.line), false;
+  if (end <= 0) return findings.Add(FindingKind::beforeZero, line), false;
   if (start > lastFrame - 1 || end > lastFrame)
-    return findings.Add(FindingKind::outOfRange, cue.line), false;
+    return findings.Add(FindingKind::outOfRange, line), false;
   cue.start = start;
   cue.end = end;
   if (cue.start < 0) {
-    findings.Add(FindingKind::movedToZero, cue.line);
+    findings.Add(FindingKind::movedToZero, line);
     cue.start = 0;
   }
   if (cue.end == cue.start) {
-    findings.Add(FindingKind::lengthened, cue.line);
+    findings.Add(FindingKind::lengthened, line);
     ++cue.end;
   }
   return true;
@@ -122,7 +124,7 @@ void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
     const int64_t nextStart = next < cues.size() && StartHolds(cues[next])
                                   ? Scaled(cues[next].start, scale.numerator, scale.denominator)
                                   : std::numeric_limits<int64_t>::max();
-    if (TimeCue(cues[i], nextStart, scale, readerRate, list.findings)) cues[kept++] = cues[i];
+    if (TimeCue(cues[i], nextStart, scale, readerRate, list)) cues[kept++] = cues[i];
   }
   cues.resize(kept);
 }
@@ -130,10 +132,14 @@ void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
 void SortByStart(CueList& list) {
   std::vector<Cue>& cues = list.cues;
   for (size_t i = 1; i < cues.size(); ++i)
-    if (cues[i].start < cues[i - 1].start) list.findings.Add(FindingKind::sorted, cues[i].line);
+    if (cues[i].start < cues[i - 1].start)
+      list.findings.Add(FindingKind::sorted, [&] { return list.LineOf(cues[i]); });
   if (list.findings[FindingKind::sorted].count == 0) return;
-  std::stable_sort(cues.begin(), cues.end(),
-                   [](const Cue& a, const Cue& b) { return a.start < b.start; });
+  // Text offsets grow in file order: by them, cues of equal starts keep it, without the copy of
+  // the cues that a stable sort makes.
+  std::sort(cues.begin(), cues.end(), [](const Cue& a, const Cue& b) {
+    return a.start != b.start ? a.start < b.start : a.textOffset < b.textOffset;
+  });
 }
 
 enum Shown : uint8_t {
@@ -198,11 +204,12 @@ class Sweep {
 
   uint64_t EntryCount() const { return entryCount_; }
 
-  void Report(Findings& findings) const {
+  void Report(CueList& list) const {
+    Findings& findings = list.findings;
     // Leave marks what a cue gave way to whether it was shown or not: one never shown is said
     // as such alone.
     for (size_t i = 0; i < cues_.size(); ++i) {
-      const uint64_t line = cues_[i].line;
+      const auto line = [&] { return list.LineOf(cues_[i]); };
       if ((shown_[i] & shownAtAll) == 0) {
         findings.Add(FindingKind::hidden, line);
         continue;
@@ -466,7 +473,7 @@ Timeline BuildTimeline(CueList& list, const TimingOptions& options, uint64_t hel
   Sweep sweep(list.cues, heldEntries, timeline.readerRate);
   timeline.entries = sweep.Run();
   timeline.entryCount = sweep.EntryCount();
-  sweep.Report(list.findings);
+  sweep.Report(list);
   return timeline;
 }
 

@@ -136,7 +136,8 @@ class ChunkWriter {
     }
     chunk_.partsShown.push_back(shown);
     if (lost > 0 && entry.start == cue.start) {
-      Tally& tally = chunk_.findings.Add(FindingKind::partLost, cue.line);
+      Tally& tally =
+          chunk_.findings.Add(FindingKind::partLost, [&] { return source_.list.LineOf(cue); });
       if (tally.count == 1) tally.values = {FindingValue::Number(lost)};
     }
   }
@@ -189,7 +190,9 @@ class Gatherer {
     for (const LaidOutCue& cue : chunk.laidOut) {
       if (laidOut_[cue.index]) continue;
       laidOut_[cue.index] = true;
-      if (cue.finding) findings_.Add(*cue.finding, source_.list.cues[cue.index].line);
+      if (cue.finding)
+        findings_.Add(*cue.finding,
+                      [&] { return source_.list.LineOf(source_.list.cues[cue.index]); });
     }
     findings_.Append(chunk.findings);
     for (const PartsShown& shown : chunk.partsShown) Cover(shown);
@@ -252,7 +255,8 @@ class Gatherer {
       const Coverage& coverage = it->second;
       const uint32_t hidden = coverage.parts - coverage.shown;
       if (hidden > 0) {
-        Tally& tally = findings_.Add(FindingKind::partHidden, cue.line);
+        Tally& tally =
+            findings_.Add(FindingKind::partHidden, [&] { return source_.list.LineOf(cue); });
         if (tally.count == 1) tally.values = {FindingValue::Number(hidden)};
       }
       it = covered_.erase(it);
