@@ -139,8 +139,7 @@ const OverlapRow overlapRows[] = {
 class Overlaps : public testing::TestWithParam<OverlapRow> {};
 
 TEST_P(Overlaps, ShareTheScreenWhereTheyFitElseYieldByTheTimeLeft) {
-  CueList list = SubRipCues(GetParam().cues);
-  list.format = GetParam().format;
+  CueList list = CuesOf(GetParam().format, GetParam().cues);
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline), GetParam().shown);
   for (const auto& [kind, count] : GetParam().findings)
