@@ -184,6 +184,13 @@ TEST(Timeline, EndsACueWithoutAnEndWhereTheNextCueWithTextBeginsThoughThatHasNoE
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"25-95:1", "95-220:9"}));
 }
 
+TEST(Timeline, EndsACueWithoutAnEndAtANextOneThatStartsLaterThoughInTheSameFrame) {
+  CueList list = SubRipCues({{1000, 0}, {1010, 4000}});
+  list.cues[0].openEnd = true;
+  const Timeline timeline = BuildTimeline(list, {});
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"25-50:1+5", "50-100:5"}));
+}
+
 TEST(ReadingFrames, AreASecondAtLeastAndTheTextAt17BytesASecondUpToTheCap) {
   EXPECT_EQ(ReadingFrames(0, 25), 25);
   EXPECT_EQ(ReadingFrames(17, 25), 25);

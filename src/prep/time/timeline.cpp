@@ -71,10 +71,10 @@ int32_t ChooseReaderRate(const CueList& list, const TimingOptions& options) {
 }
 
 // The end of a cue that has none, or one before its start, at `start` in reader frames: where
-// the next cue begins, at most `invertedCueSeconds` after its start and at least its reading time.
+// the next cue begins, at `nextStart`, at most `invertedCueSeconds` after its start and at least
+// its reading time.
 int64_t SlipEnd(const Cue& cue, int64_t start, int64_t nextStart, int32_t readerRate) {
-  int64_t end = start + invertedCueSeconds * readerRate;
-  if (nextStart > start) end = std::min(end, nextStart);
+  const int64_t end = std::min(start + invertedCueSeconds * readerRate, nextStart);
   return std::max(end, start + ReadingFrames(cue.textSize, readerRate));
 }
 
@@ -108,10 +108,12 @@ bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, CueLi
   return true;
 }
 
-// Whether the start of the next cue with text may end the cue before it: not where its end lies
-// before it, as though its times were mistyped; a cue without an end starts where it says.
-bool StartHolds(const Cue& cue) {
-  return cue.openEnd || cue.end >= cue.start;
+// Whether `next`, the next cue with text, ends `cue` where it starts: where it starts later in
+// the file's own times, which the rounding to reader frames may make the same frame; not where
+// its end lies before its start, as though its times were mistyped; a cue without an end starts
+// where it says.
+bool EndsAtTheStartOf(const Cue& cue, const Cue& next) {
+  return next.start > cue.start && (next.openEnd || next.end >= next.start);
 }
 
 void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
@@ -121,7 +123,7 @@ void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
   for (size_t i = 0; i < cues.size(); ++i) {
     next = std::max(next, i + 1);
     while (next < cues.size() && cues[next].displayLines == 0) ++next;
-    const int64_t nextStart = next < cues.size() && StartHolds(cues[next])
+    const int64_t nextStart = next < cues.size() && EndsAtTheStartOf(cues[i], cues[next])
                                   ? Scaled(cues[next].start, scale.numerator, scale.denominator)
                                   : std::numeric_limits<int64_t>::max();
     if (TimeCue(cues[i], nextStart, scale, readerRate, list)) cues[kept++] = cues[i];
