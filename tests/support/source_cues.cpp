@@ -40,9 +40,13 @@ bool IsDigit(char c) {
 }
 
 // 1 to `most` decimal digits and nothing else.
+bool IsNumeral(std::string_view text, size_t most) {
+  return !text.empty() && text.size() <= most && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The value of 1 to `most` decimal digits, `most` at most 18 so that it fits.
 bool ReadDigits(std::string_view text, size_t most, int64_t& value) {
-  if (text.empty() || text.size() > most || !std::all_of(text.begin(), text.end(), IsDigit))
-    return false;
+  if (!IsNumeral(text, most)) return false;
   value = 0;
   for (const char c : text) value = value * 10 + (c - '0');
   return true;
@@ -264,8 +268,7 @@ void ReadTimedCues(const std::vector<std::string_view>& lines, Styling styling, 
     SourceCue times{};
     const TimeLineReading reading = ReadTimeLine(line, times);
     if (reading == TimeLineReading::read) {
-      int64_t number = 0;
-      if (styling == Styling::subRip && !text.empty() && ReadDigits(Trim(text.back()), 20, number))
+      if (styling == Styling::subRip && !text.empty() && IsNumeral(Trim(text.back()), 20))
         text.pop_back();
       close();
       cue = times;
