@@ -18,7 +18,7 @@ struct TestCue {
 // Cues of `format` at lines 1, 5, 9 and on, in a file of empty lines, where line n begins at
 // offset n - 1.
 CueList CuesOf(SubtitleFormat format, const std::vector<TestCue>& cues) {
-  static const std::string emptyLines(1024, '\n');
+  static const std::string emptyLines(4096, '\n');
   CueList list;
   list.format = format;
   list.lineNumbers = LineNumbers(emptyLines);
@@ -300,6 +300,20 @@ TEST(Timeline, CountsTheEntriesPastThoseItHolds) {
   const Timeline first = BuildTimeline(held, {}, 2);
   EXPECT_EQ(Shown(held, first), (std::vector<std::string>{"0-25:1", "50-63:5"}));
   EXPECT_EQ(first.entryCount, 5u);
+}
+
+// A long cue under as many later ones as are followed shows again once they end; under one more
+// it gives way for good.
+TEST(Timeline, FollowsSoManyCuesOnScreenAtOnce) {
+  for (const size_t later : {followedCues - 1, followedCues}) {
+    std::vector<TestCue> cues{{0, 20000}};
+    for (size_t i = 0; i < later; ++i) cues.push_back({1000 + static_cast<int64_t>(i), 10000});
+    CueList list = SubRipCues(cues);
+    const Timeline timeline = BuildTimeline(list, {});
+    const bool returns = later < followedCues;
+    EXPECT_EQ(timeline.entries.back().end, returns ? 500 : 250) << later;
+    EXPECT_EQ(list.findings[FindingKind::endedEarly].count, returns ? 0u : 1u) << later;
+  }
 }
 
 TEST(PartBoundaries, ShareTheSpanByLength) {

@@ -5,7 +5,6 @@
 #include <limits>
 #include <map>
 #include <numeric>
-#include <queue>
 #include <set>
 #include <span>
 #include <tuple>
@@ -168,7 +167,8 @@ constexpr size_t weighedCues = 8;
 // is spent while it is kept off is past helping, and yields the line to the others. Of two cues
 // that do not fit beside each other, one shows while the other can spare the screen, and then the
 // one with more time left; with three or more that do not fit, or a cue split over successive
-// entries, the newest shows and the others give way.
+// entries, the newest shows and the others give way. Past `followedCues` on screen at once, the
+// oldest gives way for good.
 class Sweep {
  public:
   Sweep(std::vector<Cue>& cues, uint64_t heldEntries, int32_t readerRate)
@@ -180,25 +180,23 @@ class Sweep {
   }
 
   std::vector<Entry> Run() {
-    using End = std::pair<int64_t, uint32_t>;
-    std::priority_queue<End, std::vector<End>, std::greater<>> ends;
     const int64_t never = std::numeric_limits<int64_t>::max();
     size_t next = 0;
     int64_t time = cues_.empty() ? 0 : cues_[0].start;
     while (next < cues_.size() || !active_.empty()) {
       const int64_t nextStart = next < cues_.size() ? cues_[next].start : never;
-      const int64_t nextEnd = ends.empty() ? never : ends.top().first;
+      const int64_t nextEnd = ends_.empty() ? never : ends_.begin()->first;
       const int64_t boundary = std::min(nextStart, nextEnd);
       if (!active_.empty() && boundary > time) Show(time, boundary);
       time = boundary;
-      while (!ends.empty() && ends.top().first <= time) {
-        Leave(ends.top().second);
-        ends.pop();
-      }
+      while (!ends_.empty() && ends_.begin()->first <= time) Leave(ends_.begin()->second);
       for (; next < cues_.size() && cues_[next].start <= time; ++next) {
-        const auto cue = static_cast<uint32_t>(next);
-        Enter(cue);
-        ends.emplace(cues_[next].end, cue);
+        Enter(static_cast<uint32_t>(next));
+        if (active_.size() > followedCues) {
+          const uint32_t oldest = active_.begin()->first;
+          shown_[oldest] |= gaveWay;
+          Leave(oldest);
+        }
       }
     }
     return std::move(entries_);
@@ -379,16 +377,19 @@ class Sweep {
     if (keptOffByEarlier > 0) shown_[cue] |= gaveWayToEarlier;
     active_.erase(cue);
     sharing_.erase(cue);
+    ends_.erase({cues_[cue].end, cue});
   }
 
   void Enter(uint32_t cue) {
     active_.emplace(cue, OnScreen{{}, shownFrames_});
     if (cues_[cue].displayLines <= 2) sharing_.insert(cue);
+    ends_.emplace(cues_[cue].end, cue);
   }
 
   std::vector<Cue>& cues_;
   std::map<uint32_t, OnScreen> active_;
   std::set<uint32_t> sharing_;  // the active cues of at most two lines, which may share the screen
+  std::set<std::pair<int64_t, uint32_t>> ends_;  // of the active cues, the soonest first
   uint32_t beside_ = noCue;     // the cue last shown beside the newest
   uint32_t holder_ = noCue;     // the cue last shown alone of two that do not fit beside each other
   std::vector<Entry> entries_;

@@ -20,6 +20,11 @@ struct TimingOptions {
 
 inline constexpr uint32_t noCue = UINT32_MAX;
 
+// Of the cues on screen at once, this many of the latest are followed; the oldest beyond them
+// gives way for good. Far more than two lines can show, and a bound on the memory where a file
+// stacks up cues.
+inline constexpr size_t followedCues = 256;
+
 // An entry: frames [start, end) showing `first` alone, or `first` above `second`, a line each:
 // of a cue of two lines, the earlier's last line or the later's first.
 struct Entry {
