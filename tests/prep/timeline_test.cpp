@@ -312,7 +312,8 @@ TEST(Timeline, FollowsSoManyCuesOnScreenAtOnce) {
     const Timeline timeline = BuildTimeline(list, {});
     const bool returns = later < followedCues;
     EXPECT_EQ(timeline.entries.back().end, returns ? 500 : 250) << later;
-    EXPECT_EQ(list.findings[FindingKind::endedEarly].count, returns ? 0u : 1u) << later;
+    EXPECT_EQ(list.findings[FindingKind::outnumbered].count, returns ? 0u : 1u) << later;
+    EXPECT_EQ(list.findings[FindingKind::outnumbered].firstLine, returns ? 0u : 1u) << later;
   }
 }
 

@@ -163,6 +163,11 @@ enum class CheckList : uint8_t {
     "gives way to them for part of its span, at line {line}",                                      \
     "{n} cues are on screen together with two others, more than the reader's two lines hold: "     \
     "each gives way to them for part of its span, the first at line {line}")                       \
+  X(outnumbered, note, convertReport,                                                              \
+    "1 cue is on screen together with {a} later ones, more than are followed at once: it gives "   \
+    "way for good once they are that many, at line {line}",                                        \
+    "{n} cues are on screen together with {a} later ones, more than are followed at once: each "   \
+    "gives way for good once they are that many, the first at line {line}")                        \
   X(hidden, note, convertReport,                                                                   \
     "1 cue is never shown: later cues cover its whole span, at line {line}",                       \
     "{n} cues are never shown: later cues cover their whole spans, the first at line {line}")      \

@@ -150,6 +150,7 @@ enum Shown : uint8_t {
   gaveWay = 8,
   gaveWayToEarlier = 16,
   crowdedOut = 32,
+  outnumbered = 64,  // by `followedCues` later ones on screen with it
 };
 constexpr uint8_t shownAtAll = shownAlone | shownTogether | shownByOneLine;
 
@@ -194,7 +195,7 @@ class Sweep {
         Enter(static_cast<uint32_t>(next));
         if (active_.size() > followedCues) {
           const uint32_t oldest = active_.begin()->first;
-          shown_[oldest] |= gaveWay;
+          shown_[oldest] |= outnumbered;
           Leave(oldest);
         }
       }
@@ -219,6 +220,9 @@ class Sweep {
       if ((shown_[i] & gaveWay) != 0) findings.Add(FindingKind::endedEarly, line);
       if ((shown_[i] & gaveWayToEarlier) != 0) findings.Add(FindingKind::waitedForEarlier, line);
       if ((shown_[i] & crowdedOut) != 0) findings.Add(FindingKind::crowded, line);
+      if ((shown_[i] & outnumbered) != 0)
+        findings.Add(FindingKind::outnumbered, line).values = {
+            FindingValue::Number(static_cast<int64_t>(followedCues))};
     }
   }
 
