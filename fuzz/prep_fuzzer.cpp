@@ -19,7 +19,8 @@
 // The first byte shapes the run, the rest is the file:
 //   [rate] convert's reader rate: the reader's lowest plus rate modulo the count of its rates
 // A file whose first line is "FROM MADE:SHOWN", three rates, is converted once more without that
-// line, as by --from-fps FROM --retime MADE:SHOWN: what it writes the reader opens, in order.
+// line, as by --from-fps FROM --retime MADE:SHOWN (FROM "-": without --from-fps): what it writes
+// the reader opens, in order.
 
 #include <algorithm>
 #include <cstdint>
@@ -249,13 +250,16 @@ void CheckConvert(std::string_view file, const TimingOptions& timing) {
 bool TakeRates(std::string_view& file, TimingOptions& timing) {
   const std::string_view line = file.substr(0, file.find('\n'));
   const size_t blank = line.find(' '), colon = line.find(':');
+  if (blank == std::string_view::npos || colon == std::string_view::npos || colon < blank)
+    return false;
+  const std::string_view fromText = line.substr(0, blank);
+  const bool fromGiven = fromText != "-";
   Rate from, made, shown;
-  if (blank == std::string_view::npos || colon == std::string_view::npos || colon < blank ||
-      !ParseRate(line.substr(0, blank), from) ||
+  if ((fromGiven && !ParseRate(fromText, from)) ||
       !ParseRate(line.substr(blank + 1, colon - blank - 1), made) ||
       !ParseRate(line.substr(colon + 1), shown))
     return false;
-  timing.framesMadeAt = from;
+  if (fromGiven) timing.framesMadeAt = from;
   timing.madeFor = made;
   timing.shownFrom = shown;
   file.remove_prefix(std::min(line.size() + 1, file.size()));

@@ -2,15 +2,16 @@
 // into files it opens.
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kestrova_version.h"
-#include "platform/common/terminal_text.h"
 #include "platform/drawn_text.h"
 #include "platform/process.h"
 #include "prep/check/file_check.h"
+#include "prep/common/findings.h"
 #include "prep/convert/convert_command.h"
 #include "prep/convert/explorer_start.h"
 #include "subtitles/subtitle_loader.h"
@@ -41,13 +42,14 @@ const std::string usage =
     "each with the time the reader's label shows at its start; FPS as --fps.\n"
     "IN alone, as a file dropped on the program, converts it for the reader's default rate.\n";
 
-int UsageError(std::string_view why) {
-  std::cerr << "kestrova-prep: " << Escaped(why) << "\n" << usage;
+int UsageError(const Said& why) {
+  std::cerr << "kestrova-prep: " << Phrase(why) << "\n" << usage;
   return usageError;
 }
 
 int Check(const std::vector<std::string_view>& arguments) {
-  if (arguments.size() < 2 || arguments.size() > 3) return UsageError("check takes FILE [FPS]");
+  if (arguments.size() < 2 || arguments.size() > 3)
+    return UsageError({FindingKind::usageCheck, {"FILE [FPS]"}});
   CheckRequest request;
   request.name = ShortArgument(2);  // the reader's own cut of its argument 1
   if (arguments.size() == 3) request.rate = ShortArgument(3);
@@ -55,10 +57,9 @@ int Check(const std::vector<std::string_view>& arguments) {
   return RunCheck(request, std::cout);
 }
 
-const std::string rateAdvice = " takes a rate such as 25, 12.5 or 23.976 (above 0, at most 1000)";
-
-// The value of an option that takes one.
-std::string ReadValue(std::string_view option, std::string_view value, ConvertRequest& request) {
+// The value of an option that takes one; what is wrong with it, if anything.
+std::optional<Said> ReadValue(std::string_view option, std::string_view value,
+                              ConvertRequest& request) {
   TimingOptions& timing = request.timing;
   Rate rate;
   if (option == "-o") {
@@ -68,25 +69,27 @@ std::string ReadValue(std::string_view option, std::string_view value, ConvertRe
   } else if (option == "--fps") {
     timing.readerRate = ReaderFrameRate(value);
     if (!timing.readerRate)
-      return "--fps takes a whole number from " + std::to_string(lowestFrameRate) + " to " +
-             std::to_string(highestFrameRate) + ", the rates the reader runs at";
+      return Said{FindingKind::usageFps,
+                  {FindingValue::Number(lowestFrameRate), FindingValue::Number(highestFrameRate)}};
   } else if (option == "--from-fps") {
-    if (!ParseRate(value, rate)) return std::string(option) + rateAdvice;
+    if (!ParseRate(value, rate))
+      return Said{FindingKind::usageRate, {option, FindingValue::Number(highestSourceRate)}};
     timing.framesMadeAt = rate;
   } else {
     const size_t colon = value.find(':');
     Rate shown;
     if (colon == std::string_view::npos || !ParseRate(value.substr(0, colon), rate) ||
         !ParseRate(value.substr(colon + 1), shown))
-      return "--retime takes MADE:SHOWN, two rates such as 23.976:25";
+      return Said{FindingKind::usageRetime};
     timing.madeFor = rate;
     timing.shownFrom = shown;
   }
-  return {};
+  return std::nullopt;
 }
 
-// Reads convert's options into `request`; the reason when they are wrong.
-std::string ParseConvert(const std::vector<std::string_view>& arguments, ConvertRequest& request) {
+// Reads convert's options into `request`; what is wrong with them, if anything.
+std::optional<Said> ParseConvert(const std::vector<std::string_view>& arguments,
+                                 ConvertRequest& request) {
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--force") {
@@ -95,29 +98,27 @@ std::string ParseConvert(const std::vector<std::string_view>& arguments, Convert
       request.allEntries = true;
     } else if (argument == "-o" || argument == "--fps" || argument == "--from" ||
                argument == "--from-fps" || argument == "--retime") {
-      if (i + 1 == arguments.size()) return std::string(argument) + " needs a value";
-      const std::string wrong = ReadValue(argument, arguments[++i], request);
-      if (!wrong.empty()) return wrong;
+      if (i + 1 == arguments.size()) return Said{FindingKind::usageNoValue, {argument}};
+      if (auto wrong = ReadValue(argument, arguments[++i], request)) return wrong;
     } else if (argument.starts_with('-') && argument.size() > 1) {
-      return "unknown option " + std::string(argument);
+      return Said{FindingKind::usageUnknownOption, {argument}};
     } else if (request.input.empty()) {
       request.input = argument;
     } else if (request.product == Product::sheet && !request.timing.readerRate) {
-      const std::string wrong = ReadValue("--fps", argument, request);
-      if (!wrong.empty()) return wrong;
+      if (auto wrong = ReadValue("--fps", argument, request)) return wrong;
     } else {
-      return std::string(arguments[0]) + " takes one input file";
+      return Said{FindingKind::usageOneInput, {arguments[0]}};
     }
   }
-  return request.input.empty() ? std::string(arguments[0]) + " needs an input file" : "";
+  if (request.input.empty()) return Said{FindingKind::usageNoInput, {arguments[0]}};
+  return std::nullopt;
 }
 
 // convert, or sheet: the same stages, another writer.
 int Convert(const std::vector<std::string_view>& arguments) {
   ConvertRequest request;
   if (arguments[0] == "sheet") request.product = Product::sheet;
-  const std::string wrong = ParseConvert(arguments, request);
-  if (!wrong.empty()) return UsageError(wrong);
+  if (const std::optional<Said> wrong = ParseConvert(arguments, request)) return UsageError(*wrong);
   return RunConvert(request, std::cerr);
 }
 
@@ -127,12 +128,12 @@ int main(int argc, char** argv) {
   KeepCommandLine(argc, argv);
   std::vector<std::string_view> arguments;
   for (uint16_t i = 1; i <= ArgumentCount(); ++i) arguments.push_back(Argument(i));
-  if (arguments.empty()) return ShowHowTo() ? 0 : UsageError("name a command");
+  if (arguments.empty()) return ShowHowTo() ? 0 : UsageError({FindingKind::usageNoCommand});
   if (arguments[0] == "--help") return std::cout << usage, 0;
   if (arguments[0] == "--version")
     return std::cout << "kestrova-prep " << kestrovaVersion << "\n", 0;
   if (arguments[0] == "check") return Check(arguments);
   if (arguments[0] == "convert" || arguments[0] == "sheet") return Convert(arguments);
   if (arguments.size() == 1 && IsDroppedFile(arguments[0])) return ConvertDropped(arguments[0]);
-  return UsageError("unknown command " + std::string(arguments[0]));
+  return UsageError({FindingKind::usageUnknownCommand, {arguments[0]}});
 }

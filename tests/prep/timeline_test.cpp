@@ -276,6 +276,22 @@ TEST(Timeline, RetimesForACopyOfTheFilmAtAnotherSpeed) {
             "by -147.48 s");
 }
 
+// Frames without a rate of their own are re-timed only for the copy: told as such, never as
+// frames made at a rate.
+TEST(Timeline, RetimesMicroDvdFramesWithoutARateOnlyForTheCopy) {
+  CueList list = MicroDvdCues({{2500, 2600}}, std::nullopt);
+  TimingOptions options;
+  options.madeFor = Rate{24000, 1001};
+  options.shownFrom = Rate{25, 1};
+  const Timeline timeline = BuildTimeline(list, options);
+  EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"2398-2494:1"}));
+  EXPECT_EQ(list.findings[FindingKind::retimedFrames].count, 0u);
+  EXPECT_EQ(list.findings[FindingKind::retimedFramesExactly].count, 0u);
+  EXPECT_EQ(Sentence(FindingKind::retimedForCopy, list.findings[FindingKind::retimedForCopy]),
+            "every time × 23.976/25, for a copy of the film at 25 fps: the last entry's end moves "
+            "by -4.24 s");
+}
+
 // Three rates of six decimals: their product in lowest terms lies past 64 bits.
 TEST(Timeline, RetimesExactlyByRatesOfSixDecimals) {
   CueList list = MicroDvdCues({{100, 300}, {86400, 1000000}}, std::nullopt);

@@ -69,12 +69,10 @@ struct EntrySpan {
 
 // How far a frame's time is off when frames made at `made` run at the reader's `frameRate`:
 // frame f is due at f / made but shown at f / frameRate.
-std::string Offset(int64_t frame, Rate made, int32_t frameRate) {
+FindingValue Offset(int64_t frame, Rate made, int32_t frameRate) {
   // Hundredths of a second: f × (1 / frameRate − seconds / frames).
-  const int64_t hundredths =
-      Scaled(frame, 100 * (made.frames - frameRate * made.seconds), made.frames * frameRate);
-  if (hundredths == 0) return "on time";
-  return SecondsOfHundredths(hundredths) + (hundredths < 0 ? " s early" : " s late");
+  return FindingValue::Offset(
+      Scaled(frame, 100 * (made.frames - frameRate * made.seconds), made.frames * frameRate));
 }
 
 // A {1}{1} frame-rate header, which only the first entry can be.
@@ -315,7 +313,7 @@ CheckFinding NotText(const NulBytes& nuls) {
 WholeFile LookAtWholeFile(std::string_view name) {
   WholeFile whole;
   InputBytes bytes;
-  std::string reason;
+  FindingKind reason{};
   if (!ReadInput(name, bytes, reason)) return whole;
   LineCursor lines(bytes.View());
   for (std::string_view line; lines.Next(line);) {
@@ -354,7 +352,7 @@ void FindAll(const CheckRequest& request, CheckFindings& found) {
   if (!nameFailure.empty()) found.push_back({FindingKind::badName, {nameFailure}});
   FindRateFault(request.rate, frameRate, found);
   if (!FileOpen(request.name))
-    return found.push_back({FindingKind::cannotOpen, {UnopenedReason(request.name)}});
+    return found.push_back({FindingKind::cannotOpen, {Phrase({UnopenedReason(request.name)})}});
   LineWalk walk{{found}, frameRate, whole.instead.has_value(), {request.measureWidths}};
   bool& measure = walk.text.measure;
   if (measure && !OpenMeasureFont(subtitleFont, subtitleSize)) {

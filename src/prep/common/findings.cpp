@@ -95,6 +95,9 @@ std::string Written(const FindingValue& value) {
       return RateName(value.rate);
     case FindingValue::Type::seconds:
       return (value.number < 0 ? "-" : "+") + SecondsOfHundredths(value.number) + " s";
+    case FindingValue::Type::offset:
+      if (value.number == 0) return "on time";
+      return SecondsOfHundredths(value.number) + (value.number < 0 ? " s early" : " s late");
     case FindingValue::Type::text:
       break;
   }
@@ -117,6 +120,26 @@ std::string Sentence(FindingKind kind, uint64_t count, uint64_t line,
 
 std::string Sentence(FindingKind kind, const Tally& tally) {
   return Sentence(kind, tally.count, tally.firstLine, tally.values);
+}
+
+std::string Phrase(const Said& said) {
+  return Sentence(said.kind, 1, 0, said.values);
+}
+
+std::string Listed(std::span<const uint64_t> numbers, uint64_t more) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const FindingValue number = FindingValue::Number(static_cast<int64_t>(numbers[i]));
+    if (i == 0)
+      text = Written(number);
+    else if (i + 1 == numbers.size() && more == 0)
+      text = Phrase({FindingKind::listedLast, {text, number}});
+    else
+      text += ", " + Written(number);
+  }
+  if (more == 0) return text;
+  return Phrase(
+      {FindingKind::listedMore, {text, FindingValue::Number(static_cast<int64_t>(more))}});
 }
 
 std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,

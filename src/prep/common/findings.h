@@ -59,6 +59,11 @@ enum class CheckList : uint8_t {
   ": the reader takes the first \".SUB\" or \".TIT\" (in any case) for the name's ending, so " \
   "it may occur nowhere before"
 
+// Frames of a MicroDVD file re-timed for the reader, told by the last entry's end.
+#define KESTROVA_RETIMED_FRAMES                                                                 \
+  "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end, frame " \
+  "{c}, is frame {d}, "
+
 // Each kind of both commands in one table: its severity and the list check counts it in, and
 // its sentence for one and for several ("" for the same), in the order convert's report says
 // them: first what was done to the times, then what was found in the cues. In the sentences {n}
@@ -75,13 +80,10 @@ enum class CheckList : uint8_t {
   X(framesKeptAtTheirRate, note, convertReport,                                                    \
     "MicroDVD frames kept as they are: made at {a} fps, the rate the reader shows them at", "")    \
   X(retimedFrames, note, convertReport,                                                            \
-    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end, frame "  \
-    "{c}, is frame {d}, {e} by the rounding to whole frames",                                      \
-    "")                                                                                            \
-  X(retimedFramesExactly, note, convertReport,                                                     \
-    "re-timed the frames made at {a} fps for the reader at {b} fps: the last entry's end, frame "  \
-    "{c}, is frame {d}, at the same time",                                                         \
-    "")                                                                                            \
+    KESTROVA_RETIMED_FRAMES "{e} by the rounding to whole frames", "")                             \
+  X(retimedFramesNearly, note, convertReport,                                                      \
+    KESTROVA_RETIMED_FRAMES "less than 0.01 s off by the rounding to whole frames", "")            \
+  X(retimedFramesExactly, note, convertReport, KESTROVA_RETIMED_FRAMES "at the same time", "")     \
   X(retimedForCopy, note, convertReport,                                                           \
     "every time × {a}/{b}, for a copy of the film at {b} fps: the last entry's end moves by {c}",  \
     "")                                                                                            \
@@ -316,6 +318,33 @@ enum class CheckList : uint8_t {
   X(outputExists, refused, convertRefusal, "exists already; --force replaces it", "")              \
   X(outputTakenMeanwhile, refused, convertRefusal,                                                 \
     "was created by someone else while this was written; --force replaces it", "")                 \
+  X(noSuchFile, refused, phrase, "no such file", "")                                               \
+  X(notRegularFile, refused, phrase, "not a regular file", "")                                     \
+  X(cannotBeRead, refused, phrase, "cannot be read", "")                                           \
+  X(tooLargeToRead, refused, phrase, "too large to read into memory", "")                          \
+  X(readerNotStarted, refused, phrase, "the reader cannot start: {a}", "")                         \
+  X(timeLineUnread, refused, phrase,                                                               \
+    "line {line}, {a}, holds \"-->\" but no times of the form 00:01:02,500 or 01:02.500 around "   \
+    "it",                                                                                          \
+    "")                                                                                            \
+  X(timeLineOutOfRange, refused, phrase, "line {line}, {a}, holds a time out of range", "")        \
+  X(usageCheck, refused, phrase, "check takes {a}", "")                                            \
+  X(usageFps, refused, phrase,                                                                     \
+    "--fps takes a whole number from {a} to {b}, the rates the reader runs at", "")                \
+  X(usageRate, refused, phrase,                                                                    \
+    "{a} takes a rate such as 25, 12.5 or 23.976 (above 0, at most {b})", "")                      \
+  X(usageRetime, refused, phrase, "--retime takes MADE:SHOWN, two rates such as 23.976:25", "")    \
+  X(usageNoValue, refused, phrase, "{a} needs a value", "")                                        \
+  X(usageUnknownOption, refused, phrase, "unknown option {a}", "")                                 \
+  X(usageOneInput, refused, phrase, "{a} takes one input file", "")                                \
+  X(usageNoInput, refused, phrase, "{a} needs an input file", "")                                  \
+  X(usageNoCommand, refused, phrase, "name a command", "")                                         \
+  X(usageUnknownCommand, refused, phrase, "unknown command {a}", "")                               \
+  X(lineEndsNone, note, phrase, "none", "")                                                        \
+  X(lineEndsUnfinished, note, phrase, "{a}, no final newline", "")                                 \
+  X(linesNamed, note, phrase, "[line|lines] {a}", "")                                              \
+  X(listedLast, note, phrase, "{a} and {b}", "")                                                   \
+  X(listedMore, note, phrase, "{a} and {b} more", "")                                              \
   X(nameTooShort, refused, phrase, "a name of fewer than 3 characters never passes", "")           \
   X(nameWithoutEnding, refused, phrase,                                                            \
     "the name must end in \".sub\" or \".tit\" (in any case){a}", "")                              \
@@ -370,7 +399,7 @@ inline constexpr size_t findingKinds = 0
 // number, a frame rate, a signed time in hundredths of a second ("+0.17 s"), or text, which may
 // come from the file and is escaped when written.
 struct FindingValue {
-  enum class Type : uint8_t { number, rate, seconds, text };
+  enum class Type : uint8_t { number, rate, seconds, offset, text };
   Type type = Type::text;
   int64_t number = 0;  // or the hundredths of a second
   Rate rate{};
@@ -383,6 +412,8 @@ struct FindingValue {
   static FindingValue Number(int64_t value) { return {Type::number, value, {}}; }
   static FindingValue OfRate(Rate value) { return {Type::rate, 0, value}; }
   static FindingValue Seconds(int64_t hundredths) { return {Type::seconds, hundredths, {}}; }
+  // How far a time is off, in hundredths of a second: "0.17 s early", "on time", "0.17 s late".
+  static FindingValue Offset(int64_t hundredths) { return {Type::offset, hundredths, {}}; }
 
  private:
   FindingValue(Type kind, int64_t value, Rate frameRate)
@@ -426,6 +457,19 @@ std::string Sentence(FindingKind kind, uint64_t count, uint64_t line,
                      std::span<const FindingValue> values);
 // The same for a tally of convert's.
 std::string Sentence(FindingKind kind, const Tally& tally);
+
+// A kind said once, of no line: a refusal of the command line, or a phrase within another
+// sentence.
+struct Said {
+  FindingKind kind;
+  FindingValues values{};
+};
+
+std::string Phrase(const Said& said);
+
+// "3", "3 and 9", "3, 9 and 12", "3, 9 and 5 more": numbers as a sentence lists them, and how
+// many more there are.
+std::string Listed(std::span<const uint64_t> numbers, uint64_t more);
 
 // `pattern` with its marks replaced, in one pass so that a value is never read as a mark:
 // {n} by `count`, {line} by `line`, {a}, {b} ... by `values` in turn, written, {a|one|many} by

@@ -6,10 +6,6 @@
 
 namespace {
 
-std::string Said(FindingKind kind, const FindingValues& values) {
-  return Sentence(kind, 0, 0, values);
-}
-
 // The folder of `name` that holds position `position` (from 1); empty when it lies in the
 // file's own name.
 std::string_view FolderAt(std::string_view name, int position) {
@@ -25,9 +21,9 @@ std::string OneEarlyPattern(std::string_view name, std::string_view pattern, int
                             const std::string& cut) {
   const std::string_view folder = FolderAt(name, position);
   if (!folder.empty())
-    return Said(FindingKind::nameEarlyInFolder,
-                {pattern, FindingValue::Number(position), folder, cut});
-  return Said(FindingKind::nameEarly, {pattern, FindingValue::Number(position), cut});
+    return Phrase(
+        {FindingKind::nameEarlyInFolder, {pattern, FindingValue::Number(position), folder, cut}});
+  return Phrase({FindingKind::nameEarly, {pattern, FindingValue::Number(position), cut}});
 }
 
 }  // namespace
@@ -37,17 +33,17 @@ std::string NameTestFailure(std::string_view name) {
   const NameTest test = ExamineName(name);
   const std::string cut =
       name.size() > shortStringCapacity
-          ? Said(FindingKind::nameCut, {FindingValue::Number(shortStringCapacity)})
+          ? Phrase({FindingKind::nameCut, {FindingValue::Number(shortStringCapacity)}})
           : "";
-  if (test.length < 3) return Said(FindingKind::nameTooShort, {});
+  if (test.length < 3) return Phrase({FindingKind::nameTooShort});
   if (test.titPosition == 0 && test.subPosition == 0)
-    return Said(FindingKind::nameWithoutEnding, {cut});
+    return Phrase({FindingKind::nameWithoutEnding, {cut}});
   const int ending = test.length - 3;
   const bool bothEarly = test.titPosition != ending && test.subPosition != ending;
   if (test.titPosition != 0 && test.subPosition != 0 && bothEarly) {
-    return Said(FindingKind::nameBothEarly,
-                {FindingValue::Number(test.titPosition), FindingValue::Number(test.subPosition),
-                 FindingValue::Number(ending), cut});
+    return Phrase({FindingKind::nameBothEarly,
+                   {FindingValue::Number(test.titPosition), FindingValue::Number(test.subPosition),
+                    FindingValue::Number(ending), cut}});
   }
   // Where one pattern is the ending, the other one is what stands too early.
   const bool tit = test.titPosition != 0 && test.titPosition != ending;

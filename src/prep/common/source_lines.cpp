@@ -1,6 +1,7 @@
 #include "prep/common/source_lines.h"
 
 #include "prep/common/byte_words.h"
+#include "prep/common/findings.h"
 #include "prep/common/workers.h"
 
 namespace {
@@ -63,14 +64,13 @@ std::string LineEndsName(const LineEnds& ends) {
   std::string name;
   const auto kind = [&name](uint64_t count, std::string_view what) {
     if (count == 0) return;
-    if (!name.empty()) name += " and ";
-    name += what;
+    name = name.empty() ? std::string(what) : Phrase({FindingKind::listedLast, {name, what}});
   };
   kind(ends.lineFeeds, "LF");
   kind(ends.carriageReturnLineFeeds, "CR LF");
   kind(ends.carriageReturns, "lone CR");
-  if (name.empty()) name = "none";
-  return ends.finalNewline ? name : name + ", no final newline";
+  if (name.empty()) name = Phrase({FindingKind::lineEndsNone});
+  return ends.finalNewline ? name : Phrase({FindingKind::lineEndsUnfinished, {name}});
 }
 
 LineNumbers::LineNumbers(std::string_view text)

@@ -108,14 +108,8 @@ bool RefuseUndecoded(std::ostream& report, std::string_view name, const DecodeFa
 // than the rest.
 std::string LinesNamed(const EncodingDecision& decision) {
   const std::vector<uint64_t>& lines = decision.otherLines;
-  std::string text = lines.size() == 1 ? "line " : "lines ";
-  const uint64_t more = decision.otherLineCount - lines.size();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += i + 1 == lines.size() && more == 0 ? " and " : ", ";
-    text += std::to_string(lines[i]);
-  }
-  if (more > 0) text += " and " + std::to_string(more) + " more";
-  return text;
+  return Sentence(FindingKind::linesNamed, lines.size(), 0,
+                  {{Listed(lines, decision.otherLineCount - lines.size())}});
 }
 
 // The guessed page `name`, of the whole file or of its lines that are not UTF-8.
@@ -236,10 +230,11 @@ std::string WhyNoCue(std::string_view text, const CueList& list) {
     bool found = false;
     while (!found && lines.Next(line)) found = IsTimeLineShape(line);
     const TimeReading reading = found ? ReadTimeLine(line).reading : TimeReading::read;
-    const std::string at = "line " + std::to_string(lines.Number()) + ", " + Quoted(line);
+    const FindingValues quoted{Quoted(line)};
     if (reading == TimeReading::malformed)
-      return at + ", holds \"-->\" but no times of the form 00:01:02,500 or 01:02.500 around it";
-    if (reading == TimeReading::outOfRange) return at + ", holds a time out of range";
+      return Sentence(FindingKind::timeLineUnread, 1, lines.Number(), quoted);
+    if (reading == TimeReading::outOfRange)
+      return Sentence(FindingKind::timeLineOutOfRange, 1, lines.Number(), quoted);
   }
   constexpr FindingKind dropped[] = {FindingKind::unreadableLine, FindingKind::outOfRange,
                                      FindingKind::emptyCue,       FindingKind::zeroLength,
@@ -306,7 +301,7 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
 
 int RunConvert(const ConvertRequest& request, std::ostream& report) {
   InputBytes bytes;
-  std::string reason;
+  FindingKind reason{};
   if (!ReadInput(request.input, bytes, reason)) return Refuse(report, request.input, reason), 1;
   const std::string output = request.output.empty() ? DefaultOutputName(request) : request.output;
   if (!OutputAllowed(request, output, report)) return 1;

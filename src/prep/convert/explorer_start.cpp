@@ -7,6 +7,7 @@
 
 #include "platform/common/terminal_text.h"
 #include "platform/own_console.h"
+#include "prep/common/findings.h"
 #include "prep/convert/convert_command.h"
 #include "prep/read/file_path.h"
 #include "subtitles/subtitle_loader.h"
@@ -39,7 +40,7 @@ int ConvertDropped(std::string_view file) {
   if (!WaitForEnter()) return code;
   std::string reason;
   if (StartReader(request.output, reason)) return code;
-  std::cerr << "kestrova-prep: the reader cannot start: " << reason << "\n";
+  std::cerr << "kestrova-prep: " << Phrase({FindingKind::readerNotStarted, {reason}}) << "\n";
   WaitForKey("Press any key to close.\n");
   return 1;
 }

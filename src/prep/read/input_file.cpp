@@ -14,19 +14,19 @@ constexpr size_t firstCapacity = size_t{1} << 16;
 
 }  // namespace
 
-std::string UnopenedReason(std::string_view name) {
+FindingKind UnopenedReason(std::string_view name) {
   std::error_code code;
   const std::filesystem::path path = PathOf(name);
-  if (!std::filesystem::exists(path, code)) return "no such file";
-  if (!std::filesystem::is_regular_file(path, code)) return "not a regular file";
-  return "cannot be read";
+  if (!std::filesystem::exists(path, code)) return FindingKind::noSuchFile;
+  if (!std::filesystem::is_regular_file(path, code)) return FindingKind::notRegularFile;
+  return FindingKind::cannotBeRead;
 }
 
 InputBytes::~InputBytes() {
   std::free(data_);
 }
 
-bool ReadInput(std::string_view name, InputBytes& bytes, std::string& reason) {
+bool ReadInput(std::string_view name, InputBytes& bytes, FindingKind& reason) {
   if (!FileOpen(name)) {
     reason = UnopenedReason(name);
     return false;
@@ -38,7 +38,7 @@ bool ReadInput(std::string_view name, InputBytes& bytes, std::string& reason) {
       char* grown = static_cast<char*>(std::realloc(bytes.data_, capacity));
       if (grown == nullptr) {
         FileClose();
-        reason = "too large to read into memory";
+        reason = FindingKind::tooLargeToRead;
         return false;
       }
       bytes.data_ = grown;
@@ -49,7 +49,7 @@ bool ReadInput(std::string_view name, InputBytes& bytes, std::string& reason) {
     if (count == 0) break;
     if (count < 0) {
       FileClose();
-      reason = "cannot be read";
+      reason = FindingKind::cannotBeRead;
       return false;
     }
     bytes.size_ += static_cast<size_t>(count);

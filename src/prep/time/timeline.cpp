@@ -394,8 +394,8 @@ class Sweep {
   std::map<uint32_t, OnScreen> active_;
   std::set<uint32_t> sharing_;  // the active cues of at most two lines, which may share the screen
   std::set<std::pair<int64_t, uint32_t>> ends_;  // of the active cues, the soonest first
-  uint32_t beside_ = noCue;     // the cue last shown beside the newest
-  uint32_t holder_ = noCue;     // the cue last shown alone of two that do not fit beside each other
+  uint32_t beside_ = noCue;                      // the cue last shown beside the newest
+  uint32_t holder_ = noCue;  // the cue last shown alone of two that do not fit beside each other
   std::vector<Entry> entries_;
   uint64_t entryCount_ = 0;
   Entry last_{};  // the entry that grows while the same cues stay on screen, held or not
@@ -422,8 +422,11 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
              0)
         .values = {rate};
   }
+  // The scale without --retime: frames made at a rate of their own are re-timed by it.
+  const Scale plain =
+      FrameScale(list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
   const bool madeAtRate =
-      list.format == SubtitleFormat::microDvd && scale.numerator != scale.denominator;
+      list.format == SubtitleFormat::microDvd && plain.numerator != plain.denominator;
   if (list.format == SubtitleFormat::microDvd && !madeAtRate && !retimed) {
     if (const std::optional<Rate> made = FramesMadeAt(list, options))
       findings.Add(FindingKind::framesKeptAtTheirRate, 0).values = {FindingValue::OfRate(*made)};
@@ -434,22 +437,18 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
   if (list.cues.empty() || (!madeAtRate && !retimed)) return;
   const Cue& last = *std::max_element(list.cues.begin(), list.cues.end(),
                                       [](const Cue& a, const Cue& b) { return a.end < b.end; });
-  const Scale plain =
-      FrameScale(list, TimingOptions{options.readerRate, options.framesMadeAt, {}, {}}, readerRate);
   if (madeAtRate) {
     const Rate made = *FramesMadeAt(list, options);
     const int64_t moved = Scaled(last.end, plain.numerator, plain.denominator);
     // The re-timed frame's time less the made frame's: moved / readerRate − end / made.
     const int64_t off = moved * made.frames - last.end * made.seconds * readerRate;
     const int64_t hundredths = Scaled(off, 100, readerRate * made.frames);
-    Tally& tally =
-        findings.Add(off == 0 ? FindingKind::retimedFramesExactly : FindingKind::retimedFrames, 0);
-    tally.values = {FindingValue::OfRate(made), rate, FindingValue::Number(last.end),
-                    FindingValue::Number(moved)};
-    if (off != 0)
-      tally.values.push_back(hundredths == 0 ? "less than 0.01 s off"
-                                             : SecondsOfHundredths(hundredths) +
-                                                   (off < 0 ? " s early" : " s late"));
+    const FindingKind kind = off == 0          ? FindingKind::retimedFramesExactly
+                             : hundredths == 0 ? FindingKind::retimedFramesNearly
+                                               : FindingKind::retimedFrames;
+    findings.Add(kind, 0).values = {FindingValue::OfRate(made), rate,
+                                    FindingValue::Number(last.end), FindingValue::Number(moved),
+                                    FindingValue::Offset(hundredths)};
   }
   if (retimed) {
     const int64_t before = Scaled(last.end, plain.numerator, plain.denominator);
