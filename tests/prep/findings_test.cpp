@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 namespace {
 
 TEST(Findings, KeepTheFirstLineAndTurnIntoOneSentence) {
@@ -38,10 +41,20 @@ TEST(Filling, WritesEachValueByItsType) {
   EXPECT_EQ(Filled("{a|part|parts}", 1, 1, values), "{a|part|parts}");
 }
 
-TEST(Counting, UsesTheFormForTheCount) {
-  EXPECT_EQ(Counted(1, "line", "lines"), "1 line");
-  EXPECT_EQ(Counted(0, "line", "lines"), "0 lines");
-  EXPECT_EQ(Counted(UINT64_C(5000000000), "line", "lines"), "5000000000 lines");
+TEST(Filling, WritesAnOffsetAsEarlyOnTimeOrLate) {
+  const FindingValue values[] = {FindingValue::Offset(-17), FindingValue::Offset(0),
+                                 FindingValue::Offset(123)};
+  EXPECT_EQ(Filled("{a}, {b}, {c}", 1, 1, values), "0.17 s early, on time, 1.23 s late");
+}
+
+TEST(Listing, JoinsNumbersAsASentenceDoes) {
+  const std::vector<uint64_t> three{3, 9, 12};
+  const std::span<const uint64_t> numbers(three);
+  EXPECT_EQ(Listed(numbers.first(1), 0), "3");
+  EXPECT_EQ(Listed(numbers.first(2), 0), "3 and 9");
+  EXPECT_EQ(Listed(numbers, 0), "3, 9 and 12");
+  EXPECT_EQ(Listed(numbers, 5), "3, 9, 12 and 5 more");
+  EXPECT_EQ(Listed(numbers.first(1), UINT64_C(5000000000)), "3 and 5000000000 more");
 }
 
 }  // namespace

@@ -585,15 +585,17 @@ class CueReader {
     WordCoverage coverage(cue.words);
     const auto [first, last] = ShowingsDuring(source);
     int64_t shownUntil = 0;  // the end of its last showing, once it appeared
-    // Its parts are laid out in order: a line follows the one drawn of it before, or, first in
-    // a showing, begins the part shown before again, as after another cue took the screen.
+    // Its parts are laid out in order: a line follows the one drawn of it before, or goes on
+    // with a word too wide for a line that the one before ended with, or, first in a showing,
+    // begins the part shown before again, as after another cue took the screen.
     constexpr size_t nowhere = std::numeric_limits<size_t>::max();
     size_t nextWord = nowhere, partStart = nowhere;
     for (size_t i = first; i < last; ++i) {
       DrawnShowing& showing = showings_[i];
       bool shows = false;
       for (size_t l = 0; l < showing.lines.size(); ++l) {
-        const std::array<size_t, 2> preferred = {nextWord, shows ? nowhere : partStart};
+        const size_t lastWord = nextWord == nowhere ? nowhere : nextWord - 1;
+        const std::array<size_t, 3> preferred = {nextWord, lastWord, shows ? nowhere : partStart};
         const LineMatch match = MatchLine(showing.lines[l], cue.words, &coverage, preferred);
         if (!match.shows) continue;
         if (!shows) partStart = match.at;

@@ -41,8 +41,9 @@ struct ListCounts {
     unsaidTold = true;
     for (size_t list = 0; list < checkLists; ++list) {
       if (unsaid[list] == 0) continue;
+      const std::string_view noun = unsaid[list] == 1 ? lists[list].one : lists[list].many;
       Say(out, name, 0, 0, unsaidSeverity[list],
-          "and " + Counted(unsaid[list], lists[list].one, lists[list].many));
+          Sentence(FindingKind::moreInList, unsaid[list], 0, {{noun}}));
     }
   }
 };

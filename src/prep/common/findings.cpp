@@ -161,7 +161,3 @@ std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
   }
   return text;
 }
-
-std::string Counted(uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}

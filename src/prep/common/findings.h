@@ -340,6 +340,9 @@ enum class CheckList : uint8_t {
   X(usageNoInput, refused, phrase, "{a} needs an input file", "")                                  \
   X(usageNoCommand, refused, phrase, "name a command", "")                                         \
   X(usageUnknownCommand, refused, phrase, "unknown command {a}", "")                               \
+  X(moreInList, note, phrase, "and {n} {a}", "")                                                   \
+  X(sheetHeading, note, phrase, "{a} fps, {b|cue|cues} in {c|entry|entries}, running time {d}",    \
+    "")                                                                                            \
   X(lineEndsNone, note, phrase, "none", "")                                                        \
   X(lineEndsUnfinished, note, phrase, "{a}, no final newline", "")                                 \
   X(linesNamed, note, phrase, "[line|lines] {a}", "")                                              \
@@ -477,6 +480,3 @@ std::string Listed(std::span<const uint64_t> numbers, uint64_t more);
 // is the sentence's own.
 std::string Filled(std::string_view pattern, uint64_t count, uint64_t line,
                    std::span<const FindingValue> values);
-
-// "1 entry", "3 entries": the count with the noun's form for it.
-std::string Counted(uint64_t count, std::string_view one, std::string_view many);

@@ -106,10 +106,13 @@ class Sheet {
     page += style;
     AppendHtmlText(page, Escaped(name));
     const int32_t rate = source_.timeline.readerRate;
-    page += "<br><span>" + std::to_string(rate) + " fps, " +
-            Counted(source_.list.cues.size(), "cue", "cues") + " in " +
-            Counted(survey_.entries, "entry", "entries") + ", running time " +
-            Label(survey_.lastFrame, rate) + "</span>";
+    page += "<br><span>" +
+            Phrase({FindingKind::sheetHeading,
+                    {FindingValue::Number(rate),
+                     FindingValue::Number(static_cast<int64_t>(source_.list.cues.size())),
+                     FindingValue::Number(static_cast<int64_t>(survey_.entries)),
+                     Label(survey_.lastFrame, rate)}}) +
+            "</span>";
     page += columns;
     return output_.Write(page, reason_);
   }
