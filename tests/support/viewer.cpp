@@ -540,6 +540,22 @@ struct DrawnShowing {
   std::vector<bool> credited;  // the line was found to show a cue
 };
 
+// Of the places a showing's first line may begin at, those where its second line goes on from
+// it come first: a cue that repeats its words can begin the part shown before again with words
+// that also follow that part.
+void PreferWhereTheLinesGoOn(const DrawnShowing& showing,
+                             const std::vector<std::u32string_view>& cueWords,
+                             std::span<size_t> preferred) {
+  if (showing.lines.size() < 2) return;
+  std::stable_partition(preferred.begin(), preferred.end(), [&](size_t at) {
+    const LineMatch first = MatchLine(showing.lines[0], cueWords, nullptr, std::span(&at, 1));
+    if (!first.shows || first.at != at) return false;
+    const LineMatch second =
+        MatchLine(showing.lines[1], cueWords, nullptr, std::span(&first.next, 1));
+    return second.shows && second.at == first.next;
+  });
+}
+
 void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -585,17 +601,16 @@ class CueReader {
     WordCoverage coverage(cue.words);
     const auto [first, last] = ShowingsDuring(source);
     int64_t shownUntil = 0;  // the end of its last showing, once it appeared
-    // Its parts are laid out in order: a line follows the one drawn of it before, or goes on
-    // with a word too wide for a line that the one before ended with, or, first in a showing,
-    // begins the part shown before again, as after another cue took the screen.
+    // Its parts are laid out in order: a line follows the one drawn of it before, or, first in
+    // a showing, begins the part shown before again, as after another cue took the screen.
     constexpr size_t nowhere = std::numeric_limits<size_t>::max();
     size_t nextWord = nowhere, partStart = nowhere;
     for (size_t i = first; i < last; ++i) {
       DrawnShowing& showing = showings_[i];
       bool shows = false;
       for (size_t l = 0; l < showing.lines.size(); ++l) {
-        const size_t lastWord = nextWord == nowhere ? nowhere : nextWord - 1;
-        const std::array<size_t, 3> preferred = {nextWord, lastWord, shows ? nowhere : partStart};
+        std::array<size_t, 2> preferred = {nextWord, shows ? nowhere : partStart};
+        if (l == 0) PreferWhereTheLinesGoOn(showing, cue.words, preferred);
         const LineMatch match = MatchLine(showing.lines[l], cue.words, &coverage, preferred);
         if (!match.shows) continue;
         if (!shows) partStart = match.at;
