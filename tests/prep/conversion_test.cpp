@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 
@@ -218,3 +219,107 @@ TEST(ConvertingLargeFiles, WriteEveryCueAsOnItsOwnAndCountWhatTheLayoutChanged) 
 }
 
 }  // namespace
+
+namespace {
+
+std::string SubRipTime(int64_t ms) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld,%03lld",
+                static_cast<long long>(ms / 3600000), static_cast<long long>(ms / 60000 % 60),
+                static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms % 1000));
+  return time;
+}
+
+// A SubRip file of more than 8 MiB, read a core's worth of parts at a time: cues `step` ms apart
+// and `length` long, some with nothing to show, a stray line after each.
+std::string LargeSubRip(int64_t step, int64_t length) {
+  std::string file;
+  for (int64_t i = 0; file.size() < (size_t{9} << 20); ++i) {
+    const int64_t start = i * step;
+    file += std::to_string(i + 1) + "\n" + SubRipTime(start) + " --> " +
+            SubRipTime(start + length) + "\n" +
+            (i % 7 == 0 ? "<i></i>" : "Line " + std::to_string(i)) + "\n\nstray\n\n";
+  }
+  // A cue read without text, told after those laid out to no text.
+  return file + "0\n99:00:00,000 --> 99:00:01,000\n\n";
+}
+
+// More MicroDVD cues than are read at a time: some without an end, some with nothing to show,
+// some empty.
+std::string LargeMicroDvd() {
+  std::string file;
+  for (int i = 0; i < 400000; ++i) {
+    const std::string start = "{" + std::to_string(i * 3) + "}";
+    switch (i % 4) {
+      case 0:
+        file += start + "{}x" + std::to_string(i) + "\n";
+        break;
+      case 1:
+        file += start + "{" + std::to_string(i * 3 + 2) + "}{y:i}\n";
+        break;
+      case 2:
+        file += start + "{" + std::to_string(i * 3 + 1) + "}\n";
+        break;
+      default:
+        file += start + "{" + std::to_string(i * 3 + 30) + "}y\n";
+    }
+  }
+  return file;
+}
+
+std::string Swapped(std::string file, std::string_view first, std::string_view second) {
+  const size_t a = file.find(first), b = file.find(second);
+  return file.substr(0, a) + std::string(second) +
+         file.substr(a + first.size(), b - a - first.size()) + std::string(first) +
+         file.substr(b + second.size());
+}
+
+std::string Repeated(std::string_view line, int count) {
+  std::string file;
+  for (int i = 0; i < count; ++i) file += line;
+  return file;
+}
+
+// The entries a refusal or a report counts: "… N entries, more than …", "wrote …: N entries".
+uint64_t EntriesCounted(const std::string& report) {
+  const size_t wrote = report.find("wrote ");
+  size_t end = report.find(" entr", wrote == std::string::npos ? 0 : wrote);
+  size_t begin = end;
+  while (begin > 0 && std::isdigit(static_cast<unsigned char>(report[begin - 1]))) --begin;
+  return std::stoull(report.substr(begin, end - begin));
+}
+
+}  // namespace
+
+// A film's cues taken as they are read, never all held, give the file and the report that all
+// of them held give, or refuse it for the entries that all of them held would write; cues out of
+// order are all held to be sorted.
+TEST(ConvertingLargeFiles, WriteFromTheCuesAsTheyAreReadWhatTheyWriteFromAllOfThem) {
+  const std::string subRip = LargeSubRip(700, 3000);
+  const std::pair<const char*, std::string> files[] = {
+      {"film.srt", subRip},
+      {"film.srt", LargeSubRip(0, 2000)},
+      {"film.srt", Swapped(subRip, "\n" + SubRipTime(700 * 9000) + " --> ",
+                           "\n" + SubRipTime(700 * 9001) + " --> ")},
+      {"film.sub", LargeMicroDvd()},
+      {"film.sub", Repeated("{1}{2}x\n", 300000)},
+  };
+  for (const auto& [name, file] : files) {
+    SCOPED_TRACE(file.substr(0, 80));
+    ConvertRequest request;
+    request.input = name;
+    request.measureWidths = false;
+    std::string taken, held;
+    std::ostringstream takenReport, heldReport;
+    const int result = ConvertInMemory(file, request, taken, takenReport);
+    request.allEntries = true;
+    ASSERT_EQ(ConvertInMemory(file, request, held, heldReport), 0) << heldReport.str();
+    if (result == 0) {
+      EXPECT_EQ(taken, held);
+      EXPECT_EQ(takenReport.str(), heldReport.str());
+    } else {
+      EXPECT_EQ(EntriesCounted(takenReport.str()), EntriesCounted(heldReport.str()))
+          << takenReport.str() << heldReport.str();
+    }
+  }
+}

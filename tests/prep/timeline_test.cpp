@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "fixture_texts.h"
+#include "prep/layout/layout.h"
+#include "prep/parse/cue_readers.h"
 #include "support/row_name.h"
 
 namespace {
@@ -351,3 +355,73 @@ TEST(PartBoundaries, GiveEachPartASecondWhereTheSpanHoldsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files whose cues take their ends from the next cue with text, past cues without any.
+const char* const endsFromTheNext[] = {
+    "{10}{}One\n{12}{20}{y:i}\n{14}{}Two\n{30}{31}\n{40}{}Three\n{41}{42}{y:b}\n{50}{60}Four\n"
+    "{70}{}Five\n{70}{}Six\n{80}{75}Seven\n{90}{}Eight\n",
+    "1\n00:00:01,000 --> 00:00:00,500\nBackwards\n\n2\n00:00:02,000 --> 00:00:03,000\n<i></i>\n\n"
+    "3\n00:00:02,500 --> 00:00:04,000\nThree\n\n4\n00:00:03,000 --> 00:00:03,500\n\n"
+    "5\n00:00:03,500 --> 00:00:01,000\nFive\n\n6\n00:00:09,000 --> 00:00:11,000\nSix\n",
+};
+
+struct Made {
+  std::vector<std::string> shown;
+  uint64_t entryCount = 0;
+  std::vector<std::pair<uint64_t, uint64_t>> findings;  // each kind's count and first line
+};
+
+Made MadeOf(const CueList& list, const Timeline& timeline) {
+  Made made{Shown(list, timeline), timeline.entryCount, {}};
+  for (const Tally& tally : list.findings.tallies)
+    made.findings.emplace_back(tally.count, tally.firstLine);
+  return made;
+}
+
+// The cues of `text`, read and laid out as convert does.
+CueList LaidOutCues(std::string_view text) {
+  CueList list = ReadCues(text, DecideFormat(text));
+  CountDisplayLines(text, list, LineMeasure{});
+  return list;
+}
+
+}  // namespace
+
+// However the reading hands on its cues, a batch at a time, the timeline is the one all the cues
+// held make; where they do not come by their starts, none is made.
+TEST(StreamedTimeline, MakesWhatTheCuesAllHeldMake) {
+  std::vector<std::string_view> texts(std::begin(endsFromTheNext), std::end(endsFromTheNext));
+  for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
+    texts.push_back(fixture.text);
+  for (const std::string_view text : texts) {
+    CueList held = LaidOutCues(text);
+    const CueList read = held;
+    const Timeline whole = BuildTimeline(held, {});
+    for (const auto& [batch, heldEntries] :
+         {std::pair<size_t, uint64_t>{1, UINT64_MAX}, {2, UINT64_MAX}, {3, 3}, {7, UINT64_MAX}}) {
+      CueList list = read;
+      list.cues.clear();
+      StreamedTimeline streamed({}, heldEntries);
+      for (size_t from = 0; from < read.cues.size(); from += batch) {
+        list.cues.assign(read.cues.begin() + static_cast<std::ptrdiff_t>(from),
+                         read.cues.begin() +
+                             static_cast<std::ptrdiff_t>(std::min(from + batch, read.cues.size())));
+        streamed.Take(list);
+      }
+      list.cues.clear();
+      const Timeline timeline = streamed.Finish(list);
+      const bool sorted = held.findings[FindingKind::sorted].count > 0;
+      EXPECT_EQ(streamed.InOrder(), !sorted) << text;
+      if (sorted) continue;
+      const Made made = MadeOf(list, timeline), expected = MadeOf(held, whole);
+      if (whole.entryCount <= heldEntries)
+        EXPECT_EQ(made.shown, expected.shown) << text << "in batches of " << batch;
+      else
+        EXPECT_TRUE(made.shown.empty()) << text;
+      EXPECT_EQ(made.entryCount, expected.entryCount) << text << "in batches of " << batch;
+      EXPECT_EQ(made.findings, expected.findings) << text << "in batches of " << batch;
+    }
+  }
+}

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "prep/common/characters.h"
-#include "prep/common/workers.h"
 #include "prep/common/source_lines.h"
+#include "prep/common/workers.h"
 #include "prep/parse/timestamp.h"
 
 namespace {
@@ -88,16 +88,27 @@ FormatDecision DecideFormat(std::string_view text) {
           static_cast<size_t>(counts.timeLines)};
 }
 
-CueList ReadCues(std::string_view text, const FormatDecision& decision) {
+namespace {
+
+CueList ReadAnyCues(std::string_view text, const FormatDecision& decision, const CueDrain* drain) {
   switch (decision.format) {
     case SubtitleFormat::subRip:
-      return ReadSubRip(text, decision.cueLines);
+      return ReadSubRip(text, decision.cueLines, drain);
     case SubtitleFormat::webVtt:
-      return ReadWebVtt(text, decision.cueLines);
+      return ReadWebVtt(text, decision.cueLines, drain);
     case SubtitleFormat::microDvd:
-      return ReadMicroDvd(text, decision.cueLines);
+      return ReadMicroDvd(text, decision.cueLines, drain);
     case SubtitleFormat::none:
       break;
   }
   return {};
+}
+
+}  // namespace
+
+CueList ReadCues(std::string_view text, const FormatDecision& decision, const CueDrain* drain) {
+  CueList list = ReadAnyCues(text, decision, drain);
+  list.Drain();
+  list.drain = nullptr;
+  return list;
 }

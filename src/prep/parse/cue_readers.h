@@ -17,10 +17,13 @@ struct FormatDecision {
 FormatDecision DecideFormat(std::string_view text);
 
 // The cues of `text`, in file order, with what was left out; `expected` cues are made room for.
-CueList ReadSubRip(std::string_view text, size_t expected);
-CueList ReadWebVtt(std::string_view text, size_t expected);
-CueList ReadMicroDvd(std::string_view text, size_t expected);
-CueList ReadCues(std::string_view text, const FormatDecision& decision);
+// Given a `drain`, they are handed to it in batches as they are read, the last when the reading
+// ends, and the list returned holds none of them.
+CueList ReadSubRip(std::string_view text, size_t expected, const CueDrain* drain = nullptr);
+CueList ReadWebVtt(std::string_view text, size_t expected, const CueDrain* drain = nullptr);
+CueList ReadMicroDvd(std::string_view text, size_t expected, const CueDrain* drain = nullptr);
+CueList ReadCues(std::string_view text, const FormatDecision& decision,
+                 const CueDrain* drain = nullptr);
 
 // A MicroDVD line "{a}{b}rest", blanks allowed around the numbers and between the groups.
 struct MicroDvdLine {

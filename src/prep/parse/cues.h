@@ -2,6 +2,7 @@
 // Cues as the readers find them in a file, before any rule of the reader is applied.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -39,9 +40,20 @@ struct Cue {
 // most this long after its start.
 inline constexpr int64_t invertedCueSeconds = 5;
 
+struct CueList;
+// Takes the cues of `list.cues`, a batch of them in file order, as they are read.
+using CueDrain = std::function<void(CueList& list)>;
+
+// Of a film read in batches, the cues read before it is handed on: a few MiB of them, enough to
+// spread their layout over the cores.
+inline constexpr size_t cueBatch = size_t{1} << 17;
+
 struct CueList {
   SubtitleFormat format = SubtitleFormat::none;
   std::vector<Cue> cues;
+  // Where set, the cues are handed on in batches as they are read, not all held at once.
+  const CueDrain* drain = nullptr;
+  uint64_t drainedCues = 0;  // handed on so far
   Findings findings;
   bool hasHeaderRate = false;
   Rate headerRate;  // of a MicroDVD {1}{1} header
@@ -53,4 +65,26 @@ struct CueList {
     const uint64_t textLine = lineNumbers.At(cue.textOffset);
     return format == SubtitleFormat::microDvd ? textLine : textLine - 1;
   }
+
+  void Reserve(size_t expected) { cues.reserve(drain == nullptr ? expected : cueBatch); }
+  void Keep(const Cue& cue) {
+    cues.push_back(cue);
+    if (drain != nullptr && cues.size() >= cueBatch) Drain();
+  }
+  // Hands on the cues held, where they are handed on.
+  void Drain() {
+    if (drain == nullptr) return;
+    drainedCues += cues.size();
+    (*drain)(*this);
+    cues.clear();
+  }
+  bool NoCueRead() const { return drainedCues == 0 && cues.empty(); }
+};
+
+// The cues of a list as the readers keep them, one at a time.
+struct KeptCues {
+  CueList& list;
+  void push_back(const Cue& cue) { list.Keep(cue); }
+  bool empty() const { return list.NoCueRead(); }
+  size_t size() const { return list.drainedCues + list.cues.size(); }
 };

@@ -38,7 +38,7 @@ void ReadLine(std::string_view text, const LineCursor& cursor, std::string_view 
   if (start == FrameReading::outOfRange || end == FrameReading::outOfRange)
     return void(list.findings.Add(FindingKind::outOfRange, number));
   Rate rate;
-  if (list.cues.empty() && !list.hasHeaderRate && !cue.openEnd &&
+  if (list.NoCueRead() && !list.hasHeaderRate && !cue.openEnd &&
       IsRateHeader(cue.start, cue.end, parts.rest, rate)) {
     list.hasHeaderRate = true;
     list.headerRate = rate;
@@ -48,7 +48,7 @@ void ReadLine(std::string_view text, const LineCursor& cursor, std::string_view 
   if (Trimmed(parts.rest).empty()) return void(list.findings.Add(FindingKind::emptyCue, number));
   cue.textOffset = static_cast<uint64_t>(parts.rest.data() - text.data());
   cue.textSize = static_cast<uint32_t>(std::min<size_t>(parts.rest.size(), UINT32_MAX));
-  list.cues.push_back(cue);
+  list.Keep(cue);
 }
 
 }  // namespace
@@ -73,11 +73,12 @@ bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate)
   return start >= 0 && start <= 1 && end >= 0 && end <= 1 && ParseRate(Trimmed(text), rate);
 }
 
-CueList ReadMicroDvd(std::string_view text, size_t expected) {
+CueList ReadMicroDvd(std::string_view text, size_t expected, const CueDrain* drain) {
   CueList list;
   list.format = SubtitleFormat::microDvd;
   list.lineNumbers = LineNumbers(text);
-  list.cues.reserve(expected);
+  list.drain = drain;
+  list.Reserve(expected);
   LineCursor cursor(text);
   std::string_view line;
   while (cursor.Next(line)) ReadLine(text, cursor, line, list);

@@ -50,11 +50,14 @@ size_t PastEmptyLine(std::string_view text, size_t from) {
   return text.size();
 }
 
-// Where the parts of a large file start, one for each core: each at a line after an empty line,
-// where the reading starts afresh. A small file is one part.
-std::vector<size_t> PartStarts(std::string_view text) {
+// Where the parts of a large file start, one for each core, or, where its cues are handed on in
+// batches, one for each `partBytes`: each at a line after an empty line, where the reading
+// starts afresh. A small file is one part.
+std::vector<size_t> PartStarts(std::string_view text, bool inBatches) {
   constexpr size_t leastPartBytes = size_t{1} << 22;
-  const size_t wanted = std::min(SpareCores() + 1, text.size() / leastPartBytes);
+  constexpr size_t batchPartBytes = size_t{1} << 20;
+  const size_t wanted = inBatches ? text.size() / batchPartBytes
+                                  : std::min(SpareCores() + 1, text.size() / leastPartBytes);
   std::vector<size_t> starts{0};
   for (size_t part = 1; part < wanted; ++part) {
     const size_t from = text.size() / wanted * part;
@@ -76,17 +79,20 @@ void HeaderLinesUnreadable(Findings& findings) {
   header = {};
 }
 
-// The parts read each on a core of its own, their cues in the room their time lines make in
-// `list.cues`, then put together as one reading of the whole file gives them.
-void ReadInParts(std::string_view text, const std::vector<size_t>& starts, CueList& list) {
-  const size_t partCount = starts.size();
+// The parts [first, last) read each on a core of its own, their cues in the room their time
+// lines make in `list.cues`, then put together as one reading of the whole file gives them;
+// `linesBefore` counts the lines of the parts before.
+void ReadPartGroup(std::string_view text, const std::vector<size_t>& starts, size_t first,
+                   size_t last, CueList& list, uint64_t& linesBefore) {
+  const size_t partCount = last - first;
   const auto partText = [&](size_t part) {
-    const size_t end = part + 1 < partCount ? starts[part + 1] : text.size();
+    const size_t end = part + 1 < starts.size() ? starts[part + 1] : text.size();
     return text.substr(starts[part], end - starts[part]);
   };
-  std::vector<size_t> room(partCount + 1, 0);
+  std::vector<size_t> room(partCount + 1, list.cues.size());
   InShares(partCount, 1, [&](size_t from, size_t to) {
-    for (size_t part = from; part < to; ++part) room[part + 1] = TimeLineCount(partText(part));
+    for (size_t part = from; part < to; ++part)
+      room[part + 1] = TimeLineCount(partText(first + part));
   });
   std::partial_sum(room.begin(), room.end(), room.begin());
   list.cues.resize(room.back());
@@ -94,17 +100,16 @@ void ReadInParts(std::string_view text, const std::vector<size_t>& starts, CueLi
   InShares(partCount, 1, [&](size_t from, size_t to) {
     for (size_t part = from; part < to; ++part) {
       CueRoom cues(std::span(list.cues).subspan(room[part], room[part + 1] - room[part]));
-      ReadLines(partText(part), cues, reads[part]);
+      ReadLines(partText(first + part), cues, reads[part]);
     }
   });
-  size_t filled = 0;
-  uint64_t linesBefore = 0;
+  size_t filled = room[0];
   for (size_t part = 0; part < partCount; ++part) {
     PartRead& read = reads[part];
-    if (filled > 0) HeaderLinesUnreadable(read.findings);
+    if (list.drainedCues + filled > 0) HeaderLinesUnreadable(read.findings);
     for (size_t i = room[part]; i < room[part] + read.cues; ++i) {
       Cue cue = list.cues[i];
-      cue.textOffset += starts[part];
+      cue.textOffset += starts[first + part];
       list.cues[filled++] = cue;
     }
     for (Tally& tally : read.findings.tallies)
@@ -119,20 +124,33 @@ void ReadInParts(std::string_view text, const std::vector<size_t>& starts, CueLi
   list.cues.resize(filled);
 }
 
+// The parts read a core's worth at a time where the cues are handed on in batches, else all at
+// once.
+void ReadInParts(std::string_view text, const std::vector<size_t>& starts, CueList& list) {
+  const size_t group = list.drain != nullptr ? SpareCores() + 1 : starts.size();
+  uint64_t linesBefore = 0;
+  for (size_t first = 0; first < starts.size(); first += group) {
+    ReadPartGroup(text, starts, first, std::min(first + group, starts.size()), list, linesBefore);
+    list.Drain();
+  }
+}
+
 }  // namespace
 
-CueList ReadSubRip(std::string_view text, size_t expected) {
+CueList ReadSubRip(std::string_view text, size_t expected, const CueDrain* drain) {
   CueList list;
   list.format = SubtitleFormat::subRip;
   list.lineNumbers = LineNumbers(text);
-  const std::vector<size_t> starts = PartStarts(text);
+  list.drain = drain;
+  const std::vector<size_t> starts = PartStarts(text, drain != nullptr);
   if (starts.size() > 1) {
     ReadInParts(text, starts, list);
     return list;
   }
-  list.cues.reserve(expected);
+  list.Reserve(expected);
   PartRead read;
-  ReadLines(text, list.cues, read);
+  KeptCues kept{list};
+  ReadLines(text, kept, read);
   list.findings = read.findings;
   list.lineEnds = read.ends;
   return list;

@@ -42,13 +42,15 @@ void ReadOutsideCues(const NumberedLine& line, LookaheadLines& lines, CueList& l
 
 }  // namespace
 
-CueList ReadWebVtt(std::string_view text, size_t expected) {
+CueList ReadWebVtt(std::string_view text, size_t expected, const CueDrain* drain) {
   CueList list;
   list.format = SubtitleFormat::webVtt;
   list.lineNumbers = LineNumbers(text);
-  list.cues.reserve(expected);
+  list.drain = drain;
+  list.Reserve(expected);
   LookaheadLines lines(text);
-  CueInProgress cue(list.cues, list.findings);
+  KeptCues kept{list};
+  CueInProgress cue(kept, list.findings);
   NumberedLine line;
   while (lines.Peek().present && IsBlankLine(lines.Peek().text) && lines.Next(line))
     list.findings.Add(FindingKind::blankLine, line.number);

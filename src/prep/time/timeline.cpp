@@ -78,8 +78,8 @@ int64_t SlipEnd(const Cue& cue, int64_t start, int64_t nextStart, int32_t reader
 }
 
 // The cue's times as frames; false (with a finding) when it is not kept.
-bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, CueList& list) {
-  Findings& findings = list.findings;
+bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, const CueList& list,
+             Findings& findings) {
   const auto line = [&] { return list.LineOf(cue); };
   if (cue.displayLines == 0) return findings.Add(FindingKind::emptyCue, line), false;
   if (cue.end == cue.start && !cue.openEnd)
@@ -115,18 +115,27 @@ bool EndsAtTheStartOf(const Cue& cue, const Cue& next) {
   return next.start > cue.start && (next.openEnd || next.end >= next.start);
 }
 
-void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
-  std::vector<Cue>& cues = list.cues;
-  size_t kept = 0;
+// Times cues[0, upTo) in file order, handing each one kept to `keep`: a cue's end may be where
+// the next with text begins, which must lie within `cues`.
+template <typename Keep>
+void TimeCues(std::span<Cue> cues, size_t upTo, Scale scale, int32_t readerRate,
+              const CueList& list, Findings& findings, Keep keep) {
   size_t next = 0;  // the first cue with text after the one being timed; only moves on
-  for (size_t i = 0; i < cues.size(); ++i) {
+  for (size_t i = 0; i < upTo; ++i) {
     next = std::max(next, i + 1);
     while (next < cues.size() && cues[next].displayLines == 0) ++next;
     const int64_t nextStart = next < cues.size() && EndsAtTheStartOf(cues[i], cues[next])
                                   ? Scaled(cues[next].start, scale.numerator, scale.denominator)
                                   : std::numeric_limits<int64_t>::max();
-    if (TimeCue(cues[i], nextStart, scale, readerRate, list)) cues[kept++] = cues[i];
+    if (TimeCue(cues[i], nextStart, scale, readerRate, list, findings)) keep(cues[i]);
   }
+}
+
+void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
+  std::vector<Cue>& cues = list.cues;
+  size_t kept = 0;
+  TimeCues(cues, cues.size(), scale, readerRate, list, list.findings,
+           [&](const Cue& cue) { cues[kept++] = cue; });
   cues.resize(kept);
 }
 
@@ -141,6 +150,12 @@ void SortByStart(CueList& list) {
   std::sort(cues.begin(), cues.end(), [](const Cue& a, const Cue& b) {
     return a.start != b.start ? a.start < b.start : a.textOffset < b.textOffset;
   });
+}
+
+// The end that the cue ending last had in the file's own times, none without cues.
+std::optional<int64_t> LastEnd(std::span<const Cue> cues, std::optional<int64_t> before) {
+  for (const Cue& cue : cues) before = std::max(before.value_or(cue.end), cue.end);
+  return before;
 }
 
 enum Shown : uint8_t {
@@ -172,57 +187,70 @@ constexpr size_t weighedCues = 8;
 // oldest gives way for good.
 class Sweep {
  public:
-  Sweep(std::vector<Cue>& cues, uint64_t heldEntries, int32_t readerRate)
-      : cues_(cues),
-        shown_(cues.size()),
-        heldEntries_(heldEntries),
-        readingFrames_(ReadingFrames(0, readerRate)) {
-    entries_.reserve(std::min<uint64_t>(cues.size(), heldEntries));
-  }
+  // Entries past the first `heldEntries` are counted, not held. Where `keepsShownCues`, the cues
+  // that held entries show are kept for them as the cues go by.
+  Sweep(uint64_t heldEntries, int32_t readerRate, bool keepsShownCues)
+      : heldEntries_(heldEntries),
+        readingFrames_(ReadingFrames(0, readerRate)),
+        keepsShownCues_(keepsShownCues) {}
 
-  std::vector<Entry> Run() {
-    const int64_t never = std::numeric_limits<int64_t>::max();
-    size_t next = 0;
-    int64_t time = cues_.empty() ? 0 : cues_[0].start;
-    while (next < cues_.size() || !active_.empty()) {
-      const int64_t nextStart = next < cues_.size() ? cues_[next].start : never;
-      const int64_t nextEnd = ends_.empty() ? never : ends_.begin()->first;
-      const int64_t boundary = std::min(nextStart, nextEnd);
-      if (!active_.empty() && boundary > time) Show(time, boundary);
-      time = boundary;
-      while (!ends_.empty() && ends_.begin()->first <= time) Leave(ends_.begin()->second);
-      for (; next < cues_.size() && cues_[next].start <= time; ++next) {
-        Enter(static_cast<uint32_t>(next));
-        if (active_.size() > followedCues) {
-          const uint32_t oldest = active_.begin()->first;
-          shown_[oldest] |= outnumbered;
-          Leave(oldest);
-        }
-      }
+  // Whether `cue` may come next: the cues come by their starts.
+  bool InOrder(const Cue& cue) const { return fed_ == 0 || cue.start >= lastStart_; }
+
+  // The next cue by its start: what shows up to its start, and it on screen.
+  void Feed(const Cue& cue) {
+    const auto index = static_cast<uint32_t>(fed_++);
+    lastStart_ = cue.start;
+    while (!ends_.empty() && ends_.begin()->first <= cue.start) Step(ends_.begin()->first);
+    Step(cue.start);
+    Enter(index, cue);
+    if (active_.size() > followedCues) {
+      const uint32_t oldest = active_.begin()->first;
+      active_.at(oldest).flags |= outnumbered;
+      Leave(oldest);
     }
-    return std::move(entries_);
   }
 
-  uint64_t EntryCount() const { return entryCount_; }
+  // What shows once no cue comes any more.
+  void Finish() {
+    while (!ends_.empty()) Step(ends_.begin()->first);
+  }
 
-  void Report(CueList& list) const {
-    Findings& findings = list.findings;
-    // Leave marks what a cue gave way to whether it was shown or not: one never shown is said
-    // as such alone.
-    for (size_t i = 0; i < cues_.size(); ++i) {
-      const auto line = [&] { return list.LineOf(cues_[i]); };
-      if ((shown_[i] & shownAtAll) == 0) {
-        findings.Add(FindingKind::hidden, line);
-        continue;
-      }
-      if ((shown_[i] & shownTogether) != 0) findings.Add(FindingKind::sharedScreen, line);
-      if ((shown_[i] & shownByOneLine) != 0) findings.Add(FindingKind::sharedLine, line);
-      if ((shown_[i] & gaveWay) != 0) findings.Add(FindingKind::endedEarly, line);
-      if ((shown_[i] & gaveWayToEarlier) != 0) findings.Add(FindingKind::waitedForEarlier, line);
-      if ((shown_[i] & crowdedOut) != 0) findings.Add(FindingKind::crowded, line);
-      if ((shown_[i] & outnumbered) != 0)
-        findings.Add(FindingKind::outnumbered, line).values = {
-            FindingValue::Number(static_cast<int64_t>(followedCues))};
+  void Reserve(size_t entries) { entries_.reserve(entries); }
+  uint64_t EntryCount() const { return entryCount_; }
+  std::vector<Entry> TakeEntries() { return std::move(entries_); }
+
+  // The cues the held entries show, and the entries numbered by them.
+  std::vector<Cue> TakeShownCues(std::vector<Entry>& entries) {
+    std::sort(shownCues_.begin(), shownCues_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto numbered = [&](uint32_t cue) {
+      if (cue == noCue) return noCue;
+      const auto found =
+          std::lower_bound(shownCues_.begin(), shownCues_.end(), cue,
+                           [](const auto& kept, uint32_t c) { return kept.first < c; });
+      return static_cast<uint32_t>(found - shownCues_.begin());
+    };
+    for (Entry& entry : entries) {
+      entry.first = numbered(entry.first);
+      entry.second = numbered(entry.second);
+    }
+    std::vector<Cue> cues;
+    cues.reserve(shownCues_.size());
+    for (const auto& kept : shownCues_) cues.push_back(kept.second);
+    return cues;
+  }
+
+  // What became of the cues, each kind told at the first cue it befell.
+  void Report(const CueList& list, Findings& findings) const {
+    for (size_t kind = 0; kind < told_.size(); ++kind) {
+      const Told& told = told_[kind];
+      if (told.count == 0) continue;
+      const Cue first{0, 0, told.firstOffset, 0, 0};
+      Tally& tally = findings.Add(toldKinds[kind], list.LineOf(first));
+      tally.count += told.count - 1;
+      if (toldKinds[kind] == FindingKind::outnumbered)
+        tally.values = {FindingValue::Number(static_cast<int64_t>(followedCues))};
     }
   }
 
@@ -231,7 +259,7 @@ class Sweep {
   // the rounding of its times and the passes of redrawing, less the time it has been kept off so
   // far; negative once it is past helping.
   int64_t Spare(uint32_t cue, int64_t time) const {
-    const Cue& c = cues_[cue];
+    const Cue& c = Of(cue);
     const int64_t offScreen = (c.end - c.start) *
                               (shareOnScreen.denominator - shareOnScreen.numerator) /
                               shareOnScreen.denominator;
@@ -248,7 +276,7 @@ class Sweep {
   // first, so that it appears on time; then least spare first, those past helping last; on a
   // tie the one already beside the newest.
   bool Before(Weighed cue, Weighed best, int64_t time) const {
-    const auto starting = [&](uint32_t c) { return cues_[c].start == time; };
+    const auto starting = [&](uint32_t c) { return Of(c).start == time; };
     if (starting(cue.cue) != starting(best.cue)) return starting(cue.cue);
     if ((cue.spare < 0) != (best.spare < 0)) return cue.spare >= 0;
     if (cue.spare != best.spare)
@@ -261,8 +289,8 @@ class Sweep {
   // time to read that line, and shows only its first where it has a second whole after the
   // earlier ends.
   bool FitBeside(uint32_t earlier, uint32_t later) const {
-    const Cue& above = cues_[earlier];
-    const Cue& below = cues_[later];
+    const Cue& above = Of(earlier);
+    const Cue& below = Of(later);
     const bool firstLineRead =
         above.displayLines == 1 || active_.at(earlier).shown.alone >= readingFrames_;
     const bool laterShownWhole = below.displayLines == 1 || below.end - above.end >= readingFrames_;
@@ -305,12 +333,12 @@ class Sweep {
       const int64_t spare = Spare(shown == later ? earlier : later, time);
       return std::pair(shown, spare > 0 ? time + spare : std::numeric_limits<int64_t>::max());
     };
-    if (cues_[later].start == time) return keptOffUntil(later);
+    if (Of(later).start == time) return keptOffUntil(later);
     if (holder_ == earlier || holder_ == later) {
       const auto kept = keptOffUntil(holder_);
       if (kept.second != std::numeric_limits<int64_t>::max()) return kept;
     }
-    return keptOffUntil(cues_[later].end >= cues_[earlier].end ? later : earlier);
+    return keptOffUntil(Of(later).end >= Of(earlier).end ? later : earlier);
   }
 
   void Show(int64_t from, int64_t to) {
@@ -318,7 +346,7 @@ class Sweep {
       const uint32_t newest = active_.rbegin()->first;
       uint32_t shown = newest, beside = noCue;
       int64_t again = std::numeric_limits<int64_t>::max();
-      if (active_.size() > 1 && cues_[newest].displayLines <= 2)
+      if (active_.size() > 1 && Of(newest).displayLines <= 2)
         std::tie(beside, again) = Beside(newest, from);
       // A cue split over successive entries shows its parts in turn, not held back for another.
       if (beside == noCue && active_.size() == 2 && sharing_.size() == 2)
@@ -340,30 +368,59 @@ class Sweep {
   static int64_t Total(const Frames& frames) { return frames.alone + frames.together; }
 
   // A cue on screen in the source: the frames it has been shown, those of all entries when
-  // it began, and those it was kept off for an earlier cue that did not fit beside it.
+  // it began, and those it was kept off for an earlier cue that did not fit beside it; how it
+  // was shown, and whether it is kept for the held entries.
   struct OnScreen {
+    Cue cue;
     Frames shown;
     Frames atStart;
     int64_t keptOffByEarlier = 0;
+    uint8_t flags = 0;
+    bool kept = false;
   };
+
+  const Cue& Of(uint32_t cue) const { return active_.at(cue).cue; }
+
+  // Shows what is on screen up to `time`, and takes off the cues that end by then.
+  void Step(int64_t time) {
+    if (!active_.empty() && time > time_) Show(time_, time);
+    time_ = time;
+    while (!ends_.empty() && ends_.begin()->first <= time_) Leave(ends_.begin()->second);
+  }
+
+  // Keeps the cues that a held entry shows; once more entries are made than are held, the
+  // result is refused and none is kept.
+  void KeepShown(uint32_t first, uint32_t second) {
+    if (!keepsShownCues_) return;
+    if (entryCount_ > heldEntries_) return shownCues_.clear(), shownCues_.shrink_to_fit();
+    for (const uint32_t cue : {first, second}) {
+      if (cue == noCue) continue;
+      OnScreen& screen = active_.at(cue);
+      if (!screen.kept) shownCues_.emplace_back(cue, screen.cue);
+      screen.kept = true;
+    }
+  }
 
   // An entry of `first` alone or above `second` over [from, to), or the growth of the last.
   void Emit(int64_t from, int64_t to, uint32_t first, uint32_t second) {
     const int64_t frames = to - from;
     if (second == noCue) {
       shownFrames_.alone += frames;
-      active_.at(first).shown.alone += frames;
-      shown_[first] |= shownAlone;
+      OnScreen& alone = active_.at(first);
+      alone.shown.alone += frames;
+      alone.flags |= shownAlone;
     } else {
       shownFrames_.together += frames;
       for (const uint32_t cue : {first, second}) {
-        active_.at(cue).shown.together += frames;
-        shown_[cue] |= cues_[cue].displayLines == 1 ? shownTogether : shownByOneLine;
+        OnScreen& together = active_.at(cue);
+        together.shown.together += frames;
+        together.flags |= together.cue.displayLines == 1 ? shownTogether : shownByOneLine;
       }
     }
     if (entryCount_ == 0 || last_.end != from || last_.first != first || last_.second != second) {
       last_ = Entry{static_cast<int32_t>(from), static_cast<int32_t>(from), first, second};
       if (entryCount_++ < heldEntries_) entries_.push_back(last_);
+      KeepShown(first, second);
     }
     last_.end = static_cast<int32_t>(to);
     if (entryCount_ <= heldEntries_) entries_.back().end = last_.end;
@@ -373,24 +430,53 @@ class Sweep {
   // other, given way to one that does not fit beside it or waited for an earlier one, follows
   // from the frames shown meanwhile.
   void Leave(uint32_t cue) {
-    const auto [shown, atStart, keptOffByEarlier] = active_.at(cue);
+    OnScreen& screen = active_.at(cue);
+    const auto& [shown, atStart, keptOffByEarlier] =
+        std::tie(screen.shown, screen.atStart, screen.keptOffByEarlier);
     const int64_t byTwo = shownFrames_.together - atStart.together - shown.together;
     const int64_t byOne = shownFrames_.alone - atStart.alone - shown.alone - keptOffByEarlier;
-    if (byTwo > 0) shown_[cue] |= cues_[cue].displayLines == 1 ? crowdedOut : gaveWay;
-    if (byOne > 0) shown_[cue] |= gaveWay;
-    if (keptOffByEarlier > 0) shown_[cue] |= gaveWayToEarlier;
+    if (byTwo > 0) screen.flags |= screen.cue.displayLines == 1 ? crowdedOut : gaveWay;
+    if (byOne > 0) screen.flags |= gaveWay;
+    if (keptOffByEarlier > 0) screen.flags |= gaveWayToEarlier;
+    Tell(cue, screen);
+    ends_.erase({screen.cue.end, cue});
     active_.erase(cue);
     sharing_.erase(cue);
-    ends_.erase({cues_[cue].end, cue});
   }
 
-  void Enter(uint32_t cue) {
-    active_.emplace(cue, OnScreen{{}, shownFrames_});
-    if (cues_[cue].displayLines <= 2) sharing_.insert(cue);
-    ends_.emplace(cues_[cue].end, cue);
+  void Enter(uint32_t index, const Cue& cue) {
+    active_.emplace(index, OnScreen{cue, {}, shownFrames_});
+    if (cue.displayLines <= 2) sharing_.insert(index);
+    ends_.emplace(cue.end, index);
   }
 
-  std::vector<Cue>& cues_;
+  // Of each kind that befell cues, how many and the first of them in the order they came.
+  struct Told {
+    uint64_t count = 0;
+    uint32_t first = noCue;
+    uint64_t firstOffset = 0;
+  };
+  static constexpr std::array toldKinds{FindingKind::hidden,           FindingKind::sharedScreen,
+                                        FindingKind::sharedLine,       FindingKind::endedEarly,
+                                        FindingKind::waitedForEarlier, FindingKind::crowded,
+                                        FindingKind::outnumbered};
+
+  // What befell `cue`, now off the screen for good. Leave marks what a cue gave way to whether
+  // it was shown or not: one never shown is said as such alone.
+  void Tell(uint32_t cue, const OnScreen& screen) {
+    const uint8_t flags = screen.flags;
+    const auto tell = [&](size_t kind) {
+      Told& told = told_[kind];
+      ++told.count;
+      if (cue < told.first) told = {told.count, cue, screen.cue.textOffset};
+    };
+    if ((flags & shownAtAll) == 0) return tell(0);
+    constexpr std::array<uint8_t, 6> toldFlags{shownTogether,    shownByOneLine, gaveWay,
+                                               gaveWayToEarlier, crowdedOut,     outnumbered};
+    for (size_t kind = 0; kind < toldFlags.size(); ++kind)
+      if ((flags & toldFlags[kind]) != 0) tell(kind + 1);
+  }
+
   std::map<uint32_t, OnScreen> active_;
   std::set<uint32_t> sharing_;  // the active cues of at most two lines, which may share the screen
   std::set<std::pair<int64_t, uint32_t>> ends_;  // of the active cues, the soonest first
@@ -399,10 +485,15 @@ class Sweep {
   std::vector<Entry> entries_;
   uint64_t entryCount_ = 0;
   Entry last_{};  // the entry that grows while the same cues stay on screen, held or not
-  std::vector<uint8_t> shown_;
   uint64_t heldEntries_;
   int64_t readingFrames_;  // the least time a line takes to read
-  Frames shownFrames_;     // of all entries so far
+  bool keepsShownCues_;
+  std::vector<std::pair<uint32_t, Cue>> shownCues_;  // by their number among the cues fed
+  Frames shownFrames_;                               // of all entries so far
+  uint64_t fed_ = 0;
+  int64_t lastStart_ = 0;
+  int64_t time_ = 0;
+  std::array<Told, toldKinds.size()> told_{};
 };
 
 // A count of frames at `rate` as the time it lasts.
@@ -411,8 +502,9 @@ FindingValue Seconds(int64_t frames, int32_t rate) {
 }
 
 // What the scale does to the times, told by the cue that ends last.
-void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, int32_t readerRate) {
-  Findings& findings = list.findings;
+void DescribeTiming(const CueList& list, std::optional<int64_t> lastEnd,
+                    const TimingOptions& options, Scale scale, int32_t readerRate,
+                    Findings& findings) {
   const FindingValue rate = FindingValue::Number(readerRate);
   const bool retimed = options.madeFor && options.shownFrom;
   if (list.format != SubtitleFormat::microDvd) {
@@ -434,25 +526,23 @@ void DescribeTiming(CueList& list, const TimingOptions& options, Scale scale, in
       findings.Add(FindingKind::framesKept, 0).values = {rate};
     return;
   }
-  if (list.cues.empty() || (!madeAtRate && !retimed)) return;
-  const Cue& last = *std::max_element(list.cues.begin(), list.cues.end(),
-                                      [](const Cue& a, const Cue& b) { return a.end < b.end; });
+  if (!lastEnd || (!madeAtRate && !retimed)) return;
   if (madeAtRate) {
     const Rate made = *FramesMadeAt(list, options);
-    const int64_t moved = Scaled(last.end, plain.numerator, plain.denominator);
+    const int64_t moved = Scaled(*lastEnd, plain.numerator, plain.denominator);
     // The re-timed frame's time less the made frame's: moved / readerRate − end / made.
-    const int64_t off = moved * made.frames - last.end * made.seconds * readerRate;
+    const int64_t off = moved * made.frames - *lastEnd * made.seconds * readerRate;
     const int64_t hundredths = Scaled(off, 100, readerRate * made.frames);
     const FindingKind kind = off == 0          ? FindingKind::retimedFramesExactly
                              : hundredths == 0 ? FindingKind::retimedFramesNearly
                                                : FindingKind::retimedFrames;
     findings.Add(kind, 0).values = {FindingValue::OfRate(made), rate,
-                                    FindingValue::Number(last.end), FindingValue::Number(moved),
+                                    FindingValue::Number(*lastEnd), FindingValue::Number(moved),
                                     FindingValue::Offset(hundredths)};
   }
   if (retimed) {
-    const int64_t before = Scaled(last.end, plain.numerator, plain.denominator);
-    const int64_t after = Scaled(last.end, scale.numerator, scale.denominator);
+    const int64_t before = Scaled(*lastEnd, plain.numerator, plain.denominator);
+    const int64_t after = Scaled(*lastEnd, scale.numerator, scale.denominator);
     findings.Add(FindingKind::retimedForCopy, 0).values = {FindingValue::OfRate(*options.madeFor),
                                                            FindingValue::OfRate(*options.shownFrom),
                                                            Seconds(after - before, readerRate)};
@@ -473,13 +563,77 @@ Timeline BuildTimeline(CueList& list, const TimingOptions& options, uint64_t hel
   Timeline timeline;
   timeline.readerRate = ChooseReaderRate(list, options);
   const Scale scale = FrameScale(list, options, timeline.readerRate);
-  DescribeTiming(list, options, scale, timeline.readerRate);
+  DescribeTiming(list, LastEnd(list.cues, std::nullopt), options, scale, timeline.readerRate,
+                 list.findings);
   TimeCues(list, scale, timeline.readerRate);
   SortByStart(list);
-  Sweep sweep(list.cues, heldEntries, timeline.readerRate);
-  timeline.entries = sweep.Run();
+  Sweep sweep(heldEntries, timeline.readerRate, false);
+  sweep.Reserve(std::min<uint64_t>(list.cues.size(), heldEntries));
+  for (const Cue& cue : list.cues) sweep.Feed(cue);
+  sweep.Finish();
+  timeline.entries = sweep.TakeEntries();
   timeline.entryCount = sweep.EntryCount();
-  sweep.Report(list);
+  sweep.Report(list, list.findings);
+  return timeline;
+}
+
+struct StreamedTimeline::Stages {
+  int32_t readerRate;
+  Scale scale;
+  Sweep sweep;
+};
+
+StreamedTimeline::StreamedTimeline(const TimingOptions& options, uint64_t heldEntries)
+    : options_(options), heldEntries_(heldEntries) {}
+
+StreamedTimeline::~StreamedTimeline() = default;
+
+StreamedTimeline::Stages& StreamedTimeline::Started(const CueList& list) {
+  if (!stages_) {
+    const int32_t rate = ChooseReaderRate(list, options_);
+    stages_.reset(
+        new Stages{rate, FrameScale(list, options_, rate), Sweep(heldEntries_, rate, true)});
+  }
+  return *stages_;
+}
+
+void StreamedTimeline::Take(CueList& list) {
+  if (!inOrder_) return;
+  Stages& stages = Started(list);
+  lastEnd_ = LastEnd(list.cues, lastEnd_);
+  waiting_.insert(waiting_.end(), list.cues.begin(), list.cues.end());
+  // The last cue with text ends, where it has no end of its own, where the next one begins:
+  // it waits for it, and the cues without text after it with it.
+  size_t lastWithText = waiting_.size();
+  while (lastWithText > 0 && waiting_[lastWithText - 1].displayLines == 0) --lastWithText;
+  TimeWaiting(list, stages, lastWithText == 0 ? waiting_.size() : lastWithText - 1);
+}
+
+void StreamedTimeline::TimeWaiting(const CueList& list, Stages& stages, size_t count) {
+  TimeCues(waiting_, count, stages.scale, stages.readerRate, list, timing_, [&](const Cue& cue) {
+    if (!inOrder_ || !stages.sweep.InOrder(cue)) return void(inOrder_ = false);
+    stages.sweep.Feed(cue);
+  });
+  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+Timeline StreamedTimeline::Finish(CueList& list) {
+  Stages& stages = Started(list);
+  Timeline timeline;
+  timeline.readerRate = stages.readerRate;
+  if (!inOrder_) return timeline;
+  TimeWaiting(list, stages, waiting_.size());
+  if (!inOrder_) return timeline;
+  Findings found;
+  DescribeTiming(list, lastEnd_, options_, stages.scale, stages.readerRate, found);
+  found.Append(timing_);
+  stages.sweep.Finish();
+  stages.sweep.Report(list, found);
+  list.findings.Append(found);
+  timeline.entryCount = stages.sweep.EntryCount();
+  if (timeline.entryCount > heldEntries_) return timeline;
+  timeline.entries = stages.sweep.TakeEntries();
+  list.cues = stages.sweep.TakeShownCues(timeline.entries);
   return timeline;
 }
 

@@ -3,6 +3,7 @@
 // on its own or beside one other, never for a single pass.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,38 @@ struct Timeline {
 // memory for them.
 Timeline BuildTimeline(CueList& list, const TimingOptions& options,
                        uint64_t heldEntries = UINT64_MAX);
+
+// The same for cues handed on in batches as they are read (each batch in `list.cues`, their
+// displayLines set), holding no more of them than the held entries show. Past `heldEntries`,
+// entries are only counted and none is held: the reader could not read them. Cues that do not
+// come by their starts must all be held to be sorted: then the timeline is not made, and
+// InOrder says so.
+class StreamedTimeline {
+ public:
+  StreamedTimeline(const TimingOptions& options, uint64_t heldEntries);
+  ~StreamedTimeline();
+  StreamedTimeline(const StreamedTimeline&) = delete;
+  StreamedTimeline& operator=(const StreamedTimeline&) = delete;
+
+  void Take(CueList& list);
+  // The timeline once the reading is over; its findings go to the list, and its cues become
+  // those the entries show, which the entries number.
+  Timeline Finish(CueList& list);
+  bool InOrder() const { return inOrder_; }
+
+ private:
+  struct Stages;
+  Stages& Started(const CueList& list);
+  void TimeWaiting(const CueList& list, Stages& stages, size_t count);
+
+  TimingOptions options_;
+  uint64_t heldEntries_;
+  std::unique_ptr<Stages> stages_;  // once the reading has found the file's rate, if any
+  std::vector<Cue> waiting_;        // read, not yet timed
+  std::optional<int64_t> lastEnd_;  // in the file's own times
+  Findings timing_;
+  bool inOrder_ = true;
+};
 
 // The least time, in frames at `readerRate`, that a text of `textBytes` takes to read: a second,
 // and 17 bytes a second for a longer one, up to `invertedCueSeconds`.
