@@ -14,10 +14,13 @@
 //   - the sheet of the same file has a row for each entry the reader loads, at the label its
 //     stopped clock shows at the entry's start and with the lines its window draws, and holds
 //     nothing of the file as markup;
-//   - check says the reader opens a file exactly when the loader does.
+//   - check says the reader opens a file exactly when the loader does;
+//   - its cues, taken a few at a time as convert takes them, make the timeline that all of them
+//     held make.
 //
 // The first byte shapes the run, the rest is the file:
-//   [rate] convert's reader rate: the reader's lowest plus rate modulo the count of its rates
+//   [rate] convert's reader rate: the reader's lowest plus rate modulo the count of its rates;
+//          and the cues taken 1 + rate / 30 % 5 at a time
 // A file whose first line is "FROM MADE:SHOWN", three rates, is converted once more without that
 // line, as by --from-fps FROM --retime MADE:SHOWN (FROM "-": without --from-fps): what it writes
 // the reader opens, in order.
@@ -31,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batched_timeline.h"
 #include "platform/common/utf8.h"
 #include "prep/check/file_check.h"
 #include "prep/common/frame_rate.h"
@@ -266,6 +270,18 @@ bool TakeRates(std::string_view& file, TimingOptions& timing) {
   return true;
 }
 
+// The cues handed on a few at a time as they are read make the timeline that all of them held
+// make, where they come by their starts.
+void CheckBatches(std::string_view file, const TimingOptions& timing, size_t batch) {
+  DecodedText decoded;
+  DecodeFailure failure;
+  if (!DecodeText(file, "", decoded, failure)) return;
+  const BothTimelines both = BothTimelinesOf(decoded.text, timing, batch, UINT64_MAX);
+  Require(both.inOrder == !both.sorted, "cues are held to be sorted exactly when out of order");
+  Require(!both.inOrder || both.batched == both.held,
+          "the cues taken a batch at a time make the timeline all of them held make");
+}
+
 void CheckAgreement(std::string_view file) {
   fake::Reset();
   fake::SetLogging(false);
@@ -283,6 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TimingOptions timing;
   timing.readerRate = lowestFrameRate + data[0] % (highestFrameRate - lowestFrameRate + 1);
   CheckConvert(file, timing);
+  CheckBatches(file, timing, 1 + data[0] / 30 % 5);
   CheckAgreement(file);
   std::string_view retimed = file;
   if (TakeRates(retimed, timing)) CheckConvert(retimed, timing);

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "batched_timeline.h"
 #include "fixture_texts.h"
-#include "prep/layout/layout.h"
-#include "prep/parse/cue_readers.h"
 #include "support/row_name.h"
 
 namespace {
@@ -367,26 +366,6 @@ const char* const endsFromTheNext[] = {
     "5\n00:00:03,500 --> 00:00:01,000\nFive\n\n6\n00:00:09,000 --> 00:00:11,000\nSix\n",
 };
 
-struct Made {
-  std::vector<std::string> shown;
-  uint64_t entryCount = 0;
-  std::vector<std::pair<uint64_t, uint64_t>> findings;  // each kind's count and first line
-};
-
-Made MadeOf(const CueList& list, const Timeline& timeline) {
-  Made made{Shown(list, timeline), timeline.entryCount, {}};
-  for (const Tally& tally : list.findings.tallies)
-    made.findings.emplace_back(tally.count, tally.firstLine);
-  return made;
-}
-
-// The cues of `text`, read and laid out as convert does.
-CueList LaidOutCues(std::string_view text) {
-  CueList list = ReadCues(text, DecideFormat(text));
-  CountDisplayLines(text, list, LineMeasure{});
-  return list;
-}
-
 }  // namespace
 
 // However the reading hands on its cues, a batch at a time, the timeline is the one all the cues
@@ -396,32 +375,18 @@ TEST(StreamedTimeline, MakesWhatTheCuesAllHeldMake) {
   for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
     texts.push_back(fixture.text);
   for (const std::string_view text : texts) {
-    CueList held = LaidOutCues(text);
-    const CueList read = held;
-    const Timeline whole = BuildTimeline(held, {});
     for (const auto& [batch, heldEntries] :
          {std::pair<size_t, uint64_t>{1, UINT64_MAX}, {2, UINT64_MAX}, {3, 3}, {7, UINT64_MAX}}) {
-      CueList list = read;
-      list.cues.clear();
-      StreamedTimeline streamed({}, heldEntries);
-      for (size_t from = 0; from < read.cues.size(); from += batch) {
-        list.cues.assign(read.cues.begin() + static_cast<std::ptrdiff_t>(from),
-                         read.cues.begin() +
-                             static_cast<std::ptrdiff_t>(std::min(from + batch, read.cues.size())));
-        streamed.Take(list);
-      }
-      list.cues.clear();
-      const Timeline timeline = streamed.Finish(list);
-      const bool sorted = held.findings[FindingKind::sorted].count > 0;
-      EXPECT_EQ(streamed.InOrder(), !sorted) << text;
-      if (sorted) continue;
-      const Made made = MadeOf(list, timeline), expected = MadeOf(held, whole);
-      if (whole.entryCount <= heldEntries)
-        EXPECT_EQ(made.shown, expected.shown) << text << "in batches of " << batch;
+      const BothTimelines both = BothTimelinesOf(text, {}, batch, heldEntries);
+      EXPECT_EQ(both.inOrder, !both.sorted) << text;
+      if (both.sorted) continue;
+      const MadeTimeline& made = both.batched;
+      EXPECT_EQ(made.entryCount, both.held.entryCount) << text << "in batches of " << batch;
+      EXPECT_EQ(made.findings, both.held.findings) << text << "in batches of " << batch;
+      if (both.held.entryCount <= heldEntries)
+        EXPECT_EQ(made.shown, both.held.shown) << text << "in batches of " << batch;
       else
         EXPECT_TRUE(made.shown.empty()) << text;
-      EXPECT_EQ(made.entryCount, expected.entryCount) << text << "in batches of " << batch;
-      EXPECT_EQ(made.findings, expected.findings) << text << "in batches of " << batch;
     }
   }
 }
