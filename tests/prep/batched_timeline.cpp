@@ -7,10 +7,11 @@
 
 MadeTimeline MadeOf(const CueList& list, const Timeline& timeline) {
   MadeTimeline made;
+  const auto named = [&](uint32_t cue) { return std::to_string(timeline.cues[cue].textOffset); };
   for (const Entry& entry : timeline.entries) {
-    std::string text = std::to_string(entry.start) + "-" + std::to_string(entry.end) + ":" +
-                       std::to_string(list.LineOf(list.cues[entry.first]));
-    if (entry.second != noCue) text += "+" + std::to_string(list.LineOf(list.cues[entry.second]));
+    std::string text =
+        std::to_string(entry.start) + "-" + std::to_string(entry.end) + ":" + named(entry.first);
+    if (entry.second != noCue) text += "+" + named(entry.second);
     made.shown.push_back(text);
   }
   made.entryCount = timeline.entryCount;
@@ -21,23 +22,29 @@ MadeTimeline MadeOf(const CueList& list, const Timeline& timeline) {
 
 BothTimelines BothTimelinesOf(std::string_view text, const TimingOptions& options, size_t batch,
                               uint64_t heldEntries) {
-  CueList held = ReadCues(text, DecideFormat(text));
-  CountDisplayLines(text, held, LineMeasure{});
-  const CueList read = held;
+  const CueList read = ReadCues(text, DecideFormat(text));
+  const std::vector<uint8_t> lines = CountDisplayLines(text, read, LineMeasure{});
   BothTimelines both;
-  const Timeline whole = BuildTimeline(held, options);
+  CueList held = read;
+  const Timeline whole = BuildTimeline(held, lines, options);
   both.held = MadeOf(held, whole);
   both.sorted = held.findings[FindingKind::sorted].count > 0;
   CueList list = read;
-  StreamedTimeline streamed(options, heldEntries);
-  for (size_t from = 0; from < read.cues.size(); from += batch) {
-    const auto at = [&](size_t i) { return read.cues.begin() + static_cast<std::ptrdiff_t>(i); };
-    list.cues.assign(at(from), at(std::min(from + batch, read.cues.size())));
-    streamed.Take(list);
+  TimelineMaker maker(options, heldEntries, CueOrder::asRead);
+  Timeline timeline;
+  if (batch == 0) {
+    timeline = MakeTimeline(text, DecideFormat(text), LineMeasure{}, maker, list);
+  } else {
+    for (size_t from = 0; from < read.cues.size(); from += batch) {
+      const size_t to = std::min(from + batch, read.cues.size());
+      const auto at = [&](size_t i) { return read.cues.begin() + static_cast<std::ptrdiff_t>(i); };
+      list.cues.assign(at(from), at(to));
+      maker.Take(list, std::span(lines).subspan(from, to - from));
+    }
+    list.cues.clear();
+    timeline = maker.Finish(list);
   }
-  list.cues.clear();
-  const Timeline timeline = streamed.Finish(list);
-  both.inOrder = streamed.InOrder();
+  both.inOrder = maker.InOrder();
   if (both.inOrder) both.batched = MadeOf(list, timeline);
   return both;
 }

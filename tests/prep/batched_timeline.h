@@ -10,7 +10,8 @@
 #include "prep/time/timeline.h"
 
 // What a timeline shows, each entry as "start-end:first" or "start-end:first+second", its cues
-// named by their line, and what became of the cues: each kind's count and first line.
+// named by where their text stands, and what became of the cues: each kind's count and first
+// line.
 struct MadeTimeline {
   std::vector<std::string> shown;
   uint64_t entryCount = 0;
@@ -28,6 +29,7 @@ struct BothTimelines {
 };
 
 // The timelines of the decoded `text`, its cues laid out without measuring, handed on
-// `batch` at a time; past `heldEntries`, the batched one shows nothing.
+// `batch` at a time, or for 0 as the reading hands them on; past `heldEntries`, the batched one
+// shows nothing.
 BothTimelines BothTimelinesOf(std::string_view text, const TimingOptions& options, size_t batch,
                               uint64_t heldEntries);

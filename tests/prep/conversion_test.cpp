@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "batched_timeline.h"
 #include "fixture_texts.h"
 #include "platform/drawn_text.h"
 #include "prep/convert/convert_command.h"
@@ -306,6 +307,9 @@ TEST(ConvertingLargeFiles, WriteFromTheCuesAsTheyAreReadWhatTheyWriteFromAllOfTh
   };
   for (const auto& [name, file] : files) {
     SCOPED_TRACE(file.substr(0, 80));
+    const BothTimelines both = BothTimelinesOf(file, {}, 0, UINT64_MAX);
+    EXPECT_EQ(both.inOrder, !both.sorted);
+    EXPECT_TRUE(!both.inOrder || both.batched == both.held);
     ConvertRequest request;
     request.input = name;
     request.measureWidths = false;

@@ -20,22 +20,33 @@ struct TestCue {
 
 // Cues of `format` at lines 1, 5, 9 and on, in a file of empty lines, where line n begins at
 // offset n - 1.
-CueList CuesOf(SubtitleFormat format, const std::vector<TestCue>& cues) {
+// Cues as read, with the display lines their layout gives each.
+struct LaidOutCues : CueList {
+  std::vector<uint8_t> lines;
+};
+
+LaidOutCues CuesOf(SubtitleFormat format, const std::vector<TestCue>& cues) {
   static const std::string emptyLines(4096, '\n');
-  CueList list;
+  LaidOutCues list;
   list.format = format;
   list.lineNumbers = LineNumbers(emptyLines);
   uint64_t line = 1;
   for (const TestCue& cue : cues) {
     const uint64_t textLine = format == SubtitleFormat::microDvd ? line : line + 1;
-    list.cues.push_back(Cue{cue.start, cue.end, textLine - 1, 1, cue.lines});
+    list.cues.push_back(Cue{cue.start, cue.end, textLine - 1, 1});
+    list.lines.push_back(cue.lines);
     line += 4;
   }
   return list;
 }
 
-CueList SubRipCues(const std::vector<TestCue>& cues) {
+LaidOutCues SubRipCues(const std::vector<TestCue>& cues) {
   return CuesOf(SubtitleFormat::subRip, cues);
+}
+
+Timeline BuildTimeline(LaidOutCues& list, const TimingOptions& options,
+                       uint64_t heldEntries = UINT64_MAX) {
+  return BuildTimeline(list, list.lines, options, heldEntries);
 }
 
 // Each entry as "start-end:first" or "start-end:first+second", cues named by their line.
@@ -43,15 +54,16 @@ std::vector<std::string> Shown(const CueList& list, const Timeline& timeline) {
   std::vector<std::string> shown;
   for (const Entry& entry : timeline.entries) {
     std::string text = std::to_string(entry.start) + "-" + std::to_string(entry.end) + ":" +
-                       std::to_string(list.LineOf(list.cues[entry.first]));
-    if (entry.second != noCue) text += "+" + std::to_string(list.LineOf(list.cues[entry.second]));
+                       std::to_string(list.LineOf(timeline.cues[entry.first]));
+    if (entry.second != noCue)
+      text += "+" + std::to_string(list.LineOf(timeline.cues[entry.second]));
     shown.push_back(text);
   }
   return shown;
 }
 
 TEST(Timeline, ShowsTwoOverlappingCuesTogetherWhileTheyOverlap) {
-  CueList list = SubRipCues({{1000, 4000}, {2000, 3000}});
+  LaidOutCues list = SubRipCues({{1000, 4000}, {2000, 3000}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"25-50:1", "50-75:1+5", "75-100:1"}));
   EXPECT_EQ(list.findings[FindingKind::sharedScreen].count, 2u);
@@ -60,7 +72,7 @@ TEST(Timeline, ShowsTwoOverlappingCuesTogetherWhileTheyOverlap) {
 // Three one-line cues at once: the newest shows, and beside it whichever of the other two has
 // the least spare time left, until that of the one kept off runs out.
 TEST(Timeline, MakesUpTheTimeOfThreeCuesByTheirSpareTime) {
-  CueList list = SubRipCues({{0, 2000}, {1000, 5000}, {1500, 5000}});
+  LaidOutCues list = SubRipCues({{0, 2000}, {1000, 5000}, {1500, 5000}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline),
             (std::vector<std::string>{"0-25:1", "25-38:1+5", "38-47:1+9", "47-125:5+9"}));
@@ -70,7 +82,7 @@ TEST(Timeline, MakesUpTheTimeOfThreeCuesByTheirSpareTime) {
 
 // Where the three cannot all be seen for nine tenths of their spans, the one past helping yields.
 TEST(Timeline, LetsTheCueOfThreePastHelpingYield) {
-  CueList list = SubRipCues({{10000, 14000}, {11000, 13000}, {11500, 12500}});
+  LaidOutCues list = SubRipCues({{10000, 14000}, {11000, 13000}, {11500, 12500}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline),
             (std::vector<std::string>{"250-275:1", "275-288:1+5", "288-297:5+9", "297-313:1+9",
@@ -81,7 +93,7 @@ TEST(Timeline, LetsTheCueOfThreePastHelpingYield) {
 
 // Two that start together beside an older one: both appear at their start.
 TEST(Timeline, ShowsTwoCuesThatStartTogetherAtTheirStart) {
-  CueList list = SubRipCues({{0, 2000}, {1000, 10000}, {1000, 1500}});
+  LaidOutCues list = SubRipCues({{0, 2000}, {1000, 10000}, {1000, 1500}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"0-25:1", "25-29:5+9", "29-38:1+9",
                                                              "38-50:1+5", "50-250:5"}));
@@ -142,7 +154,7 @@ const OverlapRow overlapRows[] = {
 class Overlaps : public testing::TestWithParam<OverlapRow> {};
 
 TEST_P(Overlaps, ShareTheScreenWhereTheyFitElseYieldByTheTimeLeft) {
-  CueList list = CuesOf(GetParam().format, GetParam().cues);
+  LaidOutCues list = CuesOf(GetParam().format, GetParam().cues);
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline), GetParam().shown);
   for (const auto& [kind, count] : GetParam().findings)
@@ -152,7 +164,7 @@ TEST_P(Overlaps, ShareTheScreenWhereTheyFitElseYieldByTheTimeLeft) {
 INSTANTIATE_TEST_SUITE_P(Table, Overlaps, testing::ValuesIn(overlapRows), RowName());
 
 TEST(Timeline, EndsAnInvertedCueAtTheNextOneOrAfterTheCap) {
-  CueList list = SubRipCues({{190790, 21526}, {192000, 194000}, {300000, 1000}});
+  LaidOutCues list = SubRipCues({{190790, 21526}, {192000, 194000}, {300000, 1000}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline),
             (std::vector<std::string>{"4770-4800:1", "4800-4850:5", "7500-7625:9"}));
@@ -167,7 +179,7 @@ TEST(Timeline, EndsAnInvertedCueAtTheNextOneOrAfterTheCap) {
 TEST(Timeline, EndsACueWithoutAnEndAtTheNextOneButNotBeforeItsTextIsRead) {
   // The second follows the first 0.2 s later: the first keeps a second, beside it; the last,
   // of 120 bytes, is read in 7 s and so keeps the 5 s cap.
-  CueList list = SubRipCues({{1000, 1000}, {1200, 3000}, {10000, 10000}});
+  LaidOutCues list = SubRipCues({{1000, 1000}, {1200, 3000}, {10000, 10000}});
   list.cues[0].openEnd = true;
   list.cues[2].openEnd = true;
   list.cues[2].textSize = 120;
@@ -180,7 +192,7 @@ TEST(Timeline, EndsACueWithoutAnEndAtTheNextOneButNotBeforeItsTextIsRead) {
 
 TEST(Timeline, EndsACueWithoutAnEndWhereTheNextCueWithTextBeginsThoughThatHasNoEnd) {
   // Ends as the MicroDVD reader leaves them where none is read: 0.
-  CueList list = SubRipCues({{1000, 0}, {2000, 3000, 0}, {3800, 0}});
+  LaidOutCues list = SubRipCues({{1000, 0}, {2000, 3000, 0}, {3800, 0}});
   list.cues[0].openEnd = true;
   list.cues[2].openEnd = true;
   const Timeline timeline = BuildTimeline(list, {});
@@ -188,7 +200,7 @@ TEST(Timeline, EndsACueWithoutAnEndWhereTheNextCueWithTextBeginsThoughThatHasNoE
 }
 
 TEST(Timeline, EndsACueWithoutAnEndAtANextOneThatStartsLaterThoughInTheSameFrame) {
-  CueList list = SubRipCues({{1000, 0}, {1010, 4000}});
+  LaidOutCues list = SubRipCues({{1000, 0}, {1010, 4000}});
   list.cues[0].openEnd = true;
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"25-50:1+5", "50-100:5"}));
@@ -202,7 +214,7 @@ TEST(ReadingFrames, AreASecondAtLeastAndTheTextAt17BytesASecondUpToTheCap) {
 }
 
 TEST(Timeline, DropsZeroLengthAndPastCuesAndMovesEarlyOnesToZero) {
-  CueList list = SubRipCues({{5000, 5000}, {-3000, -1000}, {-1000, 1000}, {2000, 2010}});
+  LaidOutCues list = SubRipCues({{5000, 5000}, {-3000, -1000}, {-1000, 1000}, {2000, 2010}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"0-25:9", "50-51:13"}));
   EXPECT_EQ(list.findings[FindingKind::zeroLength].firstLine, 1u);
@@ -212,14 +224,14 @@ TEST(Timeline, DropsZeroLengthAndPastCuesAndMovesEarlyOnesToZero) {
 }
 
 TEST(Timeline, SortsByStartKeepingTheOrderOfEqualStarts) {
-  CueList list = SubRipCues({{10000, 11000}, {2000, 3000}, {2000, 2500, 2}});
+  LaidOutCues list = SubRipCues({{10000, 11000}, {2000, 3000}, {2000, 2500, 2}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"50-51:9", "51-75:5", "250-275:1"}));
   EXPECT_EQ(list.findings[FindingKind::sorted].firstLine, 5u);
 }
 
 TEST(Timeline, NeverLeavesAnEntryForASinglePass) {
-  CueList list = SubRipCues({{0, 10000}, {1000, 1010}, {1005, 1015}, {5000, 5001}});
+  LaidOutCues list = SubRipCues({{0, 10000}, {1000, 1010}, {1005, 1015}, {5000, 5001}});
   const Timeline timeline = BuildTimeline(list, {});
   int32_t previousEnd = 0;
   for (const Entry& entry : timeline.entries) {
@@ -230,25 +242,25 @@ TEST(Timeline, NeverLeavesAnEntryForASinglePass) {
 }
 
 TEST(Timeline, DropsTimesPastTheReadersClock) {
-  CueList list = SubRipCues({{INT64_C(86000000000), INT64_C(86000001000)}, {0, 1000}});
+  LaidOutCues list = SubRipCues({{INT64_C(86000000000), INT64_C(86000001000)}, {0, 1000}});
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"0-25:5"}));
   EXPECT_EQ(list.findings[FindingKind::outOfRange].firstLine, 1u);
 }
 
-CueList MicroDvdCues(const std::vector<TestCue>& cues, std::optional<Rate> header) {
-  CueList list = CuesOf(SubtitleFormat::microDvd, cues);
+LaidOutCues MicroDvdCues(const std::vector<TestCue>& cues, std::optional<Rate> header) {
+  LaidOutCues list = CuesOf(SubtitleFormat::microDvd, cues);
   list.hasHeaderRate = header.has_value();
   if (header) list.headerRate = *header;
   return list;
 }
 
 TEST(Timeline, RetimesMicroDvdFramesFromTheirRate) {
-  CueList ntsc = MicroDvdCues({{86313, 86400}}, Rate{24000, 1001});
+  LaidOutCues ntsc = MicroDvdCues({{86313, 86400}}, Rate{24000, 1001});
   const Timeline atNtsc = BuildTimeline(ntsc, {});
   EXPECT_EQ(atNtsc.readerRate, 24);
   EXPECT_EQ(Shown(ntsc, atNtsc), (std::vector<std::string>{"86399-86486:1"}));
-  CueList half = MicroDvdCues({{45000, 45025}}, Rate{25, 2});
+  LaidOutCues half = MicroDvdCues({{45000, 45025}}, Rate{25, 2});
   TimingOptions thirteen;
   thirteen.readerRate = 13;
   const Timeline atThirteen = BuildTimeline(half, thirteen);
@@ -256,18 +268,18 @@ TEST(Timeline, RetimesMicroDvdFramesFromTheirRate) {
 }
 
 TEST(Timeline, KeepsMicroDvdFramesWithoutARate) {
-  CueList list = MicroDvdCues({{100, 150}}, std::nullopt);
+  LaidOutCues list = MicroDvdCues({{100, 150}}, std::nullopt);
   const Timeline timeline = BuildTimeline(list, {});
   EXPECT_EQ(timeline.readerRate, 25);
   EXPECT_EQ(Shown(list, timeline), (std::vector<std::string>{"100-150:1"}));
-  CueList given = MicroDvdCues({{100, 150}}, std::nullopt);
+  LaidOutCues given = MicroDvdCues({{100, 150}}, std::nullopt);
   TimingOptions options;
   options.framesMadeAt = Rate{50, 1};
   EXPECT_EQ(Shown(given, BuildTimeline(given, options)), (std::vector<std::string>{"50-75:1"}));
 }
 
 TEST(Timeline, RetimesForACopyOfTheFilmAtAnotherSpeed) {
-  CueList list = SubRipCues({{3600000, 3601000}});
+  LaidOutCues list = SubRipCues({{3600000, 3601000}});
   TimingOptions options;
   options.madeFor = Rate{24000, 1001};
   options.shownFrom = Rate{25, 1};
@@ -282,7 +294,7 @@ TEST(Timeline, RetimesForACopyOfTheFilmAtAnotherSpeed) {
 // Frames without a rate of their own are re-timed only for the copy: told as such, never as
 // frames made at a rate.
 TEST(Timeline, RetimesMicroDvdFramesWithoutARateOnlyForTheCopy) {
-  CueList list = MicroDvdCues({{2500, 2600}}, std::nullopt);
+  LaidOutCues list = MicroDvdCues({{2500, 2600}}, std::nullopt);
   TimingOptions options;
   options.madeFor = Rate{24000, 1001};
   options.shownFrom = Rate{25, 1};
@@ -297,7 +309,7 @@ TEST(Timeline, RetimesMicroDvdFramesWithoutARateOnlyForTheCopy) {
 
 // Three rates of six decimals: their product in lowest terms lies past 64 bits.
 TEST(Timeline, RetimesExactlyByRatesOfSixDecimals) {
-  CueList list = MicroDvdCues({{100, 300}, {86400, 1000000}}, std::nullopt);
+  LaidOutCues list = MicroDvdCues({{100, 300}, {86400, 1000000}}, std::nullopt);
   TimingOptions options;
   options.framesMadeAt = Rate{23456789, 1000000};
   options.madeFor = Rate{24123457, 1000000};
@@ -310,12 +322,12 @@ TEST(Timeline, RetimesExactlyByRatesOfSixDecimals) {
 // A file refused for its entries holds no more of them than it may write, and counts them all.
 TEST(Timeline, CountsTheEntriesPastThoseItHolds) {
   const std::vector<TestCue> cues{{0, 1000}, {2000, 3000}, {2500, 4000}, {5000, 6000}};
-  CueList all = SubRipCues(cues);
+  LaidOutCues all = SubRipCues(cues);
   const Timeline whole = BuildTimeline(all, {});
   EXPECT_EQ(Shown(all, whole),
             (std::vector<std::string>{"0-25:1", "50-63:5", "63-75:5+9", "75-100:9", "125-150:13"}));
   EXPECT_EQ(whole.entryCount, 5u);
-  CueList held = SubRipCues(cues);
+  LaidOutCues held = SubRipCues(cues);
   const Timeline first = BuildTimeline(held, {}, 2);
   EXPECT_EQ(Shown(held, first), (std::vector<std::string>{"0-25:1", "50-63:5"}));
   EXPECT_EQ(first.entryCount, 5u);
@@ -327,7 +339,7 @@ TEST(Timeline, FollowsSoManyCuesOnScreenAtOnce) {
   for (const size_t later : {followedCues - 1, followedCues}) {
     std::vector<TestCue> cues{{0, 20000}};
     for (size_t i = 0; i < later; ++i) cues.push_back({1000 + static_cast<int64_t>(i), 10000});
-    CueList list = SubRipCues(cues);
+    LaidOutCues list = SubRipCues(cues);
     const Timeline timeline = BuildTimeline(list, {});
     const bool returns = later < followedCues;
     EXPECT_EQ(timeline.entries.back().end, returns ? 500 : 250) << later;
@@ -337,7 +349,7 @@ TEST(Timeline, FollowsSoManyCuesOnScreenAtOnce) {
 }
 
 TEST(PartBoundaries, ShareTheSpanByLength) {
-  const Cue cue{100, 200, 0, 1, 4};
+  const TimedCue cue{100, 200, 0, 1, 4};
   EXPECT_EQ(PartBoundary(cue, {0, 2, 0, 40}, 100), 100);
   EXPECT_EQ(PartBoundary(cue, {1, 2, 30, 40}, 100), 175);
   EXPECT_EQ(PartBoundary(cue, {2, 2, 40, 40}, 100), 200);
@@ -345,11 +357,11 @@ TEST(PartBoundaries, ShareTheSpanByLength) {
 
 TEST(PartBoundaries, GiveEachPartASecondWhereTheSpanHoldsIt) {
   // Four seconds at 25 fps for a part of 4 bytes and one of 36: the first keeps a second.
-  const Cue cue{100, 200, 0, 1, 4};
+  const TimedCue cue{100, 200, 0, 1, 4};
   EXPECT_EQ(PartBoundary(cue, {1, 2, 4, 40}, 25), 130);
   EXPECT_EQ(PartBoundary(cue, {2, 2, 40, 40}, 25), 200);
   // Three parts in two seconds cannot each have one: the span is shared by length alone.
-  const Cue shorter{100, 150, 0, 1, 4};
+  const TimedCue shorter{100, 150, 0, 1, 4};
   EXPECT_EQ(PartBoundary(shorter, {1, 3, 4, 40}, 25), 105);
 }
 

@@ -87,6 +87,17 @@ void Findings::Append(const Findings& later) {
   }
 }
 
+void Findings::Merge(const Findings& other) {
+  for (size_t kind = 0; kind < findingKinds; ++kind) {
+    Tally& tally = tallies[kind];
+    const Tally& more = other.tallies[kind];
+    if (more.count == 0) continue;
+    const uint64_t count = tally.count + more.count;
+    if (tally.count == 0 || more.firstLine < tally.firstLine) tally = more;
+    tally.count = count;
+  }
+}
+
 std::string Written(const FindingValue& value) {
   switch (value.type) {
     case FindingValue::Type::number:

@@ -448,6 +448,9 @@ struct Findings {
   // Adds what was found further on in the file: each kind's first line and values stay the
   // earliest.
   void Append(const Findings& later);
+  // Adds what another stage found going through the same file in order: of a kind both found,
+  // the first line and its values are the earlier of the two.
+  void Merge(const Findings& other);
   const Tally& operator[](FindingKind kind) const { return tallies[static_cast<size_t>(kind)]; }
 };
 

@@ -157,25 +157,19 @@ void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
 
 void ConvertText(std::string_view text, const ConvertRequest& request, Conversion& conversion) {
   const FormatDecision format = DecideFormat(text);
-  // A file whose entries the reader can hold is written from the cues its entries show, taken
-  // as they are read: a film's millions of cues are never all held. A sheet tells of every cue,
-  // and more entries than the reader holds are written from all of them.
+  // A file for the reader is written from the cues its entries show, taken as they come: a
+  // film's millions of cues are never all held.
   if (request.product == Product::readerFile && !request.allEntries) {
-    StreamedTimeline timeline(request.timing, subtitleSlotCount);
-    const CueDrain drain = [&](CueList& list) {
-      if (!timeline.InOrder()) return;
-      CountDisplayLines(text, list, conversion.measure);
-      timeline.Take(list);
-    };
-    conversion.list = ReadCues(text, format, &drain);
-    conversion.timeline = timeline.Finish(conversion.list);
-    if (timeline.InOrder()) return;
+    TimelineMaker maker(request.timing, subtitleSlotCount, CueOrder::asRead);
+    conversion.timeline = MakeTimeline(text, format, conversion.measure, maker, conversion.list);
+    if (maker.InOrder()) return;
   }
-  // Else, or where the cues do not come by their starts and must be sorted, all are held.
-  conversion.list = ReadCues(text, format);
-  CountDisplayLines(text, conversion.list, conversion.measure);
-  conversion.timeline = BuildTimeline(conversion.list, request.timing,
-                                      request.allEntries ? UINT64_MAX : subtitleSlotCount);
+  // Cues that do not come by their starts are all held, to be sorted; a sheet tells of every
+  // cue; and of more entries than the reader reads, which show most cues, the cues take less
+  // room all held than kept with their places among the others.
+  TimelineMaker maker(request.timing, request.allEntries ? UINT64_MAX : subtitleSlotCount,
+                      CueOrder::sorted);
+  conversion.timeline = MakeTimeline(text, format, conversion.measure, maker, conversion.list);
 }
 
 namespace {

@@ -337,15 +337,19 @@ uint8_t DisplayLinesOf(const Layout& layout) {
   return static_cast<uint8_t>(std::min<uint32_t>(lines, UINT8_MAX));
 }
 
-void CountDisplayLines(std::string_view text, CueList& list, const LineMeasure& measure) {
+std::vector<uint8_t> CountDisplayLines(std::string_view text, const CueList& list,
+                                       const LineMeasure& measure) {
   constexpr size_t leastCuesShared = 16384;
+  std::vector<uint8_t> lines(list.cues.size());
   InShares(list.cues.size(), leastCuesShared, [&](size_t from, size_t to) {
     std::string plain;
-    for (Cue& cue : std::span(list.cues).subspan(from, to - from)) {
+    for (size_t i = from; i < to; ++i) {
+      const Cue& cue = list.cues[i];
       PlainLines(text.substr(cue.textOffset, cue.textSize), list.format, plain);
-      cue.displayLines = DisplayLinesOf(plain, measure);
+      lines[i] = DisplayLinesOf(plain, measure);
     }
   });
+  return lines;
 }
 
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) {

@@ -54,9 +54,10 @@ uint8_t DisplayLinesOf(const Layout& layout);
 // The same for the plain lines of a cue, laid out only where they must be broken again.
 uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure);
 
-// What the timeline reads of the layout: the display lines of each cue of `list`, 0 where
+// What the timeline reads of the layout: the display lines of each cue of `list.cues`, 0 where
 // nothing of its text shows, counted once, over the cores.
-void CountDisplayLines(std::string_view text, CueList& list, const LineMeasure& measure);
+std::vector<uint8_t> CountDisplayLines(std::string_view text, const CueList& list,
+                                       const LineMeasure& measure);
 
 // Lays out `plain` (lines each ended by "\n", as PlainLines gives them) into `layout`.
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout);

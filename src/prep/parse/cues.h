@@ -24,15 +24,15 @@ enum class SubtitleFormat : uint8_t {
 
 std::string_view FormatName(SubtitleFormat format);
 
-// One cue: its times (milliseconds, or frames for MicroDVD) and where its text stands in the
-// decoded file, as written: the lines after a time line, or the rest of a MicroDVD line. A film
-// has millions of them: its line is not kept but found from where its text stands.
+// One cue as the file gives it: its times (milliseconds, or frames for MicroDVD) and where its
+// text stands in the decoded file, as written: the lines after a time line, or the rest of a
+// MicroDVD line. A film has millions of them: its line is not kept but found from where its
+// text stands.
 struct Cue {
   int64_t start;
   int64_t end;
   uint64_t textOffset;
   uint32_t textSize;
-  uint8_t displayLines;  // set by the layout: 0 when nothing of the text is shown
   bool openEnd = false;  // a MicroDVD cue whose end group is empty, "{6125}{}No."
 };
 
@@ -60,8 +60,10 @@ struct CueList {
   LineEnds lineEnds;
   LineNumbers lineNumbers;  // of the text the cues stand in
 
-  // The line of `cue`'s time line, which its text follows, or of its MicroDVD line.
-  uint64_t LineOf(const Cue& cue) const {
+  // The line of `cue`'s time line, which its text follows, or of its MicroDVD line: of a cue as
+  // read, or as any later stage makes it.
+  template <typename AnyCue>
+  uint64_t LineOf(const AnyCue& cue) const {
     const uint64_t textLine = lineNumbers.At(cue.textOffset);
     return format == SubtitleFormat::microDvd ? textLine : textLine - 1;
   }

@@ -77,34 +77,34 @@ int64_t SlipEnd(const Cue& cue, int64_t start, int64_t nextStart, int32_t reader
   return std::max(end, start + ReadingFrames(cue.textSize, readerRate));
 }
 
-// The cue's times as frames; false (with a finding) when it is not kept.
-bool TimeCue(Cue& cue, int64_t nextStart, Scale scale, int32_t readerRate, const CueList& list,
-             Findings& findings) {
+// The cue's times as frames, with `displayLines`; none (with a finding) when it is not kept.
+std::optional<TimedCue> TimeCue(const Cue& cue, uint8_t displayLines, int64_t nextStart,
+                                Scale scale, int32_t readerRate, const CueList& list,
+                                Findings& findings) {
   const auto line = [&] { return list.LineOf(cue); };
-  if (cue.displayLines == 0) return findings.Add(FindingKind::emptyCue, line), false;
+  if (displayLines == 0) return findings.Add(FindingKind::emptyCue, line), std::nullopt;
   if (cue.end == cue.start && !cue.openEnd)
-    return findings.Add(FindingKind::zeroLength, line), false;
-  const int64_t start = Scaled(cue.start, scale.numerator, scale.denominator);
+    return findings.Add(FindingKind::zeroLength, line), std::nullopt;
+  int64_t start = Scaled(cue.start, scale.numerator, scale.denominator);
   int64_t end = Scaled(cue.end, scale.numerator, scale.denominator);
   if (cue.openEnd || cue.end < cue.start) {
     findings.Add(cue.openEnd ? FindingKind::noEndFrame : FindingKind::inverted, line).values = {
         FindingValue::Number(invertedCueSeconds)};
     end = SlipEnd(cue, start, nextStart, readerRate);
   }
-  if (end <= 0) return findings.Add(FindingKind::beforeZero, line), false;
+  if (end <= 0) return findings.Add(FindingKind::beforeZero, line), std::nullopt;
   if (start > lastFrame - 1 || end > lastFrame)
-    return findings.Add(FindingKind::outOfRange, line), false;
-  cue.start = start;
-  cue.end = end;
-  if (cue.start < 0) {
+    return findings.Add(FindingKind::outOfRange, line), std::nullopt;
+  if (start < 0) {
     findings.Add(FindingKind::movedToZero, line);
-    cue.start = 0;
+    start = 0;
   }
-  if (cue.end == cue.start) {
+  if (end == start) {
     findings.Add(FindingKind::lengthened, line);
-    ++cue.end;
+    ++end;
   }
-  return true;
+  return TimedCue{static_cast<int32_t>(start), static_cast<int32_t>(end), cue.textOffset,
+                  cue.textSize, displayLines};
 }
 
 // Whether `next`, the next cue with text, ends `cue` where it starts: where it starts later in
@@ -118,36 +118,31 @@ bool EndsAtTheStartOf(const Cue& cue, const Cue& next) {
 // Times cues[0, upTo) in file order, handing each one kept to `keep`: a cue's end may be where
 // the next with text begins, which must lie within `cues`.
 template <typename Keep>
-void TimeCues(std::span<Cue> cues, size_t upTo, Scale scale, int32_t readerRate,
-              const CueList& list, Findings& findings, Keep keep) {
+void TimeCues(std::span<const Cue> cues, std::span<const uint8_t> lines, size_t upTo, Scale scale,
+              int32_t readerRate, const CueList& list, Findings& findings, Keep keep) {
   size_t next = 0;  // the first cue with text after the one being timed; only moves on
   for (size_t i = 0; i < upTo; ++i) {
     next = std::max(next, i + 1);
-    while (next < cues.size() && cues[next].displayLines == 0) ++next;
+    while (next < cues.size() && lines[next] == 0) ++next;
     const int64_t nextStart = next < cues.size() && EndsAtTheStartOf(cues[i], cues[next])
                                   ? Scaled(cues[next].start, scale.numerator, scale.denominator)
                                   : std::numeric_limits<int64_t>::max();
-    if (TimeCue(cues[i], nextStart, scale, readerRate, list, findings)) keep(cues[i]);
+    const std::optional<TimedCue> timed =
+        TimeCue(cues[i], lines[i], nextStart, scale, readerRate, list, findings);
+    if (timed) keep(*timed);
   }
 }
 
-void TimeCues(CueList& list, Scale scale, int32_t readerRate) {
-  std::vector<Cue>& cues = list.cues;
-  size_t kept = 0;
-  TimeCues(cues, cues.size(), scale, readerRate, list, list.findings,
-           [&](const Cue& cue) { cues[kept++] = cue; });
-  cues.resize(kept);
-}
-
-void SortByStart(CueList& list) {
-  std::vector<Cue>& cues = list.cues;
+// Sorts the cues, timed in file order, by their starts, with a finding for each that comes
+// before the one above it.
+void SortByStart(std::vector<TimedCue>& cues, const CueList& list, Findings& findings) {
   for (size_t i = 1; i < cues.size(); ++i)
     if (cues[i].start < cues[i - 1].start)
-      list.findings.Add(FindingKind::sorted, [&] { return list.LineOf(cues[i]); });
-  if (list.findings[FindingKind::sorted].count == 0) return;
+      findings.Add(FindingKind::sorted, [&] { return list.LineOf(cues[i]); });
+  if (findings[FindingKind::sorted].count == 0) return;
   // Text offsets grow in file order: by them, cues of equal starts keep it, without the copy of
   // the cues that a stable sort makes.
-  std::sort(cues.begin(), cues.end(), [](const Cue& a, const Cue& b) {
+  std::sort(cues.begin(), cues.end(), [](const TimedCue& a, const TimedCue& b) {
     return a.start != b.start ? a.start < b.start : a.textOffset < b.textOffset;
   });
 }
@@ -195,10 +190,10 @@ class Sweep {
         keepsShownCues_(keepsShownCues) {}
 
   // Whether `cue` may come next: the cues come by their starts.
-  bool InOrder(const Cue& cue) const { return fed_ == 0 || cue.start >= lastStart_; }
+  bool InOrder(const TimedCue& cue) const { return fed_ == 0 || cue.start >= lastStart_; }
 
   // The next cue by its start: what shows up to its start, and it on screen.
-  void Feed(const Cue& cue) {
+  void Feed(const TimedCue& cue) {
     const auto index = static_cast<uint32_t>(fed_++);
     lastStart_ = cue.start;
     while (!ends_.empty() && ends_.begin()->first <= cue.start) Step(ends_.begin()->first);
@@ -221,7 +216,7 @@ class Sweep {
   std::vector<Entry> TakeEntries() { return std::move(entries_); }
 
   // The cues the held entries show, and the entries numbered by them.
-  std::vector<Cue> TakeShownCues(std::vector<Entry>& entries) {
+  std::vector<TimedCue> TakeShownCues(std::vector<Entry>& entries) {
     std::sort(shownCues_.begin(), shownCues_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto numbered = [&](uint32_t cue) {
@@ -235,7 +230,7 @@ class Sweep {
       entry.first = numbered(entry.first);
       entry.second = numbered(entry.second);
     }
-    std::vector<Cue> cues;
+    std::vector<TimedCue> cues;
     cues.reserve(shownCues_.size());
     for (const auto& kept : shownCues_) cues.push_back(kept.second);
     return cues;
@@ -246,7 +241,7 @@ class Sweep {
     for (size_t kind = 0; kind < told_.size(); ++kind) {
       const Told& told = told_[kind];
       if (told.count == 0) continue;
-      const Cue first{0, 0, told.firstOffset, 0, 0};
+      const TimedCue first{0, 0, told.firstOffset, 0, 0};
       Tally& tally = findings.Add(toldKinds[kind], list.LineOf(first));
       tally.count += told.count - 1;
       if (toldKinds[kind] == FindingKind::outnumbered)
@@ -259,7 +254,7 @@ class Sweep {
   // the rounding of its times and the passes of redrawing, less the time it has been kept off so
   // far; negative once it is past helping.
   int64_t Spare(uint32_t cue, int64_t time) const {
-    const Cue& c = Of(cue);
+    const TimedCue& c = Of(cue);
     const int64_t offScreen = (c.end - c.start) *
                               (shareOnScreen.denominator - shareOnScreen.numerator) /
                               shareOnScreen.denominator;
@@ -289,8 +284,8 @@ class Sweep {
   // time to read that line, and shows only its first where it has a second whole after the
   // earlier ends.
   bool FitBeside(uint32_t earlier, uint32_t later) const {
-    const Cue& above = Of(earlier);
-    const Cue& below = Of(later);
+    const TimedCue& above = Of(earlier);
+    const TimedCue& below = Of(later);
     const bool firstLineRead =
         above.displayLines == 1 || active_.at(earlier).shown.alone >= readingFrames_;
     const bool laterShownWhole = below.displayLines == 1 || below.end - above.end >= readingFrames_;
@@ -371,7 +366,7 @@ class Sweep {
   // it began, and those it was kept off for an earlier cue that did not fit beside it; how it
   // was shown, and whether it is kept for the held entries.
   struct OnScreen {
-    Cue cue;
+    TimedCue cue;
     Frames shown;
     Frames atStart;
     int64_t keptOffByEarlier = 0;
@@ -379,7 +374,7 @@ class Sweep {
     bool kept = false;
   };
 
-  const Cue& Of(uint32_t cue) const { return active_.at(cue).cue; }
+  const TimedCue& Of(uint32_t cue) const { return active_.at(cue).cue; }
 
   // Shows what is on screen up to `time`, and takes off the cues that end by then.
   void Step(int64_t time) {
@@ -444,7 +439,7 @@ class Sweep {
     sharing_.erase(cue);
   }
 
-  void Enter(uint32_t index, const Cue& cue) {
+  void Enter(uint32_t index, const TimedCue& cue) {
     active_.emplace(index, OnScreen{cue, {}, shownFrames_});
     if (cue.displayLines <= 2) sharing_.insert(index);
     ends_.emplace(cue.end, index);
@@ -488,8 +483,8 @@ class Sweep {
   uint64_t heldEntries_;
   int64_t readingFrames_;  // the least time a line takes to read
   bool keepsShownCues_;
-  std::vector<std::pair<uint32_t, Cue>> shownCues_;  // by their number among the cues fed
-  Frames shownFrames_;                               // of all entries so far
+  std::vector<std::pair<uint32_t, TimedCue>> shownCues_;  // by their number among the cues fed
+  Frames shownFrames_;                                    // of all entries so far
   uint64_t fed_ = 0;
   int64_t lastStart_ = 0;
   int64_t time_ = 0;
@@ -559,85 +554,103 @@ int64_t ReadingFrames(uint64_t textBytes, int32_t readerRate) {
   return Scaled(std::max(leastMilliseconds, textMilliseconds), readerRate, millisecondsPerSecond);
 }
 
-Timeline BuildTimeline(CueList& list, const TimingOptions& options, uint64_t heldEntries) {
-  Timeline timeline;
-  timeline.readerRate = ChooseReaderRate(list, options);
-  const Scale scale = FrameScale(list, options, timeline.readerRate);
-  DescribeTiming(list, LastEnd(list.cues, std::nullopt), options, scale, timeline.readerRate,
-                 list.findings);
-  TimeCues(list, scale, timeline.readerRate);
-  SortByStart(list);
-  Sweep sweep(heldEntries, timeline.readerRate, false);
-  sweep.Reserve(std::min<uint64_t>(list.cues.size(), heldEntries));
-  for (const Cue& cue : list.cues) sweep.Feed(cue);
-  sweep.Finish();
-  timeline.entries = sweep.TakeEntries();
-  timeline.entryCount = sweep.EntryCount();
-  sweep.Report(list, list.findings);
-  return timeline;
-}
-
-struct StreamedTimeline::Stages {
+struct TimelineMaker::Stages {
   int32_t readerRate;
   Scale scale;
   Sweep sweep;
 };
 
-StreamedTimeline::StreamedTimeline(const TimingOptions& options, uint64_t heldEntries)
-    : options_(options), heldEntries_(heldEntries) {}
+TimelineMaker::TimelineMaker(const TimingOptions& options, uint64_t heldEntries, CueOrder order)
+    : options_(options), heldEntries_(heldEntries), order_(order) {}
 
-StreamedTimeline::~StreamedTimeline() = default;
+TimelineMaker::~TimelineMaker() = default;
 
-StreamedTimeline::Stages& StreamedTimeline::Started(const CueList& list) {
+TimelineMaker::Stages& TimelineMaker::Started(const CueList& list) {
   if (!stages_) {
     const int32_t rate = ChooseReaderRate(list, options_);
-    stages_.reset(
-        new Stages{rate, FrameScale(list, options_, rate), Sweep(heldEntries_, rate, true)});
+    stages_.reset(new Stages{rate, FrameScale(list, options_, rate),
+                             Sweep(heldEntries_, rate, order_ == CueOrder::asRead)});
   }
   return *stages_;
 }
 
-void StreamedTimeline::Take(CueList& list) {
+void TimelineMaker::Take(const CueList& list, std::span<const uint8_t> displayLines) {
   if (!inOrder_) return;
   Stages& stages = Started(list);
   lastEnd_ = LastEnd(list.cues, lastEnd_);
   waiting_.insert(waiting_.end(), list.cues.begin(), list.cues.end());
+  waitingLines_.insert(waitingLines_.end(), displayLines.begin(), displayLines.end());
   // The last cue with text ends, where it has no end of its own, where the next one begins:
   // it waits for it, and the cues without text after it with it.
   size_t lastWithText = waiting_.size();
-  while (lastWithText > 0 && waiting_[lastWithText - 1].displayLines == 0) --lastWithText;
+  while (lastWithText > 0 && waitingLines_[lastWithText - 1] == 0) --lastWithText;
   TimeWaiting(list, stages, lastWithText == 0 ? waiting_.size() : lastWithText - 1);
 }
 
-void StreamedTimeline::TimeWaiting(const CueList& list, Stages& stages, size_t count) {
-  TimeCues(waiting_, count, stages.scale, stages.readerRate, list, timing_, [&](const Cue& cue) {
-    if (!inOrder_ || !stages.sweep.InOrder(cue)) return void(inOrder_ = false);
-    stages.sweep.Feed(cue);
-  });
-  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+void TimelineMaker::Expect(size_t cues) {
+  if (order_ == CueOrder::sorted) timed_.reserve(cues);
 }
 
-Timeline StreamedTimeline::Finish(CueList& list) {
+void TimelineMaker::Place(const TimedCue& cue, Stages& stages) {
+  if (order_ == CueOrder::sorted) return timed_.push_back(cue);
+  if (!inOrder_ || !stages.sweep.InOrder(cue)) return void(inOrder_ = false);
+  stages.sweep.Feed(cue);
+}
+
+void TimelineMaker::TimeWaiting(const CueList& list, Stages& stages, size_t count) {
+  TimeCues(waiting_, waitingLines_, count, stages.scale, stages.readerRate, list, timing_,
+           [&](const TimedCue& cue) { Place(cue, stages); });
+  const auto timed = static_cast<std::ptrdiff_t>(count);
+  waiting_.erase(waiting_.begin(), waiting_.begin() + timed);
+  waitingLines_.erase(waitingLines_.begin(), waitingLines_.begin() + timed);
+}
+
+Timeline TimelineMaker::Finish(CueList& list) {
   Stages& stages = Started(list);
   Timeline timeline;
   timeline.readerRate = stages.readerRate;
-  if (!inOrder_) return timeline;
   TimeWaiting(list, stages, waiting_.size());
   if (!inOrder_) return timeline;
   Findings found;
   DescribeTiming(list, lastEnd_, options_, stages.scale, stages.readerRate, found);
   found.Append(timing_);
+  if (order_ == CueOrder::sorted) {
+    SortByStart(timed_, list, found);
+    stages.sweep.Reserve(std::min<uint64_t>(timed_.size(), heldEntries_));
+    for (const TimedCue& cue : timed_) stages.sweep.Feed(cue);
+  }
   stages.sweep.Finish();
   stages.sweep.Report(list, found);
-  list.findings.Append(found);
+  list.findings.Merge(found);
   timeline.entryCount = stages.sweep.EntryCount();
-  if (timeline.entryCount > heldEntries_) return timeline;
-  timeline.entries = stages.sweep.TakeEntries();
-  list.cues = stages.sweep.TakeShownCues(timeline.entries);
+  if (order_ == CueOrder::sorted) {
+    timeline.entries = stages.sweep.TakeEntries();
+    timeline.cues = std::move(timed_);
+  } else if (timeline.entryCount <= heldEntries_) {
+    timeline.entries = stages.sweep.TakeEntries();
+    timeline.cues = stages.sweep.TakeShownCues(timeline.entries);
+  }
   return timeline;
 }
 
-int64_t PartBoundary(const Cue& cue, const PartPlace& place, int32_t readerRate) {
+Timeline MakeTimeline(std::string_view text, const FormatDecision& format,
+                      const LineMeasure& measure, TimelineMaker& maker, CueList& list) {
+  maker.Expect(format.cueLines);
+  const CueDrain drain = [&](CueList& batch) {
+    if (maker.InOrder()) maker.Take(batch, CountDisplayLines(text, batch, measure));
+  };
+  list = ReadCues(text, format, &drain);
+  return maker.Finish(list);
+}
+
+Timeline BuildTimeline(CueList& list, std::span<const uint8_t> displayLines,
+                       const TimingOptions& options, uint64_t heldEntries) {
+  TimelineMaker maker(options, heldEntries, CueOrder::sorted);
+  maker.Take(list, displayLines);
+  return maker.Finish(list);
+}
+
+int64_t PartBoundary(const TimedCue& cue, const PartPlace& place, int32_t readerRate) {
   const int64_t span = cue.end - cue.start;
   const int64_t least = ReadingFrames(0, readerRate);
   const int64_t each = span / least >= place.parts ? least : 0;

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "prep/common/frame_rate.h"
+#include "prep/layout/layout.h"
+#include "prep/parse/cue_readers.h"
 #include "prep/parse/cues.h"
 #include "subtitles/subtitle_loader.h"
 
@@ -26,6 +29,16 @@ inline constexpr uint32_t noCue = UINT32_MAX;
 // stacks up cues.
 inline constexpr size_t followedCues = 256;
 
+// A cue on the reader's clock: frames [start, end) at the reader's rate, its text where the
+// file's stands, and the display lines its layout needs.
+struct TimedCue {
+  int32_t start;
+  int32_t end;
+  uint64_t textOffset;
+  uint32_t textSize;
+  uint8_t displayLines;
+};
+
 // An entry: frames [start, end) showing `first` alone, or `first` above `second`, a line each:
 // of a cue of two lines, the earlier's last line or the later's first.
 struct Entry {
@@ -39,30 +52,31 @@ struct Timeline {
   std::vector<Entry> entries;  // the first of them, as many as are held
   uint64_t entryCount = 0;     // all of them
   int32_t readerRate = defaultFrameRate;
+  // The cues the entries number: all that were timed, by their starts, or, of a timeline made
+  // as the cues were read, those the held entries show.
+  std::vector<TimedCue> cues;
 };
 
-// Lays the cues of `list` (their displayLines set by the layout; cue times become reader frames
-// in place, dropped cues are removed) onto the reader's clock. Findings go to the list. Entries
-// past the first `heldEntries` are counted, not held: a file that is refused for them costs no
-// memory for them.
-Timeline BuildTimeline(CueList& list, const TimingOptions& options,
-                       uint64_t heldEntries = UINT64_MAX);
+// Whether a timeline is made from the cues as they come, holding no more of them than the held
+// entries show, or from all of them held and sorted by their starts.
+enum class CueOrder : uint8_t { asRead, sorted };
 
-// The same for cues handed on in batches as they are read (each batch in `list.cues`, their
-// displayLines set), holding no more of them than the held entries show. Past `heldEntries`,
-// entries are only counted and none is held: the reader could not read them. Cues that do not
-// come by their starts must all be held to be sorted: then the timeline is not made, and
-// InOrder says so.
-class StreamedTimeline {
+// Lays cues onto the reader's clock as the reading hands them on, a batch at a time in
+// `list.cues` with the display lines of each. Entries past the first `heldEntries` are counted,
+// not held: a file that is refused for them costs no memory for them; as the cues come, none is
+// held then, the reader could not read them. Cues that do not come by their starts must be held
+// to be sorted: as they come, the timeline is then not made, and InOrder says so.
+class TimelineMaker {
  public:
-  StreamedTimeline(const TimingOptions& options, uint64_t heldEntries);
-  ~StreamedTimeline();
-  StreamedTimeline(const StreamedTimeline&) = delete;
-  StreamedTimeline& operator=(const StreamedTimeline&) = delete;
+  TimelineMaker(const TimingOptions& options, uint64_t heldEntries, CueOrder order);
+  ~TimelineMaker();
+  TimelineMaker(const TimelineMaker&) = delete;
+  TimelineMaker& operator=(const TimelineMaker&) = delete;
 
-  void Take(CueList& list);
-  // The timeline once the reading is over; its findings go to the list, and its cues become
-  // those the entries show, which the entries number.
+  // Makes room for as many cues as the file can hold, where all are held.
+  void Expect(size_t cues);
+  void Take(const CueList& list, std::span<const uint8_t> displayLines);
+  // The timeline once the reading is over; its findings go to the list.
   Timeline Finish(CueList& list);
   bool InOrder() const { return inOrder_; }
 
@@ -70,15 +84,28 @@ class StreamedTimeline {
   struct Stages;
   Stages& Started(const CueList& list);
   void TimeWaiting(const CueList& list, Stages& stages, size_t count);
+  void Place(const TimedCue& cue, Stages& stages);
 
   TimingOptions options_;
   uint64_t heldEntries_;
+  CueOrder order_;
   std::unique_ptr<Stages> stages_;  // once the reading has found the file's rate, if any
   std::vector<Cue> waiting_;        // read, not yet timed
+  std::vector<uint8_t> waitingLines_;
+  std::vector<TimedCue> timed_;     // all of them, where they are to be sorted
   std::optional<int64_t> lastEnd_;  // in the file's own times
   Findings timing_;
   bool inOrder_ = true;
 };
+
+// The cues of `text` read, laid out in `measure` and timed by `maker` a batch at a time: never all
+// of them held as they were read. What the reading found goes to `list`.
+Timeline MakeTimeline(std::string_view text, const FormatDecision& format,
+                      const LineMeasure& measure, TimelineMaker& maker, CueList& list);
+
+// The timeline of the cues of `list`, all held, with the display lines of each.
+Timeline BuildTimeline(CueList& list, std::span<const uint8_t> displayLines,
+                       const TimingOptions& options, uint64_t heldEntries = UINT64_MAX);
 
 // The least time, in frames at `readerRate`, that a text of `textBytes` takes to read: a second,
 // and 17 bytes a second for a longer one, up to `invertedCueSeconds`.
@@ -95,4 +122,4 @@ struct PartPlace {
 // The frame at which the part at `place` begins within the cue's span, part k covering
 // [Boundary(k), Boundary(k+1)): each part is given the least reading time (`ReadingFrames` of no
 // text) where the span holds it for all of them, and the rest shares by length.
-int64_t PartBoundary(const Cue& cue, const PartPlace& place, int32_t readerRate);
+int64_t PartBoundary(const TimedCue& cue, const PartPlace& place, int32_t readerRate);

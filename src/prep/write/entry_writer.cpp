@@ -68,7 +68,7 @@ class ChunkWriter {
 
  private:
   const Layout& LaidOut(uint32_t index, Layout& layout) {
-    const Cue& cue = source_.list.cues[index];
+    const TimedCue& cue = source_.timeline.cues[index];
     PlainLines(source_.text.substr(cue.textOffset, cue.textSize), source_.list.format, plain_);
     LayOut(plain_, source_.measure, layout);
     std::optional<FindingKind> finding;
@@ -105,7 +105,7 @@ class ChunkWriter {
   // A cue on its own: its parts one after another over its span, each for a share that follows
   // its length, cut to the entry's own range.
   void Alone(const Entry& entry) {
-    const Cue& cue = source_.list.cues[entry.first];
+    const TimedCue& cue = source_.timeline.cues[entry.first];
     const Layout& layout = LaidOut(entry.first, first_);
     std::string_view parts = layout.parts;
     if (layout.partCount == 1)
@@ -181,7 +181,7 @@ class Gatherer {
   Gatherer(const WriteSource& source, const LineTaker& taker, std::string& reason,
            Findings& findings)
       : source_(source), taker_(taker), reason_(reason), findings_(findings) {
-    laidOut_.assign(source.list.cues.size(), false);
+    laidOut_.assign(source.timeline.cues.size(), false);
   }
 
   bool KeepsOrigins() const { return taker_.take != nullptr; }
@@ -192,7 +192,7 @@ class Gatherer {
       laidOut_[cue.index] = true;
       if (cue.finding)
         findings_.Add(*cue.finding,
-                      [&] { return source_.list.LineOf(source_.list.cues[cue.index]); });
+                      [&] { return source_.list.LineOf(source_.timeline.cues[cue.index]); });
     }
     findings_.Append(chunk.findings);
     for (const PartsShown& shown : chunk.partsShown) Cover(shown);
@@ -247,7 +247,7 @@ class Gatherer {
   // gave way to others before all their parts with a time of their own were shown.
   void Finish(int64_t time) {
     for (auto it = covered_.begin(); it != covered_.end();) {
-      const Cue& cue = source_.list.cues[it->first];
+      const TimedCue& cue = source_.timeline.cues[it->first];
       if (cue.end > time) {
         ++it;
         continue;

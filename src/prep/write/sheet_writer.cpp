@@ -98,7 +98,7 @@ class Sheet {
         survey_(survey),
         output_(output),
         reason_(reason),
-        nextPart_(source.list.cues.size(), 0) {}
+        nextPart_(source.timeline.cues.size(), 0) {}
 
   bool Start(std::string_view name) {
     std::string page(pageStart);
@@ -109,7 +109,7 @@ class Sheet {
     page += "<br><span>" +
             Phrase({FindingKind::sheetHeading,
                     {FindingValue::Number(rate),
-                     FindingValue::Number(static_cast<int64_t>(source_.list.cues.size())),
+                     FindingValue::Number(static_cast<int64_t>(source_.timeline.cues.size())),
                      FindingValue::Number(static_cast<int64_t>(survey_.entries)),
                      Label(survey_.lastFrame, rate)}}) +
             "</span>";
@@ -166,7 +166,7 @@ class Sheet {
 // The entries' count, the end of the last and each cue's last row, before the page begins.
 Survey Measure(const WriteSource& source) {
   Survey survey;
-  survey.lastRows.assign(source.list.cues.size(), 0);
+  survey.lastRows.assign(source.timeline.cues.size(), 0);
   Findings findings;  // found again as the rows are written
   TakeEntries(
       source,
