@@ -146,6 +146,29 @@ TEST(ConvertingRefusedFiles, CloseTheFaceTheyMeasureIn) {
   }
 }
 
+// Cues are dropped for their text by the reading (none under the time line) and by the layout
+// (nothing left to show): the report names the first of either.
+TEST(ConvertingCuesWithoutText, NameTheFirstOfThemWhicheverStageDropsIt) {
+  const std::string laidOutToNothing = "00:00:01,000 --> 00:00:02,000\n<i></i>\n\n";
+  const std::string readWithout = "00:00:03,000 --> 00:00:04,000\n\n";
+  const std::string kept = "00:00:05,000 --> 00:00:06,000\nKept\n\n";
+  for (const auto& [file, line] : {std::pair(laidOutToNothing + readWithout + kept, 1),
+                                   {readWithout + laidOutToNothing + kept, 1},
+                                   {kept + readWithout + laidOutToNothing, 4},
+                                   {kept + laidOutToNothing + readWithout, 4}}) {
+    ConvertRequest request;
+    request.input = "film.srt";
+    request.measureWidths = false;
+    std::string written;
+    std::ostringstream report;
+    ASSERT_EQ(ConvertInMemory(file, request, written, report), 0) << report.str();
+    EXPECT_NE(report.str().find("dropped 2 cues without text, the first at line " +
+                                std::to_string(line) + "\n"),
+              std::string::npos)
+        << file << report.str();
+  }
+}
+
 // A cue split over four entries gives way to a later one: where it never comes back, its last
 // two parts are not shown, and the report says so; where it comes back, they are.
 TEST(ConvertingSplitCues, SayWhichPartsALaterCueKeepsOffTheScreen) {
