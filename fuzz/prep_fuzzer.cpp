@@ -16,7 +16,7 @@
 //     nothing of the file as markup;
 //   - check says the reader opens a file exactly when the loader does;
 //   - its cues, taken a few at a time as convert takes them, make the timeline that all of them
-//     held make.
+//     held make, and so do they taken by their starts 4, 8 or 16 a reading of the file.
 //
 // The first byte shapes the run, the rest is the file:
 //   [rate] convert's reader rate: the reader's lowest plus rate modulo the count of its rates;
@@ -280,6 +280,11 @@ void CheckBatches(std::string_view file, const TimingOptions& timing, size_t bat
   Require(both.inOrder == !both.sorted, "cues are held to be sorted exactly when out of order");
   Require(!both.inOrder || both.batched == both.held,
           "the cues taken a batch at a time make the timeline all of them held make");
+  const size_t cuesEachPass = size_t{4} << (batch % 3);
+  Require(
+      BothTimelinesOf(decoded.text, timing, batch, UINT64_MAX, cuesEachPass).batched == both.held,
+      "the cues taken by their starts a few each reading make the timeline all of them held "
+      "and sorted make");
 }
 
 void CheckAgreement(std::string_view file) {

@@ -21,7 +21,7 @@ MadeTimeline MadeOf(const CueList& list, const Timeline& timeline) {
 }
 
 BothTimelines BothTimelinesOf(std::string_view text, const TimingOptions& options, size_t batch,
-                              uint64_t heldEntries) {
+                              uint64_t heldEntries, size_t cuesEachPass) {
   const CueList read = ReadCues(text, DecideFormat(text));
   const std::vector<uint8_t> lines = CountDisplayLines(text, read, LineMeasure{});
   BothTimelines both;
@@ -30,18 +30,23 @@ BothTimelines BothTimelinesOf(std::string_view text, const TimingOptions& option
   both.held = MadeOf(held, whole);
   both.sorted = held.findings[FindingKind::sorted].count > 0;
   CueList list = read;
-  TimelineMaker maker(options, heldEntries, CueOrder::asRead);
+  TimelineMaker maker(options, heldEntries,
+                      cuesEachPass == 0 ? CueOrder::asRead : CueOrder::inPasses, cuesEachPass);
   Timeline timeline;
   if (batch == 0) {
     timeline = MakeTimeline(text, DecideFormat(text), LineMeasure{}, maker, list);
   } else {
-    for (size_t from = 0; from < read.cues.size(); from += batch) {
-      const size_t to = std::min(from + batch, read.cues.size());
-      const auto at = [&](size_t i) { return read.cues.begin() + static_cast<std::ptrdiff_t>(i); };
-      list.cues.assign(at(from), at(to));
-      maker.Take(list, std::span(lines).subspan(from, to - from));
-    }
-    list.cues.clear();
+    do {
+      for (size_t from = 0; from < read.cues.size(); from += batch) {
+        const size_t to = std::min(from + batch, read.cues.size());
+        const auto at = [&](size_t i) {
+          return read.cues.begin() + static_cast<std::ptrdiff_t>(i);
+        };
+        list.cues.assign(at(from), at(to));
+        maker.Take(list, std::span(lines).subspan(from, to - from));
+      }
+      list.cues.clear();
+    } while (maker.AnotherPass(list));
     timeline = maker.Finish(list);
   }
   both.inOrder = maker.InOrder();

@@ -29,7 +29,8 @@ struct BothTimelines {
 };
 
 // The timelines of the decoded `text`, its cues laid out without measuring, handed on
-// `batch` at a time, or for 0 as the reading hands them on; past `heldEntries`, the batched one
-// shows nothing.
+// `batch` at a time, or for 0 as the reading hands them on: as they come, or, given
+// `cuesEachPass`, by their starts that many a reading. Past `heldEntries`, the batched one shows
+// nothing.
 BothTimelines BothTimelinesOf(std::string_view text, const TimingOptions& options, size_t batch,
-                              uint64_t heldEntries);
+                              uint64_t heldEntries, size_t cuesEachPass = 0);

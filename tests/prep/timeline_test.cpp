@@ -380,6 +380,10 @@ const char* const endsFromTheNext[] = {
 
 }  // namespace
 
+// Cues out of order, some starting together, some without an end.
+constexpr const char* outOfOrder =
+    "{50}{60}A\n{10}{}B\n{10}{20}C\n{30}{}D\n{5}{8}E\n{30}{40}F\n{70}{}G\n{65}{66}{y:i}\n{1}{1}\n";
+
 // However the reading hands on its cues, a batch at a time, the timeline is the one all the cues
 // held make; where they do not come by their starts, none is made.
 TEST(StreamedTimeline, MakesWhatTheCuesAllHeldMake) {
@@ -399,6 +403,23 @@ TEST(StreamedTimeline, MakesWhatTheCuesAllHeldMake) {
         EXPECT_EQ(made.shown, both.held.shown) << text << "in batches of " << batch;
       else
         EXPECT_TRUE(made.shown.empty()) << text;
+    }
+  }
+}
+
+// Cues taken by their starts a few at a time, a reading of the file for each few, make the
+// timeline that all of them held and sorted make, whether or not they come in order.
+TEST(TimelineInPasses, MakesWhatTheCuesAllHeldAndSortedMake) {
+  std::vector<std::string_view> texts(std::begin(endsFromTheNext), std::end(endsFromTheNext));
+  texts.push_back(outOfOrder);
+  for (const prep_test::FixtureText& fixture : prep_test::FixtureTexts())
+    texts.push_back(fixture.text);
+  for (const std::string_view text : texts) {
+    for (const auto& [batch, each] :
+         {std::pair<size_t, size_t>{1, 1}, {2, 2}, {3, 5}, {7, 1}, {2, 100}}) {
+      const BothTimelines both = BothTimelinesOf(text, {}, batch, UINT64_MAX, each);
+      EXPECT_TRUE(both.batched == both.held)
+          << text << "in batches of " << batch << ", " << each << " a reading";
     }
   }
 }

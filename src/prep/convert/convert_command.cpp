@@ -157,16 +157,19 @@ void NoteDroppedNuls(const NulBytes& nuls, Findings& findings) {
 
 void ConvertText(std::string_view text, const ConvertRequest& request, Conversion& conversion) {
   const FormatDecision format = DecideFormat(text);
-  // A file for the reader is written from the cues its entries show, taken as they come: a
-  // film's millions of cues are never all held.
+  // A file for the reader is written from the cues its entries show, taken as they come, or,
+  // where they do not come by their starts, by their starts a reading at a time: a film's
+  // millions of cues are never all held.
   if (request.product == Product::readerFile && !request.allEntries) {
     TimelineMaker maker(request.timing, subtitleSlotCount, CueOrder::asRead);
     conversion.timeline = MakeTimeline(text, format, conversion.measure, maker, conversion.list);
     if (maker.InOrder()) return;
+    TimelineMaker passes(request.timing, subtitleSlotCount, CueOrder::inPasses);
+    conversion.timeline = MakeTimeline(text, format, conversion.measure, passes, conversion.list);
+    return;
   }
-  // Cues that do not come by their starts are all held, to be sorted; a sheet tells of every
-  // cue; and of more entries than the reader reads, which show most cues, the cues take less
-  // room all held than kept with their places among the others.
+  // A sheet tells of every cue; and of more entries than the reader reads, which show most cues,
+  // the cues take less room all held than kept with their places among the others.
   TimelineMaker maker(request.timing, request.allEntries ? UINT64_MAX : subtitleSlotCount,
                       CueOrder::sorted);
   conversion.timeline = MakeTimeline(text, format, conversion.measure, maker, conversion.list);

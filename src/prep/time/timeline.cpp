@@ -133,6 +133,12 @@ void TimeCues(std::span<const Cue> cues, std::span<const uint8_t> lines, size_t 
   }
 }
 
+// Cues by their starts, and by their place in the file where they start together: text offsets
+// grow in file order, and by them cues of equal starts keep it.
+bool ComesBefore(const TimedCue& a, const TimedCue& b) {
+  return a.start != b.start ? a.start < b.start : a.textOffset < b.textOffset;
+}
+
 // Sorts the cues, timed in file order, by their starts, with a finding for each that comes
 // before the one above it.
 void SortByStart(std::vector<TimedCue>& cues, const CueList& list, Findings& findings) {
@@ -140,11 +146,8 @@ void SortByStart(std::vector<TimedCue>& cues, const CueList& list, Findings& fin
     if (cues[i].start < cues[i - 1].start)
       findings.Add(FindingKind::sorted, [&] { return list.LineOf(cues[i]); });
   if (findings[FindingKind::sorted].count == 0) return;
-  // Text offsets grow in file order: by them, cues of equal starts keep it, without the copy of
-  // the cues that a stable sort makes.
-  std::sort(cues.begin(), cues.end(), [](const TimedCue& a, const TimedCue& b) {
-    return a.start != b.start ? a.start < b.start : a.textOffset < b.textOffset;
-  });
+  // By ComesBefore, without the copy of the cues that a stable sort makes.
+  std::sort(cues.begin(), cues.end(), ComesBefore);
 }
 
 // The end that the cue ending last had in the file's own times, none without cues.
@@ -560,8 +563,9 @@ struct TimelineMaker::Stages {
   Sweep sweep;
 };
 
-TimelineMaker::TimelineMaker(const TimingOptions& options, uint64_t heldEntries, CueOrder order)
-    : options_(options), heldEntries_(heldEntries), order_(order) {}
+TimelineMaker::TimelineMaker(const TimingOptions& options, uint64_t heldEntries, CueOrder order,
+                             size_t cuesEachPass)
+    : options_(options), heldEntries_(heldEntries), order_(order), cuesEachPass_(cuesEachPass) {}
 
 TimelineMaker::~TimelineMaker() = default;
 
@@ -569,7 +573,7 @@ TimelineMaker::Stages& TimelineMaker::Started(const CueList& list) {
   if (!stages_) {
     const int32_t rate = ChooseReaderRate(list, options_);
     stages_.reset(new Stages{rate, FrameScale(list, options_, rate),
-                             Sweep(heldEntries_, rate, order_ == CueOrder::asRead)});
+                             Sweep(heldEntries_, rate, order_ != CueOrder::sorted)});
   }
   return *stages_;
 }
@@ -591,6 +595,36 @@ void TimelineMaker::Expect(size_t cues) {
   if (order_ == CueOrder::sorted) timed_.reserve(cues);
 }
 
+// Keeps the earliest `cuesEachPass_` of the cues after those of the passes before, the latest of
+// them first (a heap); the first reading tells of the cues out of order.
+void TimelineMaker::Select(const TimedCue& cue, const CueList& list) {
+  if (pass_ == 0 && lastStart_ && cue.start < *lastStart_)
+    timing_.Add(FindingKind::sorted, [&] { return list.LineOf(cue); });
+  lastStart_ = cue.start;
+  if (lastOfPass_ && !ComesBefore(*lastOfPass_, cue)) return;
+  if (timed_.size() < cuesEachPass_) {
+    timed_.push_back(cue);
+    std::push_heap(timed_.begin(), timed_.end(), ComesBefore);
+  } else if (ComesBefore(cue, timed_.front())) {
+    std::pop_heap(timed_.begin(), timed_.end(), ComesBefore);
+    timed_.back() = cue;
+    std::push_heap(timed_.begin(), timed_.end(), ComesBefore);
+  }
+}
+
+bool TimelineMaker::AnotherPass(const CueList& list) {
+  if (order_ != CueOrder::inPasses) return false;
+  Stages& stages = Started(list);
+  TimeWaiting(list, stages, waiting_.size());
+  std::sort_heap(timed_.begin(), timed_.end(), ComesBefore);
+  for (const TimedCue& cue : timed_) stages.sweep.Feed(cue);
+  if (timed_.size() < cuesEachPass_) return false;
+  lastOfPass_ = timed_.back();
+  timed_.clear();
+  ++pass_;
+  return true;
+}
+
 void TimelineMaker::Place(const TimedCue& cue, Stages& stages) {
   if (order_ == CueOrder::sorted) return timed_.push_back(cue);
   if (!inOrder_ || !stages.sweep.InOrder(cue)) return void(inOrder_ = false);
@@ -598,8 +632,11 @@ void TimelineMaker::Place(const TimedCue& cue, Stages& stages) {
 }
 
 void TimelineMaker::TimeWaiting(const CueList& list, Stages& stages, size_t count) {
-  TimeCues(waiting_, waitingLines_, count, stages.scale, stages.readerRate, list, timing_,
-           [&](const TimedCue& cue) { Place(cue, stages); });
+  TimeCues(waiting_, waitingLines_, count, stages.scale, stages.readerRate, list,
+           pass_ == 0 ? timing_ : toldBefore_, [&](const TimedCue& cue) {
+             if (order_ == CueOrder::inPasses) return Select(cue, list);
+             Place(cue, stages);
+           });
   const auto timed = static_cast<std::ptrdiff_t>(count);
   waiting_.erase(waiting_.begin(), waiting_.begin() + timed);
   waitingLines_.erase(waitingLines_.begin(), waitingLines_.begin() + timed);
@@ -640,6 +677,7 @@ Timeline MakeTimeline(std::string_view text, const FormatDecision& format,
     if (maker.InOrder()) maker.Take(batch, CountDisplayLines(text, batch, measure));
   };
   list = ReadCues(text, format, &drain);
+  while (maker.AnotherPass(list)) ReadCues(text, format, &drain);
   return maker.Finish(list);
 }
 

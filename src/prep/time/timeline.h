@@ -58,8 +58,12 @@ struct Timeline {
 };
 
 // Whether a timeline is made from the cues as they come, holding no more of them than the held
-// entries show, or from all of them held and sorted by their starts.
-enum class CueOrder : uint8_t { asRead, sorted };
+// entries show; from all of them held and sorted by their starts; or from them taken by their
+// starts a reading of the file at a time, at most `cuesAPass` each time.
+enum class CueOrder : uint8_t { asRead, sorted, inPasses };
+
+// Of cues out of order, as many as are sorted a reading at a time: 24 MiB of them.
+inline constexpr size_t cuesAPass = size_t{1} << 20;
 
 // Lays cues onto the reader's clock as the reading hands them on, a batch at a time in
 // `list.cues` with the display lines of each. Entries past the first `heldEntries` are counted,
@@ -68,7 +72,8 @@ enum class CueOrder : uint8_t { asRead, sorted };
 // to be sorted: as they come, the timeline is then not made, and InOrder says so.
 class TimelineMaker {
  public:
-  TimelineMaker(const TimingOptions& options, uint64_t heldEntries, CueOrder order);
+  TimelineMaker(const TimingOptions& options, uint64_t heldEntries, CueOrder order,
+                size_t cuesEachPass = cuesAPass);
   ~TimelineMaker();
   TimelineMaker(const TimelineMaker&) = delete;
   TimelineMaker& operator=(const TimelineMaker&) = delete;
@@ -76,6 +81,9 @@ class TimelineMaker {
   // Makes room for as many cues as the file can hold, where all are held.
   void Expect(size_t cues);
   void Take(const CueList& list, std::span<const uint8_t> displayLines);
+  // At the end of a reading: whether the file is to be read again, for the next of its cues by
+  // their starts. What the readings after the first find is already told.
+  bool AnotherPass(const CueList& list);
   // The timeline once the reading is over; its findings go to the list.
   Timeline Finish(CueList& list);
   bool InOrder() const { return inOrder_; }
@@ -85,6 +93,7 @@ class TimelineMaker {
   Stages& Started(const CueList& list);
   void TimeWaiting(const CueList& list, Stages& stages, size_t count);
   void Place(const TimedCue& cue, Stages& stages);
+  void Select(const TimedCue& cue, const CueList& list);
 
   TimingOptions options_;
   uint64_t heldEntries_;
@@ -92,9 +101,14 @@ class TimelineMaker {
   std::unique_ptr<Stages> stages_;  // once the reading has found the file's rate, if any
   std::vector<Cue> waiting_;        // read, not yet timed
   std::vector<uint8_t> waitingLines_;
-  std::vector<TimedCue> timed_;     // all of them, where they are to be sorted
-  std::optional<int64_t> lastEnd_;  // in the file's own times
+  std::vector<TimedCue> timed_;  // all of them where they are to be sorted, else those of a pass
+  size_t cuesEachPass_;
+  uint32_t pass_ = 0;
+  std::optional<TimedCue> lastOfPass_;  // the latest cue of the passes before
+  std::optional<int32_t> lastStart_;    // of the cues timed so far, in file order
+  std::optional<int64_t> lastEnd_;      // in the file's own times
   Findings timing_;
+  Findings toldBefore_;  // what the readings after the first find again
   bool inOrder_ = true;
 };
 
