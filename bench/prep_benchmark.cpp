@@ -1,6 +1,7 @@
-// kestrova-prep convert, run as users run it, on four synthetic 100 MB inputs: a SubRip file as
+// kestrova-prep convert, run as users run it, on five synthetic 100 MB inputs: a SubRip file as
 // a ripper writes it, one of cues of one character, a MicroDVD file of the shortest cues, all on
-// screen at once, and a file of bare line feeds. For each: speed
+// screen at once, the same after a cue that starts later, out of order, and a file of bare line
+// feeds. For each: speed
 // in MB/s beside a plain read of the same file into memory, their ratio, and the program's peak
 // memory beside its budget (the input's size plus 64 MiB).
 //   prep_benchmark [path/to/kestrova-prep [OPTION...]]
@@ -36,10 +37,10 @@ std::string RipperSubRip() {
 }
 
 // MicroDVD lines "{1}{2}x" until the file holds `sampleBytes`: the most cues 100 MB can hold,
-// each covering all the others.
-std::string ShortestMicroDvd() {
+// each covering all the others; `first`, where given, the first of them.
+std::string ShortestMicroDvd(std::string_view first = "") {
   constexpr std::string_view line = "{1}{2}x\n";
-  std::string file;
+  std::string file(first);
   file.reserve(sampleBytes);
   while (file.size() < sampleBytes) file += line;
   return file;
@@ -107,14 +108,17 @@ int main(int argc, char** argv) {
   const fs::path oneCharacter = folder / "letters.srt";
   const fs::path lineFeeds = folder / "feeds.srt";
   const fs::path microDvd = folder / "frames.sub";
+  const fs::path outOfOrder = folder / "unsorted.sub";
   const fs::path output = folder / "film.sub";
   std::ofstream(subRip, std::ios::binary) << RipperSubRip();
   std::ofstream(lineFeeds, std::ios::binary) << std::string(sampleBytes, '\n');
   std::ofstream(oneCharacter, std::ios::binary) << SyntheticSubRip([](int) { return "a"; });
   std::ofstream(microDvd, std::ios::binary) << ShortestMicroDvd();
+  std::ofstream(outOfOrder, std::ios::binary) << ShortestMicroDvd("{3}{4}x\n");
   Measure("SubRip", binary, options, subRip, output);
   Measure("cues of one character", binary, options, oneCharacter, output);
   Measure("MicroDVD cues of one character, all at once", binary, options, microDvd, output);
+  Measure("the same out of order", binary, options, outOfOrder, output);
   Measure("bare line feeds", binary, options, lineFeeds, output);
   fs::remove_all(folder);
 }
