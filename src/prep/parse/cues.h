@@ -83,6 +83,15 @@ struct CueList {
   bool NoCueRead() const { return drainedCues == 0 && cues.empty(); }
 };
 
+// The list a reader of `format` fills from `text`, handing its cues to `drain` where given.
+inline CueList ListToRead(SubtitleFormat format, std::string_view text, const CueDrain* drain) {
+  CueList list;
+  list.format = format;
+  list.lineNumbers = LineNumbers(text);
+  list.drain = drain;
+  return list;
+}
+
 // The cues of a list as the readers keep them, one at a time.
 struct KeptCues {
   CueList& list;

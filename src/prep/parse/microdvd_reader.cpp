@@ -74,10 +74,7 @@ bool IsRateHeader(int64_t start, int64_t end, std::string_view text, Rate& rate)
 }
 
 CueList ReadMicroDvd(std::string_view text, size_t expected, const CueDrain* drain) {
-  CueList list;
-  list.format = SubtitleFormat::microDvd;
-  list.lineNumbers = LineNumbers(text);
-  list.drain = drain;
+  CueList list = ListToRead(SubtitleFormat::microDvd, text, drain);
   list.Reserve(expected);
   LineCursor cursor(text);
   std::string_view line;

@@ -138,10 +138,7 @@ void ReadInParts(std::string_view text, const std::vector<size_t>& starts, CueLi
 }  // namespace
 
 CueList ReadSubRip(std::string_view text, size_t expected, const CueDrain* drain) {
-  CueList list;
-  list.format = SubtitleFormat::subRip;
-  list.lineNumbers = LineNumbers(text);
-  list.drain = drain;
+  CueList list = ListToRead(SubtitleFormat::subRip, text, drain);
   const std::vector<size_t> starts = PartStarts(text, drain != nullptr);
   if (starts.size() > 1) {
     ReadInParts(text, starts, list);

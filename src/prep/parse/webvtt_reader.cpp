@@ -43,10 +43,7 @@ void ReadOutsideCues(const NumberedLine& line, LookaheadLines& lines, CueList& l
 }  // namespace
 
 CueList ReadWebVtt(std::string_view text, size_t expected, const CueDrain* drain) {
-  CueList list;
-  list.format = SubtitleFormat::webVtt;
-  list.lineNumbers = LineNumbers(text);
-  list.drain = drain;
+  CueList list = ListToRead(SubtitleFormat::webVtt, text, drain);
   list.Reserve(expected);
   LookaheadLines lines(text);
   KeptCues kept{list};
