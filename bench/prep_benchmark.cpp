@@ -1,7 +1,7 @@
-// kestrova-prep convert, run as users run it, on five synthetic 100 MB inputs: a SubRip file as
-// a ripper writes it, one of cues of one character, a MicroDVD file of the shortest cues, all on
-// screen at once, the same after a cue that starts later, out of order, and a file of bare line
-// feeds. For each: speed
+// kestrova-prep convert, run as users run it, on six synthetic 100 MB inputs: a SubRip file as
+// a ripper writes it, the same with lines too long for the window, one of cues of one character,
+// a MicroDVD file of the shortest cues, all on screen at once, the same after a cue that starts
+// later, out of order, and a file of bare line feeds. For each: speed
 // in MB/s beside a plain read of the same file into memory, their ratio, and the program's peak
 // memory beside its budget (the input's size plus 64 MiB).
 //   prep_benchmark [path/to/kestrova-prep [OPTION...]]
@@ -33,6 +33,14 @@ std::string RipperSubRip() {
   return SyntheticSubRip([](int i) {
     return "<i>Where were you going</i> last night, " + std::to_string(i) +
            "?\r\nI told you, nowhere at all.";
+  });
+}
+
+// The same with each cue's text on one line too long for the window: every cue laid out anew.
+std::string LongLinedSubRip() {
+  return SyntheticSubRip([](int i) {
+    return "Where were you going last night, " + std::to_string(i) +
+           "? I told you, nowhere at all, and then I went home.";
   });
 }
 
@@ -105,17 +113,20 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / "kestrova-prep-bench";
   fs::create_directories(folder);
   const fs::path subRip = folder / "film.srt";
+  const fs::path longLines = folder / "long.srt";
   const fs::path oneCharacter = folder / "letters.srt";
   const fs::path lineFeeds = folder / "feeds.srt";
   const fs::path microDvd = folder / "frames.sub";
   const fs::path outOfOrder = folder / "unsorted.sub";
   const fs::path output = folder / "film.sub";
   std::ofstream(subRip, std::ios::binary) << RipperSubRip();
+  std::ofstream(longLines, std::ios::binary) << LongLinedSubRip();
   std::ofstream(lineFeeds, std::ios::binary) << std::string(sampleBytes, '\n');
   std::ofstream(oneCharacter, std::ios::binary) << SyntheticSubRip([](int) { return "a"; });
   std::ofstream(microDvd, std::ios::binary) << ShortestMicroDvd();
   std::ofstream(outOfOrder, std::ios::binary) << ShortestMicroDvd("{3}{4}x\n");
   Measure("SubRip", binary, options, subRip, output);
+  Measure("SubRip lines too long for the window", binary, options, longLines, output);
   Measure("cues of one character", binary, options, oneCharacter, output);
   Measure("MicroDVD cues of one character, all at once", binary, options, microDvd, output);
   Measure("the same out of order", binary, options, outOfOrder, output);

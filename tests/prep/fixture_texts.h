@@ -35,6 +35,13 @@ inline const std::vector<FixtureText>& FixtureTexts() {
        {"{25}{63}Hello there|second line", "{100}{150}One two three four"},
        {"dropped 2 cue numbers or identifiers, the first at line 1",
         "dropped 1 blank line, at line 5", "laid out 1 cue again into two lines, at line 7"}},
+      // Beside another cue, a cue of two short lines shows them joined on its one line.
+      {"SubRipTwoShortLinesBesideAnother",
+       "1\n00:00:01,000 --> 00:00:05,000\nWhere?\nHome.\n\n"
+       "2\n00:00:03,000 --> 00:00:06,000\nNow.\n",
+       {"{25}{75}Where?|Home.", "{75}{125}Where? Home.|Now.", "{125}{150}Now."},
+       {"2 cues on screen together with another: both shown in one two-line entry while they "
+        "overlap, the first at line 2"}},
       {"SubRipTimeForms",
        "1\n00:00:01 --> 00:00:02\nNo milliseconds\n\n"
        "2\n00:00:03,5 --> 00:00:04,25\nOne and two fraction digits\n\n"

@@ -286,7 +286,7 @@ int ConvertBytes(std::string_view bytes, const ConvertRequest& request,
   const uint64_t entries = conversion.timeline.entryCount;
   if (entries > subtitleSlotCount && !request.allEntries)
     return RefuseTooMany(report, request.input, entries), 1;
-  const WriteSource source{decoded.text, list, conversion.timeline, conversion.measure};
+  const WriteSource source{decoded.text, list, conversion.timeline};
   const WriteOutcome written =
       request.product == Product::sheet
           ? WriteSheet(source, NameOf(PathOf(request.input).filename()), destination, request.force,

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
@@ -101,20 +103,24 @@ std::string_view JoinedOnOneLine(std::string_view plain, const LineMeasure& meas
   return measure.Fits(joined) ? joined : std::string_view();
 }
 
-// The source's own `lineCount` lines (at most two, each fitting) as the one part they make.
-void KeepLines(std::string_view plain, uint32_t lineCount, const LineMeasure& measure,
-               Layout& layout) {
+// The source's own `lineCount` lines (at most two, each fitting) as the one part they make, and
+// all of them on one line where `joinedFits`.
+void KeepLines(std::string_view plain, uint32_t lineCount, bool joinedFits, Layout& layout) {
   layout.parts.assign(plain);
   if (lineCount == 2) layout.parts[layout.parts.find('\n')] = '|';
   layout.partCount = lineCount == 0 ? 0 : 1;
   layout.lineCount = lineCount;
   layout.rewrapped = false;
-  if (lineCount == 1) {
-    layout.oneLine.assign(plain, 0, plain.size() - 1);
-  } else {
-    LineRoom room;
-    layout.oneLine = JoinedOnOneLine(plain, measure, room);
-  }
+  layout.oneLine.clear();
+  if (!joinedFits) return;
+  layout.oneLine.assign(plain, 0, plain.size() - 1);
+  std::replace(layout.oneLine.begin(), layout.oneLine.end(), '\n', ' ');
+}
+
+// Whether the source's own lines, kept, fit one line joined: one line always does.
+bool JoinedFits(std::string_view plain, uint32_t lineCount, const LineMeasure& measure) {
+  LineRoom room;
+  return lineCount == 1 || !JoinedOnOneLine(plain, measure, room).empty();
 }
 
 // A piece of a text that is broken into parts of near-equal length: a word, or a character of a
@@ -314,19 +320,6 @@ void StopMeasuring(LineMeasure& measure) {
   measure.measureWidths = false;
 }
 
-uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure) {
-  // Most cues keep their one or two lines: counted without laying them out.
-  if (plain.find('|') == std::string_view::npos) {
-    LineRoom room;
-    if (!JoinedOnOneLine(plain, measure, room).empty()) return 1;
-    const std::optional<uint32_t> kept = KeptLineCount(plain, measure);
-    if (kept) return static_cast<uint8_t>(*kept);
-  }
-  Layout layout;
-  LayOut(plain, measure, layout);
-  return DisplayLinesOf(layout);
-}
-
 uint8_t DisplayLinesOf(const Layout& layout) {
   if (!layout.oneLine.empty()) return 1;
   // Past here a cue has no line to share: it needs two at least, or shows nothing. Split over
@@ -337,19 +330,93 @@ uint8_t DisplayLinesOf(const Layout& layout) {
   return static_cast<uint8_t>(std::min<uint32_t>(lines, UINT8_MAX));
 }
 
-std::vector<uint8_t> CountDisplayLines(std::string_view text, const CueList& list,
-                                       const LineMeasure& measure) {
+void LayoutStore::Add(uint64_t textOffset, const Layout& layout) {
+  stored_.push_back({textOffset, text_.size(), layout.parts.size(),
+                     static_cast<uint32_t>(layout.oneLine.size()), layout.partCount,
+                     layout.lineCount, layout.rewrapped});
+  (text_ += layout.parts) += layout.oneLine;
+}
+
+void LayoutStore::Append(const LayoutStore& other) {
+  for (Stored stored : other.stored_) {
+    stored.at += text_.size();
+    stored_.push_back(stored);
+  }
+  text_ += other.text_;
+}
+
+void LayoutStore::KeepOnly(const std::function<bool(uint64_t)>& held) {
+  std::vector<Stored> kept;
+  std::string text;
+  for (Stored stored : stored_) {
+    if (!held(stored.textOffset)) continue;
+    const uint64_t at = std::exchange(stored.at, text.size());
+    text.append(text_, at, stored.partsSize + stored.oneLineSize);
+    kept.push_back(stored);
+  }
+  stored_ = std::move(kept);
+  text_ = std::move(text);
+}
+
+void LayoutStore::Sort() {
+  const auto byText = [](const Stored& a, const Stored& b) { return a.textOffset < b.textOffset; };
+  if (!std::is_sorted(stored_.begin(), stored_.end(), byText))
+    std::sort(stored_.begin(), stored_.end(), byText);
+  // A cue out of order is laid out again on each reading of its file, the same way each time.
+  const auto same = [](const Stored& a, const Stored& b) { return a.textOffset == b.textOffset; };
+  stored_.erase(std::unique(stored_.begin(), stored_.end(), same), stored_.end());
+}
+
+bool LayoutStore::Find(uint64_t textOffset, Layout& layout) const {
+  const auto found = std::lower_bound(
+      stored_.begin(), stored_.end(), textOffset,
+      [](const Stored& stored, uint64_t offset) { return stored.textOffset < offset; });
+  if (found == stored_.end() || found->textOffset != textOffset) return false;
+  layout.parts.assign(text_, found->at, found->partsSize);
+  layout.oneLine.assign(text_, found->at + found->partsSize, found->oneLineSize);
+  layout.partCount = found->partCount;
+  layout.lineCount = found->lineCount;
+  layout.rewrapped = found->rewrapped;
+  return true;
+}
+
+namespace {
+
+// The display lines of a cue's plain lines: most keep their one or two lines and are counted
+// without laying them out; the others are laid out into `laidOut`.
+uint8_t LayOutCue(std::string_view plain, uint64_t textOffset, const LineMeasure& measure,
+                  LayoutStore& laidOut) {
+  if (plain.find('|') == std::string_view::npos) {
+    const std::optional<uint32_t> kept = KeptLineCount(plain, measure);
+    if (kept && *kept == 0) return 0;
+    if (kept) return JoinedFits(plain, *kept, measure) ? 1 : static_cast<uint8_t>(*kept);
+  }
+  Layout layout;
+  LayOut(plain, measure, layout);
+  laidOut.Add(textOffset, layout);
+  return DisplayLinesOf(layout);
+}
+
+}  // namespace
+
+LaidOutBatch LayOutCues(std::string_view text, const CueList& list, const LineMeasure& measure) {
   constexpr size_t leastCuesShared = 16384;
-  std::vector<uint8_t> lines(list.cues.size());
+  LaidOutBatch batch;
+  batch.displayLines.resize(list.cues.size());
+  std::mutex storing;
   InShares(list.cues.size(), leastCuesShared, [&](size_t from, size_t to) {
     std::string plain;
+    LayoutStore laidOut;
     for (size_t i = from; i < to; ++i) {
       const Cue& cue = list.cues[i];
       PlainLines(text.substr(cue.textOffset, cue.textSize), list.format, plain);
-      lines[i] = DisplayLinesOf(plain, measure);
+      batch.displayLines[i] = LayOutCue(plain, cue.textOffset, measure, laidOut);
     }
+    // The shares come in any order: the store is sorted for finding.
+    const std::lock_guard lock(storing);
+    batch.laidOut.Append(laidOut);
   });
-  return lines;
+  return batch;
 }
 
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) {
@@ -362,7 +429,7 @@ void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) 
     plain = withoutBars;
   }
   const std::optional<uint32_t> kept = KeptLineCount(plain, measure);
-  if (kept) return KeepLines(plain, *kept, measure, layout);
+  if (kept) return KeepLines(plain, *kept, JoinedFits(plain, *kept, measure), layout);
   LineRoom room;
   layout.oneLine = JoinedOnOneLine(plain, measure, room);
   layout.parts.clear();
@@ -385,4 +452,9 @@ void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout) 
   // Broken again into a single line (runs of blanks made one), that line is the one to share.
   if (layout.oneLine.empty() && layout.lineCount == 1)
     layout.oneLine.assign(layout.parts, 0, layout.parts.size() - 1);
+}
+
+void KeptLayout(std::string_view plain, uint8_t displayLines, Layout& layout) {
+  const auto lineCount = static_cast<uint32_t>(std::count(plain.begin(), plain.end(), '\n'));
+  KeepLines(plain, lineCount, displayLines == 1, layout);
 }

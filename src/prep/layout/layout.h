@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -51,13 +52,50 @@ struct Layout {
 // with another such cue; else those of its layout, at most 255, and 3 at least where it is split
 // over successive entries; 2 only for one entry of two lines.
 uint8_t DisplayLinesOf(const Layout& layout);
-// The same for the plain lines of a cue, laid out only where they must be broken again.
-uint8_t DisplayLinesOf(std::string_view plain, const LineMeasure& measure);
 
-// What the timeline reads of the layout: the display lines of each cue of `list.cues`, 0 where
-// nothing of its text shows, counted once, over the cores.
-std::vector<uint8_t> CountDisplayLines(std::string_view text, const CueList& list,
-                                       const LineMeasure& measure);
+// The layouts of the cues whose lines were laid out anew (broken again, or their bars stood in
+// for), by where their text stands; a cue whose source lines are kept as they are has none, its
+// display lines saying all of its layout. Their texts stand one after another in one string.
+class LayoutStore {
+ public:
+  void Add(uint64_t textOffset, const Layout& layout);
+  void Append(const LayoutStore& other);
+  // Keeps the layouts of the cues for which `held(textOffset)` holds, in the order they were added.
+  void KeepOnly(const std::function<bool(uint64_t)>& held);
+  // In the order of their texts, for Find.
+  void Sort();
+  // The layout of the cue whose text stands at `textOffset`, into `layout`; false where it has
+  // none. The store is sorted.
+  bool Find(uint64_t textOffset, Layout& layout) const;
+  size_t Size() const { return stored_.size(); }
+
+ private:
+  struct Stored {
+    uint64_t textOffset;
+    uint64_t at;  // in text_: the parts, then the one line
+    uint64_t partsSize;
+    uint32_t oneLineSize;  // a line's at most
+    uint32_t partCount;
+    uint32_t lineCount;
+    bool rewrapped;
+  };
+  std::vector<Stored> stored_;
+  std::string text_;
+};
+
+// What the layout stage makes of a batch of cues: the display lines of each cue of `list.cues`,
+// 0 where nothing of its text shows, and the layouts it had to make.
+struct LaidOutBatch {
+  std::vector<uint8_t> displayLines;
+  LayoutStore laidOut;
+};
+
+// Lays out each cue of `list.cues` once, over the cores.
+LaidOutBatch LayOutCues(std::string_view text, const CueList& list, const LineMeasure& measure);
 
 // Lays out `plain` (lines each ended by "\n", as PlainLines gives them) into `layout`.
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout);
+
+// The layout of a cue whose source lines `plain` the layout stage kept as they are, from the
+// display lines it gave it: nothing measured again.
+void KeptLayout(std::string_view plain, uint8_t displayLines, Layout& layout);

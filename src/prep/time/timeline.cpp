@@ -239,6 +239,15 @@ class Sweep {
     return cues;
   }
 
+  // Where the texts stand of the cues on screen and of those kept for the held entries, in order.
+  std::vector<uint64_t> HeldTextOffsets() const {
+    std::vector<uint64_t> offsets;
+    for (const auto& [index, screen] : active_) offsets.push_back(screen.cue.textOffset);
+    for (const auto& kept : shownCues_) offsets.push_back(kept.second.textOffset);
+    std::sort(offsets.begin(), offsets.end());
+    return offsets;
+  }
+
   // What became of the cues, each kind told at the first cue it befell.
   void Report(const CueList& list, Findings& findings) const {
     for (size_t kind = 0; kind < told_.size(); ++kind) {
@@ -578,9 +587,11 @@ TimelineMaker::Stages& TimelineMaker::Started(const CueList& list) {
   return *stages_;
 }
 
-void TimelineMaker::Take(const CueList& list, std::span<const uint8_t> displayLines) {
+void TimelineMaker::Take(const CueList& list, std::span<const uint8_t> displayLines,
+                         const LayoutStore& laidOut) {
   if (!inOrder_) return;
   Stages& stages = Started(list);
+  layouts_.Append(laidOut);
   lastEnd_ = LastEnd(list.cues, lastEnd_);
   waiting_.insert(waiting_.end(), list.cues.begin(), list.cues.end());
   waitingLines_.insert(waitingLines_.end(), displayLines.begin(), displayLines.end());
@@ -589,6 +600,18 @@ void TimelineMaker::Take(const CueList& list, std::span<const uint8_t> displayLi
   size_t lastWithText = waiting_.size();
   while (lastWithText > 0 && waitingLines_[lastWithText - 1] == 0) --lastWithText;
   TimeWaiting(list, stages, lastWithText == 0 ? waiting_.size() : lastWithText - 1);
+  if (order_ == CueOrder::asRead) KeepHeldLayouts(stages);
+}
+
+// Drops the layouts of the cues timed that are neither on screen nor shown by a held entry: no
+// entry written will show them.
+void TimelineMaker::KeepHeldLayouts(const Stages& stages) {
+  if (order_ == CueOrder::sorted || layouts_.Size() == 0) return;
+  const std::vector<uint64_t> held = stages.sweep.HeldTextOffsets();
+  const uint64_t firstWaiting = waiting_.empty() ? UINT64_MAX : waiting_.front().textOffset;
+  layouts_.KeepOnly([&](uint64_t textOffset) {
+    return textOffset >= firstWaiting || std::binary_search(held.begin(), held.end(), textOffset);
+  });
 }
 
 void TimelineMaker::Expect(size_t cues) {
@@ -618,6 +641,7 @@ bool TimelineMaker::AnotherPass(const CueList& list) {
   TimeWaiting(list, stages, waiting_.size());
   std::sort_heap(timed_.begin(), timed_.end(), ComesBefore);
   for (const TimedCue& cue : timed_) stages.sweep.Feed(cue);
+  KeepHeldLayouts(stages);
   if (timed_.size() < cuesEachPass_) return false;
   lastOfPass_ = timed_.back();
   timed_.clear();
@@ -657,6 +681,8 @@ Timeline TimelineMaker::Finish(CueList& list) {
     for (const TimedCue& cue : timed_) stages.sweep.Feed(cue);
   }
   stages.sweep.Finish();
+  KeepHeldLayouts(stages);
+  layouts_.Sort();
   stages.sweep.Report(list, found);
   list.findings.Merge(found);
   timeline.entryCount = stages.sweep.EntryCount();
@@ -667,6 +693,7 @@ Timeline TimelineMaker::Finish(CueList& list) {
     timeline.entries = stages.sweep.TakeEntries();
     timeline.cues = stages.sweep.TakeShownCues(timeline.entries);
   }
+  timeline.layouts = std::move(layouts_);
   return timeline;
 }
 
@@ -674,7 +701,9 @@ Timeline MakeTimeline(std::string_view text, const FormatDecision& format,
                       const LineMeasure& measure, TimelineMaker& maker, CueList& list) {
   maker.Expect(format.cueLines);
   const CueDrain drain = [&](CueList& batch) {
-    if (maker.InOrder()) maker.Take(batch, CountDisplayLines(text, batch, measure));
+    if (!maker.InOrder()) return;
+    const LaidOutBatch laidOut = LayOutCues(text, batch, measure);
+    maker.Take(batch, laidOut.displayLines, laidOut.laidOut);
   };
   list = ReadCues(text, format, &drain);
   while (maker.AnotherPass(list)) ReadCues(text, format, &drain);

@@ -55,6 +55,8 @@ struct Timeline {
   // The cues the entries number: all that were timed, by their starts, or, of a timeline made
   // as the cues were read, those the held entries show.
   std::vector<TimedCue> cues;
+  // Of those cues, the layouts that were made anew, sorted; the others keep their source lines.
+  LayoutStore layouts;
 };
 
 // Whether a timeline is made from the cues as they come, holding no more of them than the held
@@ -66,7 +68,8 @@ enum class CueOrder : uint8_t { asRead, sorted, inPasses };
 inline constexpr size_t cuesAPass = size_t{1} << 20;
 
 // Lays cues onto the reader's clock as the reading hands them on, a batch at a time in
-// `list.cues` with the display lines of each. Entries past the first `heldEntries` are counted,
+// `list.cues` with the display lines of each and the layouts made anew, kept for the cues the
+// timeline numbers. Entries past the first `heldEntries` are counted,
 // not held: a file that is refused for them costs no memory for them; as the cues come, none is
 // held then, the reader could not read them. Cues that do not come by their starts must be held
 // to be sorted: as they come, the timeline is then not made, and InOrder says so.
@@ -80,7 +83,8 @@ class TimelineMaker {
 
   // Makes room for as many cues as the file can hold, where all are held.
   void Expect(size_t cues);
-  void Take(const CueList& list, std::span<const uint8_t> displayLines);
+  void Take(const CueList& list, std::span<const uint8_t> displayLines,
+            const LayoutStore& laidOut = {});
   // At the end of a reading: whether the file is to be read again, for the next of its cues by
   // their starts. What the readings after the first find is already told.
   bool AnotherPass(const CueList& list);
@@ -94,6 +98,7 @@ class TimelineMaker {
   void TimeWaiting(const CueList& list, Stages& stages, size_t count);
   void Place(const TimedCue& cue, Stages& stages);
   void Select(const TimedCue& cue, const CueList& list);
+  void KeepHeldLayouts(const Stages& stages);
 
   TimingOptions options_;
   uint64_t heldEntries_;
@@ -101,6 +106,9 @@ class TimelineMaker {
   std::unique_ptr<Stages> stages_;  // once the reading has found the file's rate, if any
   std::vector<Cue> waiting_;        // read, not yet timed
   std::vector<uint8_t> waitingLines_;
+  // Of the cues waiting, on screen or shown; of all where all are held, and of all a reading
+  // reads where they are taken by their starts, until the reading ends.
+  LayoutStore layouts_;
   std::vector<TimedCue> timed_;  // all of them where they are to be sorted, else those of a pass
   size_t cuesEachPass_;
   uint32_t pass_ = 0;
@@ -117,7 +125,7 @@ class TimelineMaker {
 Timeline MakeTimeline(std::string_view text, const FormatDecision& format,
                       const LineMeasure& measure, TimelineMaker& maker, CueList& list);
 
-// The timeline of the cues of `list`, all held, with the display lines of each.
+// The timeline of the cues of `list`, all held, with the display lines of each and no layouts.
 Timeline BuildTimeline(CueList& list, std::span<const uint8_t> displayLines,
                        const TimingOptions& options, uint64_t heldEntries = UINT64_MAX);
 

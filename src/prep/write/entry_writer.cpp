@@ -21,7 +21,7 @@ namespace {
 // has cores to spare; a file of fewer than two chunks is written on this thread alone.
 constexpr size_t chunkEntries = 2048;
 
-// A cue as a chunk laid it out, and what its layout did to it.
+// A cue as a chunk wrote it, and what its layout did to it.
 struct LaidOutCue {
   uint32_t index;
   std::optional<FindingKind> finding;  // split or wrapped
@@ -55,7 +55,7 @@ struct Chunk {
   int64_t lastStart = 0;  // of its last entry
 };
 
-// Lays out and writes the entries of one chunk.
+// Writes the entries of one chunk, each cue as it was laid out.
 class ChunkWriter {
  public:
   ChunkWriter(const WriteSource& source, bool keepOrigins, Chunk& chunk)
@@ -69,8 +69,10 @@ class ChunkWriter {
  private:
   const Layout& LaidOut(uint32_t index, Layout& layout) {
     const TimedCue& cue = source_.timeline.cues[index];
-    PlainLines(source_.text.substr(cue.textOffset, cue.textSize), source_.list.format, plain_);
-    LayOut(plain_, source_.measure, layout);
+    if (!source_.timeline.layouts.Find(cue.textOffset, layout)) {
+      PlainLines(source_.text.substr(cue.textOffset, cue.textSize), source_.list.format, plain_);
+      KeptLayout(plain_, cue.displayLines, layout);
+    }
     std::optional<FindingKind> finding;
     if (layout.partCount > 1)
       finding = FindingKind::split;
@@ -175,7 +177,7 @@ struct LineTaker {
 };
 
 // Gathers the chunks in order: their lines counted and handed on, their findings kept, each
-// cue's counted at its first layout.
+// cue's counted at its first entry.
 class Gatherer {
  public:
   Gatherer(const WriteSource& source, const LineTaker& taker, std::string& reason,
@@ -382,8 +384,8 @@ bool WriteHere(const WriteSource& source, Gatherer& gatherer) {
   return true;
 }
 
-// Lays out every entry, on the cores to spare, and hands the lines to `taker` in order; false as
-// soon as it fails.
+// Makes every entry's line, on the cores to spare, and hands the lines to `taker` in order; false
+// as soon as it fails.
 bool Gather(const WriteSource& source, const LineTaker& taker, std::string& reason,
             Findings& findings, uint64_t& lines) {
   Gatherer gatherer(source, taker, reason, findings);

@@ -1,6 +1,6 @@
 #pragma once
 // The timeline written as the reader's lines, "{start}{end}text", each ended by LF, a block at
-// a time, each cue's text laid out as it is written.
+// a time, each cue's text as its layout gave it.
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +17,6 @@ struct WriteSource {
   std::string_view text;  // the decoded file the cues point into
   const CueList& list;
   const Timeline& timeline;
-  const LineMeasure& measure;
 };
 
 enum class WriteEnd : uint8_t {
@@ -34,7 +33,7 @@ struct WriteOutcome {
   Findings findings;  // of the layout: wrapped, split, parts lost or hidden
 };
 
-// Lays out each entry's cues once, on the cores to spare, and writes the lines in order to
+// Writes each entry's cues as laid out, on the cores to spare, and the lines in order to
 // `destination`, where nothing is written for a file that is refused for its lines.
 WriteOutcome WriteFile(const WriteSource& source, const Destination& destination, bool force,
                        bool allEntries);
@@ -52,7 +51,7 @@ struct WrittenEntry {
 
 using EntryTaker = std::function<bool(std::span<const WrittenEntry>)>;
 
-// Lays out the entries as WriteFile does and hands the lines it would write to `take` as
+// Makes the entries as WriteFile does and hands the lines it would write to `take` as
 // entries, some at a time and in order; false as soon as `take` fails. What the layout finds
 // goes to `findings`.
 bool TakeEntries(const WriteSource& source, const EntryTaker& take, Findings& findings);
