@@ -23,7 +23,8 @@ MadeTimeline MadeOf(const CueList& list, const Timeline& timeline) {
 BothTimelines BothTimelinesOf(std::string_view text, const TimingOptions& options, size_t batch,
                               uint64_t heldEntries, size_t cuesEachPass) {
   const CueList read = ReadCues(text, DecideFormat(text));
-  const std::vector<uint8_t> lines = LayOutCues(text, read, LineMeasure{}).displayLines;
+  const std::vector<uint8_t> lines =
+      LayOutCues(text, read, LineMeasure{}, [](uint64_t) { return false; }).displayLines;
   BothTimelines both;
   CueList held = read;
   const Timeline whole = BuildTimeline(held, lines, options);

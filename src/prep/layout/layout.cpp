@@ -337,25 +337,19 @@ void LayoutStore::Add(uint64_t textOffset, const Layout& layout) {
   (text_ += layout.parts) += layout.oneLine;
 }
 
-void LayoutStore::Append(const LayoutStore& other) {
+void LayoutStore::Append(const LayoutStore& other, const Held& held) {
   for (Stored stored : other.stored_) {
-    stored.at += text_.size();
+    if (!held(stored.textOffset)) continue;
+    const uint64_t at = std::exchange(stored.at, text_.size());
+    text_.append(other.text_, at, stored.partsSize + stored.oneLineSize);
     stored_.push_back(stored);
   }
-  text_ += other.text_;
 }
 
-void LayoutStore::KeepOnly(const std::function<bool(uint64_t)>& held) {
-  std::vector<Stored> kept;
-  std::string text;
-  for (Stored stored : stored_) {
-    if (!held(stored.textOffset)) continue;
-    const uint64_t at = std::exchange(stored.at, text.size());
-    text.append(text_, at, stored.partsSize + stored.oneLineSize);
-    kept.push_back(stored);
-  }
-  stored_ = std::move(kept);
-  text_ = std::move(text);
+void LayoutStore::KeepOnly(const Held& held) {
+  LayoutStore kept;
+  kept.Append(*this, held);
+  *this = std::move(kept);
 }
 
 void LayoutStore::Sort() {
@@ -383,9 +377,9 @@ bool LayoutStore::Find(uint64_t textOffset, Layout& layout) const {
 namespace {
 
 // The display lines of a cue's plain lines: most keep their one or two lines and are counted
-// without laying them out; the others are laid out into `laidOut`.
+// without laying them out; the others are laid out, into `laidOut` where `kept`.
 uint8_t LayOutCue(std::string_view plain, uint64_t textOffset, const LineMeasure& measure,
-                  LayoutStore& laidOut) {
+                  const LayoutStore::Held& kept, LayoutStore& laidOut) {
   if (plain.find('|') == std::string_view::npos) {
     const std::optional<uint32_t> kept = KeptLineCount(plain, measure);
     if (kept && *kept == 0) return 0;
@@ -393,13 +387,14 @@ uint8_t LayOutCue(std::string_view plain, uint64_t textOffset, const LineMeasure
   }
   Layout layout;
   LayOut(plain, measure, layout);
-  laidOut.Add(textOffset, layout);
+  if (kept(textOffset)) laidOut.Add(textOffset, layout);
   return DisplayLinesOf(layout);
 }
 
 }  // namespace
 
-LaidOutBatch LayOutCues(std::string_view text, const CueList& list, const LineMeasure& measure) {
+LaidOutBatch LayOutCues(std::string_view text, const CueList& list, const LineMeasure& measure,
+                        const LayoutStore::Held& kept) {
   constexpr size_t leastCuesShared = 16384;
   LaidOutBatch batch;
   batch.displayLines.resize(list.cues.size());
@@ -410,11 +405,11 @@ LaidOutBatch LayOutCues(std::string_view text, const CueList& list, const LineMe
     for (size_t i = from; i < to; ++i) {
       const Cue& cue = list.cues[i];
       PlainLines(text.substr(cue.textOffset, cue.textSize), list.format, plain);
-      batch.displayLines[i] = LayOutCue(plain, cue.textOffset, measure, laidOut);
+      batch.displayLines[i] = LayOutCue(plain, cue.textOffset, measure, kept, laidOut);
     }
-    // The shares come in any order: the store is sorted for finding.
+    // The shares come in any order: the stores are sorted for finding.
     const std::lock_guard lock(storing);
-    batch.laidOut.Append(laidOut);
+    batch.laidOut.push_back(std::move(laidOut));
   });
   return batch;
 }

@@ -58,10 +58,12 @@ uint8_t DisplayLinesOf(const Layout& layout);
 // display lines saying all of its layout. Their texts stand one after another in one string.
 class LayoutStore {
  public:
+  using Held = std::function<bool(uint64_t textOffset)>;
   void Add(uint64_t textOffset, const Layout& layout);
-  void Append(const LayoutStore& other);
-  // Keeps the layouts of the cues for which `held(textOffset)` holds, in the order they were added.
-  void KeepOnly(const std::function<bool(uint64_t)>& held);
+  // Adds those of `other` that are `held`.
+  void Append(const LayoutStore& other, const Held& held);
+  // Keeps those that are `held`, in the order they were added.
+  void KeepOnly(const Held& held);
   // In the order of their texts, for Find.
   void Sort();
   // The layout of the cue whose text stands at `textOffset`, into `layout`; false where it has
@@ -84,14 +86,17 @@ class LayoutStore {
 };
 
 // What the layout stage makes of a batch of cues: the display lines of each cue of `list.cues`,
-// 0 where nothing of its text shows, and the layouts it had to make.
+// 0 where nothing of its text shows, and the layouts it had to make, a store for each share of
+// the cores, so that none is copied.
 struct LaidOutBatch {
   std::vector<uint8_t> displayLines;
-  LayoutStore laidOut;
+  std::vector<LayoutStore> laidOut;
 };
 
-// Lays out each cue of `list.cues` once, over the cores.
-LaidOutBatch LayOutCues(std::string_view text, const CueList& list, const LineMeasure& measure);
+// Lays out each cue of `list.cues` once, over the cores, keeping the layouts of those `kept`
+// names by where their text stands.
+LaidOutBatch LayOutCues(std::string_view text, const CueList& list, const LineMeasure& measure,
+                        const LayoutStore::Held& kept);
 
 // Lays out `plain` (lines each ended by "\n", as PlainLines gives them) into `layout`.
 void LayOut(std::string_view plain, const LineMeasure& measure, Layout& layout);

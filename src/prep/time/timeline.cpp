@@ -588,10 +588,10 @@ TimelineMaker::Stages& TimelineMaker::Started(const CueList& list) {
 }
 
 void TimelineMaker::Take(const CueList& list, std::span<const uint8_t> displayLines,
-                         const LayoutStore& laidOut) {
+                         std::span<const LayoutStore> laidOut) {
   if (!inOrder_) return;
   Stages& stages = Started(list);
-  layouts_.Append(laidOut);
+  if (readingLayouts_) return KeepLayouts(stages, laidOut);
   lastEnd_ = LastEnd(list.cues, lastEnd_);
   waiting_.insert(waiting_.end(), list.cues.begin(), list.cues.end());
   waitingLines_.insert(waitingLines_.end(), displayLines.begin(), displayLines.end());
@@ -600,18 +600,32 @@ void TimelineMaker::Take(const CueList& list, std::span<const uint8_t> displayLi
   size_t lastWithText = waiting_.size();
   while (lastWithText > 0 && waitingLines_[lastWithText - 1] == 0) --lastWithText;
   TimeWaiting(list, stages, lastWithText == 0 ? waiting_.size() : lastWithText - 1);
-  if (order_ == CueOrder::asRead) KeepHeldLayouts(stages);
+  KeepLayouts(stages, laidOut);
 }
 
-// Drops the layouts of the cues timed that are neither on screen nor shown by a held entry: no
-// entry written will show them.
-void TimelineMaker::KeepHeldLayouts(const Stages& stages) {
-  if (order_ == CueOrder::sorted || layouts_.Size() == 0) return;
+// Keeps the layouts the writer will read: as the cues come, of those waiting, on screen or shown
+// by a held entry; else those the layout stage kept as wanted.
+void TimelineMaker::KeepLayouts(const Stages& stages, std::span<const LayoutStore> laidOut) {
+  if (order_ != CueOrder::asRead) {
+    for (const LayoutStore& store : laidOut) layouts_.Append(store, [](uint64_t) { return true; });
+    return;
+  }
   const std::vector<uint64_t> held = stages.sweep.HeldTextOffsets();
   const uint64_t firstWaiting = waiting_.empty() ? UINT64_MAX : waiting_.front().textOffset;
-  layouts_.KeepOnly([&](uint64_t textOffset) {
+  const LayoutStore::Held isHeld = [&](uint64_t textOffset) {
     return textOffset >= firstWaiting || std::binary_search(held.begin(), held.end(), textOffset);
-  });
+  };
+  layouts_.KeepOnly(isHeld);
+  for (const LayoutStore& store : laidOut) layouts_.Append(store, isHeld);
+}
+
+// All of them, where all are held or the cues come as they are read; taken by their starts, none
+// while they are timed, and then those of the cues shown.
+LayoutStore::Held TimelineMaker::LayoutsWanted() const {
+  if (order_ != CueOrder::inPasses) return [](uint64_t) { return true; };
+  return [this](uint64_t textOffset) {
+    return std::binary_search(shownTexts_.begin(), shownTexts_.end(), textOffset);
+  };
 }
 
 void TimelineMaker::Expect(size_t cues) {
@@ -636,17 +650,19 @@ void TimelineMaker::Select(const TimedCue& cue, const CueList& list) {
 }
 
 bool TimelineMaker::AnotherPass(const CueList& list) {
-  if (order_ != CueOrder::inPasses) return false;
+  if (order_ != CueOrder::inPasses || readingLayouts_) return false;
   Stages& stages = Started(list);
   TimeWaiting(list, stages, waiting_.size());
   std::sort_heap(timed_.begin(), timed_.end(), ComesBefore);
   for (const TimedCue& cue : timed_) stages.sweep.Feed(cue);
-  KeepHeldLayouts(stages);
-  if (timed_.size() < cuesEachPass_) return false;
-  lastOfPass_ = timed_.back();
+  const bool lastPass = timed_.size() < cuesEachPass_;
+  lastOfPass_ = timed_.empty() ? lastOfPass_ : timed_.back();
   timed_.clear();
   ++pass_;
-  return true;
+  // Refused for its entries, the timeline needs no layouts.
+  readingLayouts_ = lastPass;
+  if (lastPass) shownTexts_ = stages.sweep.HeldTextOffsets();
+  return !lastPass || stages.sweep.EntryCount() <= heldEntries_;
 }
 
 void TimelineMaker::Place(const TimedCue& cue, Stages& stages) {
@@ -681,7 +697,7 @@ Timeline TimelineMaker::Finish(CueList& list) {
     for (const TimedCue& cue : timed_) stages.sweep.Feed(cue);
   }
   stages.sweep.Finish();
-  KeepHeldLayouts(stages);
+  KeepLayouts(stages, {});
   layouts_.Sort();
   stages.sweep.Report(list, found);
   list.findings.Merge(found);
@@ -702,7 +718,7 @@ Timeline MakeTimeline(std::string_view text, const FormatDecision& format,
   maker.Expect(format.cueLines);
   const CueDrain drain = [&](CueList& batch) {
     if (!maker.InOrder()) return;
-    const LaidOutBatch laidOut = LayOutCues(text, batch, measure);
+    const LaidOutBatch laidOut = LayOutCues(text, batch, measure, maker.LayoutsWanted());
     maker.Take(batch, laidOut.displayLines, laidOut.laidOut);
   };
   list = ReadCues(text, format, &drain);

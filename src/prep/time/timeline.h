@@ -84,13 +84,16 @@ class TimelineMaker {
   // Makes room for as many cues as the file can hold, where all are held.
   void Expect(size_t cues);
   void Take(const CueList& list, std::span<const uint8_t> displayLines,
-            const LayoutStore& laidOut = {});
+            std::span<const LayoutStore> laidOut = {});
   // At the end of a reading: whether the file is to be read again, for the next of its cues by
-  // their starts. What the readings after the first find is already told.
+  // their starts, or, once all are timed, for the layouts of those shown. What the readings after
+  // the first find is already told.
   bool AnotherPass(const CueList& list);
   // The timeline once the reading is over; its findings go to the list.
   Timeline Finish(CueList& list);
   bool InOrder() const { return inOrder_; }
+  // Of the layouts the next batch needs, those the writer will read.
+  LayoutStore::Held LayoutsWanted() const;
 
  private:
   struct Stages;
@@ -98,7 +101,7 @@ class TimelineMaker {
   void TimeWaiting(const CueList& list, Stages& stages, size_t count);
   void Place(const TimedCue& cue, Stages& stages);
   void Select(const TimedCue& cue, const CueList& list);
-  void KeepHeldLayouts(const Stages& stages);
+  void KeepLayouts(const Stages& stages, std::span<const LayoutStore> laidOut);
 
   TimingOptions options_;
   uint64_t heldEntries_;
@@ -106,9 +109,9 @@ class TimelineMaker {
   std::unique_ptr<Stages> stages_;  // once the reading has found the file's rate, if any
   std::vector<Cue> waiting_;        // read, not yet timed
   std::vector<uint8_t> waitingLines_;
-  // Of the cues waiting, on screen or shown; of all where all are held, and of all a reading
-  // reads where they are taken by their starts, until the reading ends.
-  LayoutStore layouts_;
+  LayoutStore layouts_;  // of the cues waiting, on screen or shown; of all where all are held
+  bool readingLayouts_ = false;  // cues taken by their starts, all timed: read for their layouts
+  std::vector<uint64_t> shownTexts_;  // of those shown or on screen then, in order
   std::vector<TimedCue> timed_;  // all of them where they are to be sorted, else those of a pass
   size_t cuesEachPass_;
   uint32_t pass_ = 0;
