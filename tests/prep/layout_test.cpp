@@ -9,6 +9,7 @@
 
 #include "platform/common/utf8.h"
 #include "platform/drawn_text.h"
+#include "prep/parse/cue_readers.h"
 #include "prep/parse/cue_text.h"
 #include "presentation/reader_layout.h"
 #include "support/row_name.h"
@@ -75,6 +76,42 @@ TEST_P(Layouts, GiveAtMostTwoLinesOfAtMost55BytesAnEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Layouts, testing::ValuesIn(layoutRows), RowName());
+
+// The writer reads each cue's layout from the layout stage: kept where it was made anew, else
+// made from the cue's own lines and display lines. Either is what laying the cue out again makes.
+TEST(TheLayoutStage, GivesEachCueTheLayoutThatLayingItOutAgainMakes) {
+  std::string file;
+  const auto add = [&](std::string_view plain) {
+    std::string text(plain.substr(0, plain.size() - 1));
+    file += "1\n00:00:01,000 --> 00:00:02,000\n" + text + "\n\n";
+  };
+  for (const LayoutRow& row : layoutRows) add(row.plain);
+  for (const std::string_view plain : {"Where?\nHome.\n", "a|b\nc\n", "<i>tagged</i> line\n",
+                                       "One that fits on its own\nbut not beside the other\n"})
+    add(plain);
+  const CueList list = ReadCues(file, DecideFormat(file));
+  ASSERT_EQ(list.cues.size(), std::size(layoutRows) + 4);
+  const LineMeasure measure;
+  const LaidOutBatch batch = LayOutCues(file, list, measure, [](uint64_t) { return true; });
+  LayoutStore laidOut;
+  for (const LayoutStore& share : batch.laidOut)
+    laidOut.Append(share, [](uint64_t) { return true; });
+  laidOut.Sort();
+  std::string plain;
+  for (size_t i = 0; i < list.cues.size(); ++i) {
+    const Cue& cue = list.cues[i];
+    PlainLines(std::string_view(file).substr(cue.textOffset, cue.textSize), list.format, plain);
+    Layout again, given;
+    LayOut(plain, measure, again);
+    if (!laidOut.Find(cue.textOffset, given)) KeptLayout(plain, batch.displayLines[i], given);
+    EXPECT_EQ(batch.displayLines[i], DisplayLinesOf(again)) << plain;
+    EXPECT_EQ(given.parts, again.parts) << plain;
+    EXPECT_EQ(given.oneLine, again.oneLine) << plain;
+    EXPECT_EQ(given.partCount, again.partCount) << plain;
+    EXPECT_EQ(given.lineCount, again.lineCount) << plain;
+    EXPECT_EQ(given.rewrapped, again.rewrapped) << plain;
+  }
+}
 
 // A cue that shares the screen shows its one line: also where only its blanks made it long.
 TEST(SharedLines, AreTheCuesOneLine) {
