@@ -92,10 +92,9 @@ TEST(TheLayoutStage, GivesEachCueTheLayoutThatLayingItOutAgainMakes) {
   const CueList list = ReadCues(file, DecideFormat(file));
   ASSERT_EQ(list.cues.size(), std::size(layoutRows) + 4);
   const LineMeasure measure;
-  const LaidOutBatch batch = LayOutCues(file, list, measure, [](uint64_t) { return true; });
+  const LaidOutBatch batch = LayOutCues(file, list, measure, LayoutStore::All);
   LayoutStore laidOut;
-  for (const LayoutStore& share : batch.laidOut)
-    laidOut.Append(share, [](uint64_t) { return true; });
+  for (const LayoutStore& share : batch.laidOut) laidOut.Append(share, LayoutStore::All);
   laidOut.Sort();
   std::string plain;
   for (size_t i = 0; i < list.cues.size(); ++i) {

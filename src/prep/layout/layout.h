@@ -59,6 +59,7 @@ uint8_t DisplayLinesOf(const Layout& layout);
 class LayoutStore {
  public:
   using Held = std::function<bool(uint64_t textOffset)>;
+  static bool All(uint64_t) { return true; }
   void Add(uint64_t textOffset, const Layout& layout);
   // Adds those of `other` that are `held`.
   void Append(const LayoutStore& other, const Held& held);
@@ -69,7 +70,6 @@ class LayoutStore {
   // The layout of the cue whose text stands at `textOffset`, into `layout`; false where it has
   // none. The store is sorted.
   bool Find(uint64_t textOffset, Layout& layout) const;
-  size_t Size() const { return stored_.size(); }
 
  private:
   struct Stored {

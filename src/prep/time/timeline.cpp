@@ -607,7 +607,7 @@ void TimelineMaker::Take(const CueList& list, std::span<const uint8_t> displayLi
 // by a held entry; else those the layout stage kept as wanted.
 void TimelineMaker::KeepLayouts(const Stages& stages, std::span<const LayoutStore> laidOut) {
   if (order_ != CueOrder::asRead) {
-    for (const LayoutStore& store : laidOut) layouts_.Append(store, [](uint64_t) { return true; });
+    for (const LayoutStore& store : laidOut) layouts_.Append(store, LayoutStore::All);
     return;
   }
   const std::vector<uint64_t> held = stages.sweep.HeldTextOffsets();
@@ -622,7 +622,7 @@ void TimelineMaker::KeepLayouts(const Stages& stages, std::span<const LayoutStor
 // All of them, where all are held or the cues come as they are read; taken by their starts, none
 // while they are timed, and then those of the cues shown.
 LayoutStore::Held TimelineMaker::LayoutsWanted() const {
-  if (order_ != CueOrder::inPasses) return [](uint64_t) { return true; };
+  if (order_ != CueOrder::inPasses) return LayoutStore::All;
   return [this](uint64_t textOffset) {
     return std::binary_search(shownTexts_.begin(), shownTexts_.end(), textOffset);
   };
@@ -659,9 +659,9 @@ bool TimelineMaker::AnotherPass(const CueList& list) {
   lastOfPass_ = timed_.empty() ? lastOfPass_ : timed_.back();
   timed_.clear();
   ++pass_;
-  // Refused for its entries, the timeline needs no layouts.
   readingLayouts_ = lastPass;
   if (lastPass) shownTexts_ = stages.sweep.HeldTextOffsets();
+  // Refused for its entries, the timeline needs no layouts.
   return !lastPass || stages.sweep.EntryCount() <= heldEntries_;
 }
 

@@ -69,9 +69,9 @@ inline constexpr size_t cuesAPass = size_t{1} << 20;
 
 // Lays cues onto the reader's clock as the reading hands them on, a batch at a time in
 // `list.cues` with the display lines of each and the layouts made anew, kept for the cues the
-// timeline numbers. Entries past the first `heldEntries` are counted,
-// not held: a file that is refused for them costs no memory for them; as the cues come, none is
-// held then, the reader could not read them. Cues that do not come by their starts must be held
+// timeline numbers. Entries past the first `heldEntries` are counted, not held: a file that is
+// refused for them costs no memory for them; as the cues come, none is held then, the reader
+// could not read them. Cues that do not come by their starts must be held
 // to be sorted: as they come, the timeline is then not made, and InOrder says so.
 class TimelineMaker {
  public:
